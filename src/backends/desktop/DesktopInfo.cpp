@@ -1,0 +1,1 @@
+// The desktop backend lives here; see DesktopApp.

@@ -1,0 +1,1 @@
+// The headless backend lives here; see HeadlessApp.

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/Services.hpp"
+
+namespace murko {
+
+// Three small operations the whole game shares.
+class MyUtil {
+ public:
+  MyUtil(platform::Random& random, platform::UrlOpener& urls) : random_(random), urls_(urls) {}
+
+  // A whole number from nMin to nMax, both included, each equally likely.
+  int xGetRandom(int nMin, int nMax);
+  // The ceiling of objNum in decimal with thousands separators: 1234.2 -> "1,235".
+  static std::string spritNumber(double objNum);
+  // Opens the address outside the game; failures are swallowed.
+  void webOpen(const std::string& url);
+
+ private:
+  platform::Random& random_;
+  platform::UrlOpener& urls_;
+};
+
+}  // namespace murko

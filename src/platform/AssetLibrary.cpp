@@ -1,0 +1,241 @@
+#include "platform/AssetLibrary.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+void index(const fs::path& dir, std::initializer_list<const char*> endings, std::map<std::string, std::string>& out) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
+  for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file()) continue;
+    auto ext = entry.path().extension().string();
+    for (const char* e : endings)
+      if (ext == e) out[entry.path().stem().string()] = entry.path().string();
+  }
+}
+
+std::uint32_t parseColour(const json& v, std::uint32_t fallback) {
+  if (!v.is_string()) return fallback;
+  std::string s = v.get<std::string>();
+  if (!s.empty() && s[0] == '#') s.erase(0, 1);
+  if (s.size() != 6 && s.size() != 8) return fallback;
+  auto n = static_cast<std::uint32_t>(std::stoul(s, nullptr, 16));
+  if (s.size() == 6) return 0xff000000u | n;  // #rrggbb: opaque
+  return (n >> 8) | ((n & 0xff) << 24);       // #rrggbbaa -> 0xAARRGGBB
+}
+
+double num(const json& item, const char* key, double fallback) {
+  auto it = item.find(key);
+  return it != item.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+Rect rectOf(const json& v) {
+  if (!v.is_array() || v.size() != 4) return {};
+  return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+}
+
+}  // namespace
+
+AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
+  index(fs::path(root_) / "pictures", {".svg", ".png"}, picturePaths_);
+  index(fs::path(root_) / "layouts", {".json"}, layoutPaths_);
+  index(fs::path(root_) / "sounds", {".json"}, soundPaths_);
+}
+
+std::string AssetLibrary::locate(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("MURKO_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = exe.parent_path().parent_path() / "share" / "murko" / "assets";
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
+  return MURKO_SOURCE_ASSETS;
+}
+
+std::string AssetLibrary::soundPath(const std::string& name) const {
+  auto it = soundPaths_.find(name);
+  return it == soundPaths_.end() ? std::string{} : it->second;
+}
+
+std::vector<std::string> AssetLibrary::soundNames() const {
+  std::vector<std::string> names;
+  for (auto& [name, path] : soundPaths_) names.push_back(name);
+  return names;
+}
+
+PicturePtr AssetLibrary::picture(const std::string& name) {
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  auto path = picturePaths_.find(name);
+  double w = 0, h = 0;
+  if (path == picturePaths_.end() || !Picture::readSize(path->second, w, h)) {
+    if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
+      reported_.push_back(name);
+      std::fprintf(stderr, "murko: no picture named %s in %s\n", name.c_str(), root_.c_str());
+    }
+    return nullptr;
+  }
+  auto pic = std::make_shared<const Picture>(name, path->second, w, h);
+  pictures_[name] = pic;
+  return pic;
+}
+
+void AssetLibrary::registerClass(const std::string& symbol, std::function<std::unique_ptr<Clip>()> make) {
+  classes_[symbol] = std::move(make);
+}
+
+const json* AssetLibrary::layout(const std::string& symbol) {
+  if (auto it = layouts_.find(symbol); it != layouts_.end()) return it->second.get();
+  auto path = layoutPaths_.find(symbol);
+  if (path == layoutPaths_.end()) return nullptr;
+  std::ifstream in(path->second);
+  auto def = std::make_unique<json>(json::parse(in, nullptr, false));
+  if (def->is_discarded() || !def->is_object()) {
+    std::fprintf(stderr, "murko: layout %s is not valid JSON\n", path->second.c_str());
+    *def = json::object();
+  }
+  return (layouts_[symbol] = std::move(def)).get();
+}
+
+std::unique_ptr<Clip> AssetLibrary::createClip(const std::string& symbol) {
+  if (auto it = classes_.find(symbol); it != classes_.end()) return it->second();
+  auto clip = std::make_unique<Clip>(symbol);
+  build(*clip, symbol);
+  return clip;
+}
+
+bool AssetLibrary::build(Clip& into, const std::string& symbol) {
+  const json* def = layout(symbol);
+  if (!def) {
+    std::fprintf(stderr, "murko: no layout named %s\n", symbol.c_str());
+    return false;
+  }
+  buildInto(into, *def);
+  return true;
+}
+
+void AssetLibrary::buildInto(Clip& into, const json& def) {
+  int frames = static_cast<int>(num(def, "frames", 1));
+  auto kids = def.find("children");
+  if (kids != def.end() && kids->is_array()) {
+    for (auto& item : *kids) {
+      auto on = item.find("on");
+      if (on != item.end()) {
+        int from = 1, to = 1;
+        if (on->is_number()) from = to = on->get<int>();
+        else if (on->is_array() && on->size() == 2) from = (*on)[0].get<int>(), to = (*on)[1].get<int>();
+        frames = std::max(frames, to);
+      }
+    }
+  }
+  into.setTotalFrames(frames);
+  // Own content of the symbol itself (a symbol may be just a picture or a shape).
+  if (def.contains("picture") || def.contains("rect") || def.contains("ellipse") || def.contains("text")) {
+    auto tmp = makeItem(def);
+    if (auto* p = tmp->pictureContent()) into.setPicture(p->picture, p->place);
+    if (auto* s = tmp->shapeContent()) into.setShape(*s);
+    if (auto* t = tmp->textContent()) into.setTextContent(*t);
+  }
+  if (kids != def.end() && kids->is_array()) {
+    int order = 0;
+    for (auto& item : *kids) {
+      auto child = makeItem(item);
+      auto on = item.find("on");
+      std::vector<ChildKey> keys;
+      if (auto k = item.find("keys"); k != item.end() && k->is_array()) {
+        for (auto& key : *k) {
+          ChildKey ck;
+          ck.frame = static_cast<int>(num(key, "f", 1));
+          ck.x = num(key, "x", child->x);
+          ck.y = num(key, "y", child->y);
+          double s = num(key, "scale", 1);
+          ck.scaleX = num(key, "sx", s);
+          ck.scaleY = num(key, "sy", s);
+          ck.alpha = num(key, "alpha", 1);
+          ck.rotation = num(key, "rotation", 0);
+          ck.tween = !key.contains("tween") || key["tween"].get<bool>();
+          keys.push_back(ck);
+        }
+        std::sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+      }
+      if (on != item.end() || !keys.empty()) {
+        int from = 1, to = frames;
+        if (on != item.end() && on->is_number()) from = to = on->get<int>();
+        else if (on != item.end() && on->is_array() && on->size() == 2) from = (*on)[0].get<int>(), to = (*on)[1].get<int>();
+        into.addTimelineChild(std::move(child), from, to, order, std::move(keys));
+      } else {
+        into.addChild(std::move(child));
+      }
+      ++order;
+    }
+  }
+  if (def.value("autoplay", false) && into.totalFrames() > 1) into.play();
+}
+
+std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
+  std::string name = item.value("name", "");
+  std::unique_ptr<Clip> clip;
+  if (auto sym = item.find("symbol"); sym != item.end() && sym->is_string()) {
+    clip = createClip(sym->get<std::string>());
+  } else {
+    clip = std::make_unique<Clip>();
+    if (auto pic = item.find("picture"); pic != item.end() && pic->is_string()) {
+      if (auto p = picture(pic->get<std::string>())) {
+        double w = num(item, "w", p->width()), h = num(item, "h", p->height());
+        bool centred = item.value("anchor", "") == "center";
+        clip->setPicture(p, {centred ? -w / 2 : 0, centred ? -h / 2 : 0, w, h});
+      }
+    } else if (item.contains("rect") || item.contains("ellipse")) {
+      ShapeContent shape;
+      shape.ellipse = item.contains("ellipse");
+      shape.rect = rectOf(item[shape.ellipse ? "ellipse" : "rect"]);
+      shape.fill = parseColour(item.value("fill", json()), 0);
+      shape.stroke = parseColour(item.value("stroke", json()), 0);
+      shape.strokeWidth = num(item, "strokeWidth", 0);
+      shape.radius = num(item, "radius", 0);
+      clip->setShape(shape);
+    } else if (auto txt = item.find("text"); txt != item.end() && txt->is_string()) {
+      TextContent t;
+      t.text = txt->get<std::string>();
+      t.size = num(item, "size", 24);
+      t.color = parseColour(item.value("color", json()), 0xffffffffu) & 0xffffff;
+      std::string align = item.value("align", "left");
+      t.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
+      t.width = num(item, "w", 100);
+      t.height = num(item, "h", t.size * 1.4);
+      t.bold = item.value("bold", false);
+      t.outline = parseColour(item.value("outline", json()), 0) & 0xffffff;
+      t.outlineWidth = num(item, "outlineWidth", item.contains("outline") ? 2 : 0);
+      clip->setTextContent(t);
+    }
+    if (item.contains("children") || item.contains("frames")) buildInto(*clip, item);
+  }
+  if (!name.empty()) clip->setName(name);
+  clip->x = num(item, "x", 0);
+  clip->y = num(item, "y", 0);
+  double s = num(item, "scale", 1);
+  clip->scaleX = num(item, "sx", s);
+  clip->scaleY = num(item, "sy", s);
+  clip->rotation = num(item, "rotation", 0);
+  clip->alpha = num(item, "alpha", 1);
+  clip->visible = item.value("visible", true);
+  clip->mouseEnabled = item.value("mouse", true);
+  clip->mouseChildren = item.value("mouseChildren", true);
+  if (auto f = item.find("frame"); f != item.end() && f->is_number()) clip->gotoAndStop(f->get<int>());
+  if (item.value("play", false)) clip->play();
+  return clip;
+}
+
+}  // namespace platform

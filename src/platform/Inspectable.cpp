@@ -1,0 +1,30 @@
+#include "platform/Inspectable.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+
+namespace platform {
+
+std::optional<FieldValue> inspect(const Inspectable& from, std::string_view path) {
+  const Inspectable* at = &from;
+  while (at) {
+    auto dot = path.find('.');
+    if (dot == std::string_view::npos) return at->field(path);
+    at = at->member(path.substr(0, dot));
+    path = path.substr(dot + 1);
+  }
+  return std::nullopt;
+}
+
+std::string formatField(const FieldValue& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  double d = std::get<double>(value);
+  // Shortest text that reads back as the same double.
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  (void)ec;
+  return std::string(buf, end);
+}
+
+}  // namespace platform

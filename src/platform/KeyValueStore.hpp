@@ -1,0 +1,48 @@
+#pragma once
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The local persistent record: key texts to numbers. Writes go to memory;
+// flush() writes every key to storage at once.
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+  virtual std::optional<double> get(const std::string& key) const = 0;
+  virtual void set(const std::string& key, double value) = 0;
+  // True when the values in memory are now on storage.
+  virtual bool flush() = 0;
+  // Every key as held in memory, sorted by key.
+  virtual std::map<std::string, double> entries() const = 0;
+
+  bool has(const std::string& key) const { return get(key).has_value(); }
+  // The stored number; 0 when absent.
+  double number(const std::string& key) const { return get(key).value_or(0); }
+  // The stored number cut toward zero; 0 when absent.
+  int whole(const std::string& key) const { return static_cast<int>(std::trunc(number(key))); }
+};
+
+// A store that keeps everything in memory, for tests.
+class MemoryStore : public KeyValueStore {
+ public:
+  std::optional<double> get(const std::string& key) const override {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+  void set(const std::string& key, double value) override { values_[key] = value; }
+  bool flush() override {
+    ++flushes;
+    return true;
+  }
+  std::map<std::string, double> entries() const override { return values_; }
+  int flushes = 0;
+
+ private:
+  std::map<std::string, double> values_;
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/Stage.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+void collect(Clip& clip, std::vector<Clip*>& out) {
+  out.push_back(&clip);
+  for (auto& child : clip.children()) collect(*child, out);
+}
+
+Clip* hit(Clip& clip, Point p) {
+  if (!clip.visible) return nullptr;
+  const auto& kids = clip.children();
+  for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
+    if (Clip* t = hit(*kids[i], p)) {
+      if (clip.mouseChildren) return t;
+      if (clip.mouseEnabled) return &clip;
+      return nullptr;
+    }
+  }
+  if (clip.mouseEnabled && clip.contentHits(p)) return &clip;
+  return nullptr;
+}
+
+// Whether `c` is in the tree under `root`, found without touching `c`, which
+// a handler may have freed.
+bool inTree(const Clip& root, const Clip* c) {
+  if (&root == c) return true;
+  for (auto& child : root.children())
+    if (inTree(*child, c)) return true;
+  return false;
+}
+
+}  // namespace
+
+Stage::Stage(TimerQueue& timers, double frameRate) : Clip("stage"), timers_(timers), frameRate_(frameRate) {
+  setShape(ShapeContent{{0, 0, kWidth, kHeight}, 0, 0, 0, 0, false});
+}
+
+void Stage::setPerspective(double fieldOfViewDegrees, Point centre) {
+  centre_ = centre;
+  double half = fieldOfViewDegrees * std::numbers::pi / 360.0;
+  focal_ = (kWidth / 2) / std::tan(half);
+}
+
+void Stage::tick() {
+  if (frameRate_ <= 0) return;
+  ++depth_;
+  std::vector<Clip*> clips;
+  collect(*this, clips);
+  for (Clip* c : clips) c->advanceFrame();
+  // Scripts may change the tree: only clips still on the stage run theirs.
+  std::vector<Clip*> pending;
+  for (Clip* c : clips)
+    if (c->takePendingScript()) pending.push_back(c);
+  for (Clip* c : pending)
+    if (inTree(*this, c)) c->runFrameScript();
+  enterFrame_.emit();
+  --depth_;
+  flushDiscarded();
+}
+
+Clip* Stage::hitTest(double x, double y) {
+  Clip* t = hit(*this, {x, y});
+  return t ? t : this;
+}
+
+void Stage::dispatch(PointerType type, double x, double y) {
+  ++depth_;
+  Clip* target = hitTest(x, y);
+  std::vector<Clip*> path;
+  for (Clip* c = target; c; c = c->parent()) path.push_back(c);
+  PointerEvent event;
+  event.type = type;
+  event.stageX = x;
+  event.stageY = y;
+  event.target = target;
+  for (Clip* c : path) {
+    // A handler may have taken an ancestor off the stage: stop bubbling there.
+    if (!inTree(*this, c)) break;
+    event.currentTarget = c;
+    switch (type) {
+      case PointerType::Press: c->onPress.emit(event); break;
+      case PointerType::Release: c->onRelease.emit(event); break;
+      case PointerType::Move: c->onMove.emit(event); break;
+    }
+    if (event.propagationStopped) break;
+  }
+  --depth_;
+  flushDiscarded();
+}
+
+void Stage::pointerDown(double x, double y) {
+  pointerDown_ = true;
+  dispatch(PointerType::Press, x, y);
+}
+
+void Stage::pointerUp(double x, double y) {
+  pointerDown_ = false;
+  dispatch(PointerType::Release, x, y);
+}
+
+void Stage::pointerMove(double x, double y) { dispatch(PointerType::Move, x, y); }
+
+void Stage::discard(std::unique_ptr<Clip> clip) {
+  if (clip) discarded_.push_back(std::move(clip));
+  flushDiscarded();
+}
+
+void Stage::flushDiscarded() {
+  if (depth_ > 0) return;
+  // Freeing a scene may discard more clips: take turns until none are left.
+  while (!discarded_.empty()) {
+    auto batch = std::move(discarded_);
+    discarded_.clear();
+    batch.clear();
+  }
+}
+
+}  // namespace platform

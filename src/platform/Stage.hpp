@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/Clip.hpp"
+#include "platform/Timer.hpp"
+
+namespace platform {
+
+// The root of the display tree: 640 by 960 units, a nominal frame rate, the
+// per-frame tick and the pointer. A backend owns one stage and calls tick()
+// once a frame and the pointer operations between frames.
+//
+// One frame, in this order:
+//   1. every playing clip on the stage advances one frame (parents before children);
+//   2. the frame scripts of the frames entered in step 1 run;
+//   3. the per-frame handlers run, in registration order;
+//   4. clips discarded during the frame are freed.
+// Timers fire when the backend advances the timer queue, between frames.
+// Pointer events are dispatched between frames; clips discarded by a handler
+// are freed after the event has finished bubbling.
+// With a frame rate of 0 tick() does nothing at all.
+class Stage : public Clip {
+ public:
+  static constexpr double kWidth = 640;
+  static constexpr double kHeight = 960;
+
+  explicit Stage(TimerQueue& timers, double frameRate = 24);
+
+  double frameRate() const { return frameRate_; }
+  void setFrameRate(double fps) { frameRate_ = fps; }
+  TimerQueue& timers() { return timers_; }
+
+  [[nodiscard]] Connection onEnterFrame(std::function<void()> handler) { return enterFrame_.connect(std::move(handler)); }
+  void tick();
+
+  void pointerDown(double x, double y);
+  void pointerUp(double x, double y);
+  void pointerMove(double x, double y);
+  bool pointerIsDown() const { return pointerDown_; }
+  // The clip a press at (x, y) would reach first; the stage when nothing else.
+  Clip* hitTest(double x, double y);
+
+  // Keeps a clip alive until the current frame or event is over, so that a
+  // handler may drop the scene it belongs to.
+  void discard(std::unique_ptr<Clip> clip);
+
+  void setPerspective(double fieldOfViewDegrees, Point centre);
+  Point projectionCentre() const { return centre_; }
+  double focalLength() const { return focal_; }
+
+ private:
+  void dispatch(PointerType type, double x, double y);
+  void flushDiscarded();
+
+  TimerQueue& timers_;
+  double frameRate_;
+  Signal<> enterFrame_;
+  bool pointerDown_ = false;
+  std::vector<std::unique_ptr<Clip>> discarded_;
+  Point centre_{320, 480};
+  double focal_ = 528.0;
+  int depth_ = 0;  // nesting of tick/dispatch, so frees wait for the outermost
+};
+
+}  // namespace platform
