@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Services.hpp"
+
+namespace headless {
+
+// Records every GET. Answers come from the script (by address prefix, longest
+// first) on the next pump; an address nobody answers fails as unreachable.
+class RecordingHttp : public platform::HttpClient {
+ public:
+  [[nodiscard]] platform::Connection get(const std::string& url, Done done) override;
+  void pump() override;
+  bool busy() const override { return !pending_.empty(); }
+
+  void answer(const std::string& urlPrefix, int status, std::string body);
+  std::vector<std::string> takeRequests();
+
+ private:
+  struct Pending {
+    std::string url;
+    Done done;
+    std::shared_ptr<bool> alive;
+  };
+  std::vector<Pending> pending_;
+  std::vector<std::string> requests_;
+  std::map<std::string, platform::HttpResponse> answers_;
+};
+
+}  // namespace headless

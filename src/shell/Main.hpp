@@ -1,0 +1,172 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/MyUtil.hpp"
+#include "platform/Clip.hpp"
+#include "platform/Inspectable.hpp"
+#include "platform/Platform.hpp"
+#include "tables/EnemyTable.hpp"
+
+namespace murko {
+
+class Scene;
+class HomeScene;
+class StoryScene;
+class Japan;
+class World;
+class GameScene;
+class BattleScene;
+class ItemScene;
+class DataScene;
+
+// The root of the game, alive for the whole run: it owns the record, every
+// sound and volume, the tables and the zombie pictures, and at most one live
+// scene. Scenes move on only through the switch operations below; a switch
+// removes the live scene and builds the next before it returns, so it is
+// always the last step of a scene's handler.
+class Main : public platform::Clip, public platform::Inspectable {
+ public:
+  // Runs the whole start-up and ends on the title.
+  explicit Main(platform::Platform& platform);
+  ~Main() override;
+
+  platform::Platform& platform() { return platform_; }
+  platform::Stage& stage() { return platform_.stage; }
+  platform::AssetLibrary& assets() { return platform_.assets; }
+  // Milliseconds since the runtime started.
+  double getTimer() const { return platform_.clock.sinceStartMs(); }
+  // Milliseconds since 1 January 1970.
+  double now() const { return platform_.clock.wallMs(); }
+
+  // --- settings ---
+  std::string domain;       // the maker's app server, "" when none is set
+  const int appID = 49;
+  const std::string vNo = "1.1.0";
+  const std::string appName = "murko";
+  std::string push_domain;  // the maker's push server, "" when none is set
+  const std::string push_app_id = "xq-murko";
+  const std::string push_client_id = "1";
+  const int MaxZombieShurui = 40;
+  const int Lane = 4;
+  const int LaneWidth = 9;
+  const int stageWidth = 640;
+  const int stageHeight = 960;
+
+  // --- state ---
+  platform::KeyValueStore* so = nullptr;
+  double fps = 24;
+  int fpsCnt = 0;
+  double fpsCheckTime = 0;
+  int displayWidth = 640;
+  int displaynHeight = 960;
+  int tw_ins = 0;
+  int chudanFlg = 0;
+  int infoDialogFlg = 0;
+  int osusumeFlg = 0;
+  int eatPopFlg = 0;
+  int firstplayPopFlg = 0;
+  int frmCnt = 0;
+  int timerCnt = 0;
+  int clearArea = 0;
+  int ending_flg = 0;
+  std::unique_ptr<EnemyTable> enemyTable;
+  MyUtil myUtil;
+  // Entry N (1..40) is the picture of zombie kind N; entry 0 stays empty.
+  std::vector<platform::PicturePtr> zombiePictures;
+  // Entries 1..Lane: the rows of the current battle.
+  std::vector<std::unique_ptr<platform::Clip>> zombiePartsArray;
+
+  HomeScene* homeScene = nullptr;
+  Japan* japan = nullptr;
+  World* world = nullptr;
+  GameScene* gameScene = nullptr;
+  BattleScene* battleScene = nullptr;
+  ItemScene* itemScene = nullptr;
+  DataScene* dataScene = nullptr;
+  StoryScene* storyScene = nullptr;
+  Scene* liveScene() const;
+
+  // --- scene switches ---
+  void toHome();
+  void toJapan(int callObjNo = 1, int backNewsFlg = 0);
+  void toWorld(int callObjNo = 1, int backNewsFlg = 0);
+  void toGame(int selectCountry, int backNewsFlg = 0);
+  void toBattle(int callObjNo);
+  void toShop(int backNo, int countryNo = 0);
+  void toData(int returnObjNo, int selectCountry = 0);
+  void toStory(int storyNo, int callObjNo = 0, int position = 0);
+  void toStart();
+  void sceneDel();
+
+  int checkSO_CA();
+  void checkENDING_SO();
+  void activateBitmapLine(int callobjNo);
+
+  // --- ads ---
+  void callBackAdOK(int AdNo);
+  void callBackAdNG(int AdNo);
+  void ad_chudan_all();
+  void ad_active_all();
+  void call_zengamen_ok();
+  void call_zengamen_ng();
+  void call_zengamen_stop(int flg);
+  void call_appJisha_start();
+  void call_appJisha_stop(int flg);
+
+  // --- sound ---
+  int soundNg = 0;
+  int mainSoundFlg = 0;
+  int stageSoundFlg = 0;
+  int sePlayFlg = 0;
+  platform::ChannelPtr mainChannel;
+  platform::ChannelPtr seChannel;
+  double mainTransform = 0.5, clickSoundTransform = 1, hoshokuSoundTransform = 0.5;
+  double soundTransform30 = 0.3, soundTransform50 = 0.5, soundTransform70 = 0.7;
+  double soundTransform100 = 1, soundTransform150 = 1.5, soundTransform200 = 2;
+
+  void setMainSound(int mainSoundFlg, int stageSoundFlg = 0);
+  void playTextSE();
+  void sunaArashiSE(int playFlg = 0);
+  void _noticeSE();
+  void deadEnemy();
+  void newsSokuhou();
+  void loseSE();
+  void winSE();
+  void clickSE();
+  void buySE();
+  void untouchSE();
+  void onSoundComplete();
+  void soundSet(int chudan = 0);
+  // A library sound played by a scene itself, with one of the volume settings.
+  platform::ChannelPtr playSound(const std::string& name, double startMs, int loops, double volume);
+
+  // --- driver ---
+  std::optional<platform::FieldValue> field(std::string_view name) const override;
+  const platform::Inspectable* member(std::string_view name) const override;
+
+ private:
+  template <typename S, typename... Args>
+  S* buildScene(S*& ref, Args... args);
+  void armGate();
+  void fpsCheck();
+  void startLiveScene();
+  void applyDefaults();
+  void workOutDisplaySize();
+  void onDeactivate();
+  void onActivate();
+  void onExiting();
+  void playTick();
+  void playSE(const std::string& name, double startMs, double volume);
+  void stopSE();
+  void fanOut(int AdNo, bool show);
+
+  platform::Platform& platform_;
+  std::unique_ptr<platform::KeyValueStore> record_;
+  platform::Connection gate_;
+  platform::Connection seComplete_;
+  std::vector<platform::Connection> handles_;
+};
+
+}  // namespace murko

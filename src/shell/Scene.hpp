@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Clip.hpp"
+#include "platform/Inspectable.hpp"
+
+namespace murko {
+
+class Main;
+
+// What every scene is: a clip built from its layout by the constructor, with
+// the `loading` cover on top until the shell's gate calls _start() once;
+// _remove() runs just before the shell drops it and must detach everything the
+// scene attached (its handles), stop its ads and timers.
+class Scene : public platform::Clip, public platform::Inspectable {
+ public:
+  // Lays out `symbol` and puts the loading cover on top.
+  Scene(Main& oya, const std::string& symbol);
+
+  virtual const char* sceneClass() const = 0;
+  virtual void _start() = 0;
+  virtual void _remove() = 0;
+
+  // The ad frame `waku<N>` of this scene, if it has one (null otherwise).
+  platform::Clip* waku(int adNo) const;
+
+  Main* parentMC;
+
+ protected:
+  // Takes the loading cover off; the first step of every _start().
+  void removeLoading();
+  // Handlers this scene attached; _remove() clears them, which detaches them.
+  std::vector<platform::Connection> handles;
+};
+
+}  // namespace murko
