@@ -132,12 +132,8 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
   if (kids != def.end() && kids->is_array()) {
     for (auto& item : *kids) {
       auto on = item.find("on");
-      if (on != item.end()) {
-        int from = 1, to = 1;
-        if (on->is_number()) from = to = on->get<int>();
-        else if (on->is_array() && on->size() == 2) from = (*on)[0].get<int>(), to = (*on)[1].get<int>();
-        frames = std::max(frames, to);
-      }
+      if (on != item.end() && on->is_number()) frames = std::max(frames, on->get<int>());
+      if (on != item.end() && on->is_array() && on->size() == 2) frames = std::max(frames, (*on)[1].get<int>());
     }
   }
   into.setTotalFrames(frames);
