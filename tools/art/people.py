@@ -12,7 +12,10 @@ a few parameterised parts (hair, hat, clothes, decorations, props), so the
 Only the SVG subset our loader renders is used: path, rect, circle,
 ellipse, line, polygon, g with transform, fill/stroke/opacity attributes.
 
-Usage: tools/art/people.py [output dir]   (default assets/pictures/people)
+Usage: tools/art/people.py [output dir]
+
+Without an argument it writes assets/pictures/people (with its README) and
+assets/layouts/Target.json; with one it writes only the pictures there.
 """
 
 import os
@@ -52,30 +55,36 @@ def attrs(a):
     return " ".join(out)
 
 
+def wrapped(tag, a):
+    # transforms live on groups only, the one place our loader is sure to honour them
+    t = a.pop("transform", None)
+    el = "<%s %s/>" % (tag, attrs(a))
+    return '<g transform="%s">%s</g>' % (t, el) if t else el
+
+
 def path(d, fill, **a):
-    return '<path d="%s" %s/>' % (d, attrs(dict(fill=fill, **a)))
+    return wrapped("path", dict(d=d, fill=fill, **a))
 
 
 def rect(x, y, w, h, fill, rx=0, **a):
-    return '<rect %s/>' % attrs(dict(x=x, y=y, width=w, height=h, rx=rx or None, fill=fill, **a))
+    return wrapped("rect", dict(x=x, y=y, width=w, height=h, rx=rx or None, fill=fill, **a))
 
 
 def circle(cx, cy, r, fill, **a):
-    return '<circle %s/>' % attrs(dict(cx=cx, cy=cy, r=r, fill=fill, **a))
+    return wrapped("circle", dict(cx=cx, cy=cy, r=r, fill=fill, **a))
 
 
 def ellipse(cx, cy, rx, ry, fill, **a):
-    return '<ellipse %s/>' % attrs(dict(cx=cx, cy=cy, rx=rx, ry=ry, fill=fill, **a))
+    return wrapped("ellipse", dict(cx=cx, cy=cy, rx=rx, ry=ry, fill=fill, **a))
 
 
 def line(x1, y1, x2, y2, **a):
     a.setdefault("fill", "none")
-    return '<line %s/>' % attrs(dict(x1=x1, y1=y1, x2=x2, y2=y2, **a))
+    return wrapped("line", dict(x1=x1, y1=y1, x2=x2, y2=y2, **a))
 
 
 def poly(pts, fill, **a):
-    return '<polygon points="%s" %s/>' % (" ".join("%s,%s" % (n(x), n(y)) for x, y in pts),
-                                        attrs(dict(fill=fill, **a)))
+    return wrapped("polygon", dict(points=" ".join("%s,%s" % (n(x), n(y)) for x, y in pts), fill=fill, **a))
 
 
 def g(content, transform=None, **a):
@@ -678,9 +687,6 @@ def prop_in_hand(kind, view):
     elif kind == "ball":
         p.append(circle(-2, 10, 8, WHITE))
         p.append(poly([(-2, 7), (1, 9.5), (0, 13), (-4, 13), (-5, 9.5)], INK, **NS))
-    elif kind == "surfboard":
-        p.append(ellipse(0, 0, 6, 27, "#f2f6fa", transform="translate(2,-2) rotate(8)"))
-        p.append(line(0, -24, 0, 24, stroke=BLOOD, stroke_width=2, transform="translate(2,-2) rotate(8)"))
     elif kind == "magnifier":
         p.append(line(0, 0, 0, 10, stroke="#6b4a2b", stroke_width=3.5, transform="rotate(-30)"))
         p.append(circle(0, 16, 7, "#bfe6f5", transform="rotate(-30)"))
@@ -706,7 +712,7 @@ def prop_in_hand(kind, view):
     elif kind == "files":
         p.append(rect(-8, -8, 13, 17, "#f2a8c0", rx=1, transform="rotate(-8)"))
         p.append(rect(-6, -6, 13, 17, WHITE, rx=1, transform="rotate(-8)"))
-    elif kind in ("none", "backpack", "randoseru", "bigpack"):
+    elif kind in ("none", "backpack", "randoseru", "bigpack", "surfboard"):
         pass
     else:
         raise ValueError(kind)
@@ -722,9 +728,13 @@ def pack_shape(kind, view, x0):
         if kind == "randoseru":
             out.append(rect(43, 53, 16, 22, col, rx=4))
         else:
-            out.append(rect(43, 49 - (10 if big else 0), 15 if big else 13, 30 + (10 if big else 0), col, rx=4))
             if big:
-                out.append(ellipse(50, 38, 9, 4.5, "#6a9a4a"))
+                out.append(rect(46, 42, 18, 40, col, rx=4))
+                out.append(rect(58, 58, 7, 14, darker(col), rx=2, **THIN))
+                out.append(ellipse(56, 41, 10, 5, "#6a9a4a"))
+            else:
+                out.append(rect(45, 50, 15, 28, col, rx=4))
+                out.append(rect(55, 62, 6, 11, darker(col), rx=2, **THIN))
     elif view == "back":
         if kind == "randoseru":
             out.append(rect(x0 - 12, 54, 24, 24, col, rx=5))
@@ -1108,11 +1118,15 @@ def human_walk(ch, pose):
         nl, fl = nl * 0.45, fl * 0.45
     if ch["prop"] == "cane":
         na = 8 if pose == "a" else 2
-    if ch["prop"] in ("umbrella", "rifle", "surfboard"):
+    if ch["prop"] in ("umbrella", "rifle"):
         na = na * 0.3
     parts = []
     pk = pack_kind(ch)
     parts.append(arm(ch, 46, SHOULDER_Y, fa, skin))
+    if ch["prop"] == "surfboard":
+        # carried under the far arm, behind the body
+        parts.append(g([ellipse(0, 0, 7, 31, "#f2f6fa"), line(0, -28, 0, 28, stroke=BLOOD, stroke_width=2.5)],
+                       "translate(55,70) rotate(%d)" % (10 if pose == "a" else 6)))
     parts.append(leg(ch, 43, fl, "side", skin))
     parts.append(leg(ch, 37, nl, "side", skin))
     if pk:
@@ -1167,9 +1181,9 @@ def human_caught(ch, kind_no):
     parts.append(arm(ch, x0 + w - 2, SHOULDER_Y, -148, skin))
     parts.append(head_group(ch, "front", 40, HEAD_Y - 1, skin))
     # the bite on the shoulder
-    parts.append(splash(x0 + 8, 55, 6, kind_no))
+    parts.append(splash(x0 + 8, 55, 7.5, kind_no))
     parts.append(path("M%s,52 Q%s,57 %s,52" % (n(x0 + 4), n(x0 + 8), n(x0 + 12)), "none", stroke=WHITE, stroke_width=1.3))
-    for dx, dy, r in [(16, 48, 2), (20, 56, 1.6), (14, 62, 1.4)]:
+    for dx, dy, r in [(17, 47, 2.4), (22, 55, 2), (16, 64, 1.8), (3, 46, 1.5), (21, 62, 1.3)]:
         parts.append(circle(x0 + dx, dy, r, BLOOD, **NS))
     body = g(parts, scale_for(ch, 40))
     fx = []
@@ -1219,9 +1233,80 @@ def svg(w, h, content):
             % (w, h, w, h, INK, "".join(content)))
 
 
+# Which maps show each kind: only used to write the README's table.
+MAP_KINDS = {
+    1: [1, 10, 1, 1, 25, 2, 2, 2, 3, 4], 2: [1, 2, 2, 21, 3, 3, 4, 4, 5, 5],
+    3: [3, 4, 5, 15, 6, 6, 9, 9, 9, 9], 4: [4, 4, 5, 16, 7, 7, 7, 8, 11, 12],
+    5: [10, 2, 4, 8, 8, 8, 10, 11, 11, 12], 6: [1, 4, 15, 8, 10, 11, 11, 11, 13, 13],
+    7: [3, 3, 4, 8, 9, 10, 10, 10, 18, 18], 8: [13, 13, 13, 13, 14, 19, 19, 14, 15, 16],
+    9: [10, 10, 19, 11, 12, 19, 13, 13, 14, 14], 10: [6, 6, 6, 6, 6, 12, 12, 12, 22, 18],
+    11: [15, 25, 35, 16, 26, 36, 17, 28, 39, 3], 12: [31, 23, 13, 3, 22, 21, 33, 33, 20, 15],
+    13: [11, 2, 13, 20, 25, 6, 26, 16, 17, 17], 14: [31, 32, 33, 34, 35, 36, 37, 38, 39, 40],
+    15: [35, 35, 34, 34, 34, 31, 13, 40, 40, 4], 16: [33, 33, 33, 32, 32, 32, 23, 23, 23, 6],
+    17: [21, 22, 23, 24, 25, 26, 27, 28, 29, 30], 18: [11, 12, 13, 14, 15, 38, 39, 39, 40, 40],
+}
+MAP_NAMES = ["", "関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄", "アメリカ",
+             "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル", "中国", "インド", "エジプト"]
+
+
+def target_layout():
+    """The area scene's human: feet at the registration point, one body frame per kind and pose."""
+    frames = []
+    for k in range(1, 41):
+        for i, pose in enumerate("abc"):
+            frames.append('      { "picture": "H%d%s", "x": -40, "y": -110, "on": %d }' % (k, pose, 3 * (k - 1) + i + 1))
+    return ('{\n  "frames": 1,\n  "children": [\n'
+            '    { "name": "shadow", "ellipse": [-20, -7, 40, 10], "fill": "#1b1b2f40", "mouse": false },\n'
+            '    { "name": "body", "frames": 120, "children": [\n%s\n    ] }\n  ]\n}\n' % ",\n".join(frames))
+
+
+def readme():
+    rows = []
+    for k in range(1, 41):
+        where = [MAP_NAMES[m] for m in range(1, 19) if k in MAP_KINDS[m]]
+        rows.append("| %d | %s | %s | %d–%d |" % (k, KINDS[k]["who"], "、".join(where) or "—",
+                                                3 * (k - 1) + 1, 3 * (k - 1) + 3))
+    return """# People
+
+Generated by `tools/art/people.py` (run it from anywhere; it rewrites this
+folder, this README and `assets/layouts/Target.json`). Edit the script, not
+the SVGs.
+
+## Pictures
+
+| Picture | Size | What | Anchor |
+|---|---|---|---|
+| `H<N>a`, `H<N>b` | 80×110 | kind N walking, two strides, facing **left** (mirror with scaleX −1 to face right) | feet at (40, 108) |
+| `H<N>c` | 80×110 | kind N caught: front view, arms up, bitten on the shoulder | feet at (40, 108) |
+| `Z<N>` | 90×110 | kind N as a zombie, seen from **behind** (the horde marches up the road) | centred at x 45, feet at y 108 |
+
+Palette: ink `#1b1b2f` (3 units), skins `#f2c9a0` `#d9a47a` `#a8734f`,
+zombie skin `#8fbf6a` / `#6d9a4f`, blood `#b3202a`.
+
+## `Target` layout
+
+`Target` has its registration point at the feet centre; a translucent
+`shadow` ellipse sits under the feet. Its inner clip `body` has 120 frames;
+each frame holds one picture placed at (−40, −110):
+
+- frame `3(N−1)+1`: kind N, stride a
+- frame `3(N−1)+2`: kind N, stride b
+- frame `3(N−1)+3`: kind N, caught
+
+Walking alternates the first two frames of a kind; the scene mirrors
+`Target` (not `body`) to turn the human around.
+
+## Kinds
+
+| N | Who | Seen in (kind lists) | `body` frames |
+|---|---|---|---|
+%s
+""" % "\n".join(rows)
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "pictures", "people")
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "pictures", "people")
     os.makedirs(out, exist_ok=True)
     for k in range(1, 41):
         ch = KINDS[k]
@@ -1234,6 +1319,13 @@ def main():
         for name, text in files.items():
             with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
                 f.write(text)
+    if len(sys.argv) <= 1:
+        with open(os.path.join(out, "README.md"), "w", encoding="utf-8") as f:
+            f.write(readme())
+        layouts = os.path.join(root, "assets", "layouts")
+        os.makedirs(layouts, exist_ok=True)
+        with open(os.path.join(layouts, "Target.json"), "w", encoding="utf-8") as f:
+            f.write(target_layout())
 
 
 if __name__ == "__main__":
