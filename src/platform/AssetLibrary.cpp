@@ -53,6 +53,8 @@ AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
   index(fs::path(root_) / "sounds", {".json"}, soundPaths_);
 }
 
+AssetLibrary::~AssetLibrary() = default;
+
 std::string AssetLibrary::locate(const std::string& given) {
   if (!given.empty()) return given;
   if (const char* env = std::getenv("MURKO_ASSETS"); env && *env) return env;

@@ -19,6 +19,7 @@ namespace platform {
 class AssetLibrary {
  public:
   explicit AssetLibrary(std::string root);
+  ~AssetLibrary();
   AssetLibrary(const AssetLibrary&) = delete;
   AssetLibrary& operator=(const AssetLibrary&) = delete;
 
