@@ -1087,7 +1087,7 @@ def head_group(ch, view, hx, hy, skin, zombie=False, tilt=0):
         parts.insert(len(hat_b + back_h) + 1, path("M-12,8 Q0,16 12,8 Q0,12 -12,8 Z", ZSHADE, **NS))
     if view == "back":
         parts += ear_and_extras(ch, view, skin)
-    if view == "front" and hat_f:
+    if view == "front" and hat_f and ch["hat"] not in ("bearskin", "basket"):
         # startled: the hat jumps off the head a little and stays clear of the eyes
         parts.append(g(hat_f, "translate(0,-4) rotate(-6)"))
     else:
