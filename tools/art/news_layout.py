@@ -58,7 +58,7 @@ def layout():
             text("end_txt", "このニュースは\nここまで", 40, 300, 560, 140, 44),
             text("end_hint", "▶ 一覧からほかのニュースも見られます", 40, 520, 560, 40, 22, color=GOLD)]},
         {"name": "storm", "on": 3, "children": [
-            {"picture": "NewsNoise", "x": 40, "y": 170, "w": 560, "h": 420, "play": True}]}]}
+            {"symbol": "NewsNoise", "x": 40, "y": 170}]}]}
     holder = lambda name, x, y: {"name": name, "x": x, "y": y, "children": [
         {"name": "dummy", "rect": [0, 0, 10, 10], "fill": "#00000000"}]}
     news = {"name": "News", "frames": 2, "children": [
