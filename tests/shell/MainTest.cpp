@@ -122,12 +122,13 @@ TEST(Main, EffectsCutEachOtherButClicksCutNothing) {
 TEST(Main, FooterReadinessChangesNoFrame) {
   Game g;
   auto* waku = g.main().liveScene()->waku(1);
-  if (waku) waku->visible = false;
+  ASSERT_NE(waku, nullptr);
+  waku->visible = false;
   g.main().callBackAdOK(10);
   g.main().callBackAdNG(10);
-  if (waku) EXPECT_FALSE(waku->visible);
+  EXPECT_FALSE(waku->visible);
   g.main().callBackAdOK(1);
-  if (waku) EXPECT_TRUE(waku->visible);
+  EXPECT_TRUE(waku->visible);
 }
 
 TEST(Main, FirstLaunchOnIOSRegistersForPushOnce) {
