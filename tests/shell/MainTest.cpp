@@ -21,7 +21,9 @@ struct Game {
     int line = 1;
     std::string opts = "options";
     for (auto& o : options) opts += " \"" + o + "\"";
-    if (!options.empty()) EXPECT_TRUE(driver.run(opts, line++)) << out.str();
+    if (!options.empty()) {
+      EXPECT_TRUE(driver.run(opts, line++)) << out.str();
+    }
     for (auto& [k, v] : seeds) EXPECT_TRUE(driver.run("record " + k + " " + std::to_string(v), line++));
     EXPECT_TRUE(driver.run("launch", line++)) << out.str();
   }
