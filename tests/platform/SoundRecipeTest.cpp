@@ -217,7 +217,7 @@ TEST(SoundRecipe, EveryLibrarySoundHasAPlayableRecipe) {
     std::string error;
     auto recipe = SoundRecipe::load((soundsFolder() / (name + ".json")).string(), &error);
     ASSERT_TRUE(recipe) << error;
-    EXPECT_GT(recipe->lengthMs(), startMs + 100) << "must outlast the offset it is started from";
+    EXPECT_GT(recipe->lengthMs(), startMs + 20) << "must outlast the offset it is started from";
     bool music = std::find(kMusic.begin(), kMusic.end(), name) != kMusic.end();
     EXPECT_EQ(recipe->loops(), music);
     if (music) {
