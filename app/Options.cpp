@@ -1,0 +1,116 @@
+#include "Options.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+
+namespace {
+
+bool parseScreen(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  long lw = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + x) return false;
+  long lh = std::strtol(text.c_str() + x + 1, &end, 10);
+  if (*end != '\0' || lw <= 0 || lh <= 0 || lw > 20000 || lh > 20000) return false;
+  w = static_cast<int>(lw);
+  h = static_cast<int>(lh);
+  return true;
+}
+
+std::string trim(std::string s) {
+  auto b = s.find_first_not_of(" \t\r");
+  auto e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string{} : s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: murko [options]\n"
+         "       murko --headless --script FILE|- [options]\n"
+         "\n"
+         "  --screen WxH         device screen in pixels (default 640x960)\n"
+         "  --fullscreen         start in fullscreen (F11 toggles)\n"
+         "  --font FILE          font for Japanese text (default: found through fontconfig)\n"
+         "  --data-dir DIR       where the save record lives (default $XDG_DATA_HOME/murko)\n"
+         "  --assets DIR         the game's assets folder\n"
+         "  --server URL         the maker's app server (default: none, nothing is sent)\n"
+         "  --push-server URL    the maker's push server (default: none)\n"
+         "  --headless           run without a window, driven by a script\n"
+         "  --script FILE        the driver script ('-' reads standard input)\n"
+         "  --os TEXT            operating-system text the game sees (headless)\n"
+         "  --manufacturer TEXT  runtime manufacturer text (headless)\n"
+         "  --clock-ms N         wall clock at launch, ms since 1970 (headless)\n"
+         "  --seed N             seed of the random source (headless)\n"
+         "  --descriptor FILE    the application descriptor text (headless)\n"
+         "  --push-token TEXT    the token delivered after a push subscription (headless)\n"
+         "  --help, --version\n"
+         "\n"
+         "Settings file: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
+}
+
+std::string parseOptions(const std::vector<std::string>& args, Options& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--script") { if (!value(o.script)) return "--script needs a file"; }
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return "--data-dir needs a folder"; }
+    else if (a == "--assets") { if (!value(o.assetsDir)) return "--assets needs a folder"; }
+    else if (a == "--font") { if (!value(o.fontFile)) return "--font needs a file"; }
+    else if (a == "--os") { if (!value(o.os)) return "--os needs a text"; }
+    else if (a == "--manufacturer") { if (!value(o.manufacturer)) return "--manufacturer needs a text"; }
+    else if (a == "--descriptor") { if (!value(o.descriptorFile)) return "--descriptor needs a file"; }
+    else if (a == "--push-token") { if (!value(o.pushToken)) return "--push-token needs a text"; }
+    else if (a == "--server") { if (!value(o.settings.server)) return "--server needs a URL"; }
+    else if (a == "--push-server") { if (!value(o.settings.pushServer)) return "--push-server needs a URL"; }
+    else if (a == "--screen") {
+      if (!value(v) || !parseScreen(v, o.screenWidth, o.screenHeight)) return "--screen needs WxH, e.g. 640x1136";
+    } else if (a == "--clock-ms") {
+      if (!value(v)) return "--clock-ms needs a number";
+      char* end = nullptr;
+      double ms = std::strtod(v.c_str(), &end);
+      if (*end != '\0' || ms < 0) return "--clock-ms needs a number of milliseconds";
+      o.clockMs = ms;
+    } else if (a == "--seed") {
+      if (!value(v)) return "--seed needs a number";
+      char* end = nullptr;
+      o.seed = std::strtoull(v.c_str(), &end, 10);
+      if (*end != '\0') return "--seed needs a whole number";
+    } else {
+      return "unknown option " + a;
+    }
+  }
+  return {};
+}
+
+void readSettingsFile(platform::Settings& settings) {
+  std::filesystem::path dir;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) dir = x;
+  else if (const char* home = std::getenv("HOME"); home && *home) dir = std::filesystem::path(home) / ".config";
+  else return;
+  std::ifstream in(dir / "murko" / "settings");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+    if (key == "server" && settings.server.empty()) settings.server = value;
+    if (key == "push_server" && settings.pushServer.empty()) settings.pushServer = value;
+  }
+}
+
+}  // namespace app

@@ -1,1 +1,56 @@
-int main() { return 0; }
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "Driver.hpp"
+#include "Options.hpp"
+#include "Record.hpp"
+#include "backends/desktop/DesktopApp.hpp"
+#include "shell/Main.hpp"
+
+int main(int argc, char** argv) {
+  app::Options options;
+  std::string err = app::parseOptions({argv + 1, argv + argc}, options);
+  if (!err.empty()) {
+    std::fprintf(stderr, "murko: %s\n%s", err.c_str(), app::usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("murko %s\n", MURKO_VERSION);
+    return 0;
+  }
+  app::readSettingsFile(options.settings);
+
+  if (options.headless) {
+    if (options.script.empty()) {
+      std::fprintf(stderr, "murko: --headless needs --script FILE (or - for standard input)\n");
+      return 2;
+    }
+    app::Driver driver(options, std::cout);
+    if (options.script == "-") return driver.runScript(std::cin);
+    std::ifstream in(options.script);
+    if (!in) {
+      std::fprintf(stderr, "murko: cannot read script %s\n", options.script.c_str());
+      return 2;
+    }
+    return driver.runScript(in);
+  }
+
+  desktop::DesktopOptions d;
+  d.screenWidth = options.screenWidth;
+  d.screenHeight = options.screenHeight;
+  d.fullscreen = options.fullscreen;
+  d.fontFile = options.fontFile;
+  d.assetsDir = options.assetsDir;
+  d.settings = options.settings;
+  auto record = app::openRecord(options.dataDir, "murko");
+  if (!record) return 1;
+  d.openStore = app::handOver(std::move(record));
+  return desktop::runDesktop(d, [](platform::Platform& platform) -> std::unique_ptr<platform::Clip> {
+    return std::make_unique<murko::Main>(platform);
+  });
+}

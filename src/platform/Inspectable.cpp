@@ -20,6 +20,14 @@ std::optional<FieldValue> inspect(const Inspectable& from, std::string_view path
 std::string formatField(const FieldValue& value) {
   if (auto* s = std::get_if<std::string>(&value)) return *s;
   double d = std::get<double>(value);
+  // Whole numbers in plain digits (a stock of 5,000,000,001 reads "5000000001").
+  if (std::trunc(d) == d && std::fabs(d) < 1e21) {
+    char whole[32];
+    auto [e, c] = std::to_chars(whole, whole + sizeof whole, d, std::chars_format::fixed);
+    (void)c;
+    std::string s(whole, e);
+    return s == "-0" ? "0" : s;
+  }
   // Shortest text that reads back as the same double.
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);

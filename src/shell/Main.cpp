@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/PushIOS.hpp"
 #include "scenes/battle/BattleScene.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "scenes/maps/Japan.hpp"
@@ -11,6 +12,8 @@
 #include "scenes/side/DataScene.hpp"
 #include "scenes/side/HomeScene.hpp"
 #include "scenes/side/StoryScene.hpp"
+#include "services/MyDB.hpp"
+#include "services/ShareLinks.hpp"
 
 namespace murko {
 
@@ -48,7 +51,7 @@ Main::Main(platform::Platform& platform)
   // 12-13.
   soundNg = so->whole("soundNg") == 1 ? 1 : 0;
   soundSet();
-  if (platform_.device.manufacturer.find("iOS") != std::string::npos) platform_.lifecycle.ambientAudio();
+  if (onIOS()) platform_.lifecycle.ambientAudio();
 
   // 15. The zombie pictures are made once and shared by every battle.
   for (int n = 1; n <= MaxZombieShurui; ++n) zombiePictures[n] = assets().picture("Z" + std::to_string(n));
@@ -56,7 +59,6 @@ Main::Main(platform::Platform& platform)
   // 16-19.
   applyDefaults();
   handles_.push_back(stage().onEnterFrame([this] { playTick(); }));
-  enterFrameOrderNote();
   enemyTable = std::make_unique<EnemyTable>();
   // 20. The perspective of clips placed in 3D.
   stage().setPerspective(62.410833, {275, 200});
@@ -67,8 +69,6 @@ Main::~Main() {
   gate_.disconnect();
   handles_.clear();
 }
-
-void Main::enterFrameOrderNote() {}
 
 void Main::applyDefaults() {
   auto absent = [this](const std::string& key) { return !so->has(key); };
@@ -114,8 +114,402 @@ void Main::workOutDisplaySize() {
 // --- switching ---
 
 Scene* Main::liveScene() const {
-  for (Scene* s : std::initializer_list<Scene*>{reinterpret_cast<Scene*>(0)}) (void)s;
-  if (homeScene) return reinterpret_cast<Scene*>(homeScene);
+  for (Scene* s : {static_cast<Scene*>(japan), static_cast<Scene*>(gameScene), static_cast<Scene*>(world),
+                   static_cast<Scene*>(homeScene), static_cast<Scene*>(battleScene),
+                   static_cast<Scene*>(storyScene), static_cast<Scene*>(dataScene), static_cast<Scene*>(itemScene)})
+    if (s) return s;
+  return nullptr;
+}
+
+template <typename S, typename... Args>
+S* Main::buildScene(S*& ref, Args... args) {
+  fps = stage().frameRate();
+  sceneDel();
+  auto scene = std::make_unique<S>(*this, args...);
+  ref = scene.get();
+  addChild(std::move(scene));
+  armGate();
+  return ref;
+}
+
+void Main::toHome() { buildScene(homeScene); }
+void Main::toJapan(int callObjNo, int backNewsFlg) { buildScene(japan, callObjNo, backNewsFlg); }
+void Main::toWorld(int callObjNo, int backNewsFlg) { buildScene(world, callObjNo, backNewsFlg); }
+void Main::toGame(int selectCountry, int backNewsFlg) { buildScene(gameScene, selectCountry, backNewsFlg); }
+void Main::toBattle(int callObjNo) { buildScene(battleScene, callObjNo); }
+void Main::toShop(int backNo, int countryNo) { buildScene(itemScene, backNo, countryNo); }
+void Main::toData(int returnObjNo, int selectCountry) { buildScene(dataScene, returnObjNo, selectCountry); }
+void Main::toStory(int storyNo, int callObjNo, int position) { buildScene(storyScene, storyNo, callObjNo, position); }
+
+void Main::toStart() {
+  if (so->whole("Next_Area_Jpn") == 2) {
+    if (so->number("stock") < 1) {
+      so->set("stock", 0);
+      so->flush();
+    }
+    if (so->number("storyView") < 1) {
+      toStory(1);
+    } else {
+      so->flush();
+      toJapan();
+    }
+  } else if (so->whole("standBy10") == 0) {
+    toJapan();
+  } else {
+    toWorld();
+  }
+}
+
+void Main::sceneDel() {
+  auto drop = [this](auto*& ref) {
+    if (!ref) return;
+    Scene* scene = ref;
+    ref = nullptr;
+    auto owned = removeChild(*scene);
+    scene->_remove();
+    // Freed once the current frame or event is over: the caller may be one of its handlers.
+    stage().discard(std::move(owned));
+  };
+  drop(japan);
+  drop(gameScene);
+  drop(world);
+  drop(homeScene);
+  drop(battleScene);
+  drop(storyScene);
+  drop(dataScene);
+  stopSE();
+  drop(itemScene);
+}
+
+void Main::armGate() {
+  fpsCheckTime = getTimer();
+  fpsCnt = 0;
+  if (!gate_.connected()) gate_ = stage().onEnterFrame([this] { fpsCheck(); });
+}
+
+void Main::fpsCheck() {
+  ++fpsCnt;
+  if (fpsCnt >= fps / 2 * 0.8) {
+    if (getTimer() - fpsCheckTime <= 500) {
+      gate_.disconnect();
+      startLiveScene();
+    } else {
+      fpsCnt = 0;
+      fpsCheckTime = getTimer();
+    }
+  }
+}
+
+void Main::startLiveScene() {
+  if (homeScene) {
+    homeScene->_start();
+    if (so->whole("pushFlg") == 0) {
+      // The first launch registers for notifications instead of showing the full-screen ad.
+      if (onIOS()) {
+        pushIOS = std::make_unique<PushIOS>(push_app_id, push_client_id, push_domain, *so, platform_.notifications,
+                                            platform_.http, platform_.clock, platform_.device.descriptor);
+        pushIOS->_regist();
+      }
+      so->set("pushFlg", 1);
+      so->flush();
+      ++infoDialogFlg;
+    } else {
+      ++infoDialogFlg;
+    }
+    if (so->whole("install") == 0)
+      installRequest_ = MyDB::_install(platform_.http, myUtil, domain, appName, *so, onIOS() ? 1 : 2);
+  } else if (gameScene) {
+    gameScene->_start();
+    ++infoDialogFlg;
+  } else if (japan) {
+    ++infoDialogFlg;
+    japan->_start();
+  } else if (Scene* scene = liveScene()) {
+    ++infoDialogFlg;
+    scene->_start();
+  }
+}
+
+int Main::checkSO_CA() {
+  int value;
+  if (so->whole("Next_Area_Jpn") < 10) value = so->whole("Next_Area_Jpn") - 1;
+  else if (so->whole("Next_Area_Wrd") > 11) value = 18;
+  else value = so->whole("Next_Area_Wrd") - 1 + 9;
+  if (so->whole("ALL_COMPLETE") == 1) value = 19;
+  clearArea = value;
+  return value;
+}
+
+void Main::checkENDING_SO() { ending_flg = so->whole("ALL_COMPLETE") == 1 ? 1 : 0; }
+
+void Main::activateBitmapLine(int callobjNo) { (void)callobjNo; }
+
+// --- lifecycle ---
+
+void Main::onDeactivate() {
+  chudanFlg = 1;
+  if (mainChannel) mainChannel->stop();
+  if (battleScene) battleScene->OnOffSE(0);
+  if (seChannel) {
+    seChannel->stop();
+    sePlayFlg = 0;
+  }
+  ad_chudan_all();
+  soundSet(1);
+  so->set("play_jikan", so->whole("play_jikan") + timerCnt);
+  timerCnt = 0;
+  so->set("lastAppData", std::floor(now() / 1000));
+  fps = stage().frameRate();
+  stage().setFrameRate(0);
+  so->flush();
+}
+
+void Main::onActivate() {
+  if (chudanFlg == 0) return;
+  chudanFlg = 0;
+  stage().setFrameRate(fps);
+  if (onIOS()) platform_.lifecycle.ambientAudio();
+  soundSet();
+  setMainSound(99);
+  if (battleScene) battleScene->OnOffSE(1);
+  double nowSeconds = std::floor(now() / 1000);
+  double last = so->number("lastAppData");
+  if (last != 0 && nowSeconds - last >= 900) {
+    infoDialogFlg = 0;
+    toHome();
+    return;
+  }
+  ad_active_all();
+}
+
+void Main::onExiting() {
+  so->set("play_jikan", so->whole("play_jikan") + timerCnt);
+  timerCnt = 0;
+  so->flush();
+  platform_.lifecycle.exit(0);
+}
+
+void Main::playTick() {
+  ++frmCnt;
+  if (frmCnt > 24) {
+    frmCnt = 0;
+    ++timerCnt;
+  }
+}
+
+// --- ads ---
+
+void Main::fanOut(int AdNo, bool show) {
+  if (AdNo == 10) return;
+  std::string frame = "waku" + std::to_string(AdNo);
+  auto apply = [&](platform::Clip* target) {
+    try {
+      if (!target) return;
+      if (auto* w = target->getChildByName(frame)) w->visible = show;
+    } catch (...) {
+      // One target's failure never stops the others.
+    }
+  };
+  auto viewer = [](Scene* s) { return s ? s->newsViewer() : nullptr; };
+  apply(homeScene);
+  apply(gameScene);
+  apply(viewer(gameScene));
+  apply(world);
+  apply(viewer(world));
+  apply(japan);
+  apply(viewer(japan));
+  apply(battleScene);
+  apply(storyScene);
+  apply(dataScene);
+  apply(itemScene);
+}
+
+void Main::callBackAdOK(int AdNo) { fanOut(AdNo, true); }
+void Main::callBackAdNG(int AdNo) { fanOut(AdNo, false); }
+void Main::ad_chudan_all() {}
+void Main::ad_active_all() {}
+void Main::call_zengamen_ok() { ad_chudan_all(); }
+void Main::call_zengamen_ng() { ad_active_all(); }
+void Main::call_zengamen_stop(int) { ad_active_all(); }
+void Main::call_appJisha_start() {
+  ad_chudan_all();
+  osusumeFlg = 1;
+}
+void Main::call_appJisha_stop(int) {
+  ad_active_all();
+  osusumeFlg = 0;
+}
+
+// --- the maker's server ---
+
+void Main::_review() {
+  std::string url = ShareLinks::review(domain, appID);
+  if (!url.empty()) myUtil.webOpen(url);
+}
+
+void Main::_tw(const std::string& in_msg) {
+  std::string url = ShareLinks::twitter(domain, appID, tw_ins, in_msg);
+  if (!url.empty()) myUtil.webOpen(url);
+}
+
+void Main::_line(const std::string& in_msg) {
+  std::string url = ShareLinks::line(domain, appID, in_msg);
+  if (!url.empty()) myUtil.webOpen(url);
+}
+
+// --- sound ---
+
+platform::ChannelPtr Main::playSound(const std::string& name, double startMs, int loops, double volume) {
+  return platform_.sound.play(name, startMs, loops, volume);
+}
+
+void Main::setMainSound(int code, int track) {
+  if (code == mainSoundFlg) return;
+  if (code != 99) mainSoundFlg = code;
+  stageSoundFlg = track;
+  if (mainChannel) {
+    mainChannel->stop();
+    mainChannel.reset();
+  }
+  if (battleScene && battleScene->selectMusic != 0) stageSoundFlg = battleScene->selectMusic;
+  if (gameScene && gameScene->selectMusic != 0) stageSoundFlg = gameScene->selectMusic;
+  if (mainSoundFlg < 1 || mainSoundFlg > 98) return;
+  std::string name;
+  double offset = 0, volume = mainTransform;
+  int loops = 30000;
+  switch (mainSoundFlg) {
+    case 1: name = "MapSound"; break;
+    case 2:
+      if (stageSoundFlg >= 1 && stageSoundFlg <= 3) name = kBattleMusic[stageSoundFlg], offset = kBattleOffset[stageSoundFlg];
+      break;
+    case 3:
+      if (stageSoundFlg >= 1 && stageSoundFlg <= 9) {
+        name = "TownSound" + std::to_string(stageSoundFlg);
+        offset = kTownOffset[stageSoundFlg];
+        if (stageSoundFlg == 7) volume = soundTransform100;
+      }
+      break;
+    case 4: name = "RushSound", offset = 50; break;
+    case 5: name = "ShopSound", offset = 50; break;
+    case 6: name = "NewsBGSound", offset = 50; break;
+    case 97: name = "E4Sound", offset = 50, loops = 1000; break;
+    default: break;  // 98 is silence; other codes start nothing
+  }
+  if (!name.empty()) mainChannel = playSound(name, offset, loops, volume);
+}
+
+void Main::stopSE() {
+  seComplete_.disconnect();
+  if (seChannel) {
+    seChannel->stop();
+    seChannel.reset();
+  }
+  sePlayFlg = 0;
+}
+
+void Main::playSE(const std::string& name, double startMs, double volume) {
+  if (seChannel) {
+    seComplete_.disconnect();
+    seChannel->stop();
+    seChannel.reset();
+  }
+  seChannel = playSound(name, startMs, 1, volume);
+  // A sound that could not start must not leave the viewer waiting for its end.
+  if (!seChannel) {
+    sePlayFlg = 0;
+    return;
+  }
+  seComplete_ = seChannel->onComplete.connect([this] { onSoundComplete(); });
+  sePlayFlg = 1;
+}
+
+void Main::playTextSE() { playSE("TextWriteSound", 600, soundTransform150); }
+void Main::_noticeSE() { playSE("NoticeSound", 0, soundTransform100); }
+void Main::deadEnemy() { playSE("DeadSound", 0, soundTransform150); }
+void Main::newsSokuhou() { playSE("NewsSound", 0, soundTransform70); }
+void Main::loseSE() { playSE("GameOverSound", 0, soundTransform150); }
+void Main::winSE() { playSE("ShouriSound", 0, soundTransform150); }
+
+void Main::sunaArashiSE(int playFlg) {
+  if (playFlg == 1) {
+    if (sePlayFlg == 1 && seChannel) {
+      seComplete_.disconnect();
+      seChannel->stop();
+      seChannel.reset();
+    }
+    seChannel = playSound("NoiseSound", 1000, 1, soundTransform150);
+    if (!seChannel) {
+      sePlayFlg = 0;
+      return;
+    }
+    seComplete_ = seChannel->onComplete.connect([this] { onSoundComplete(); });
+    sePlayFlg = 1;
+  } else {
+    stopSE();
+  }
+}
+
+void Main::onSoundComplete() {
+  seComplete_.disconnect();
+  sePlayFlg = 0;
+}
+
+void Main::clickSE() { playSound("ClickSound", 0, 1, clickSoundTransform); }
+void Main::buySE() { playSound("BuySound", 0, 1, clickSoundTransform); }
+void Main::untouchSE() { playSound("UntouchSound", 0, 1, clickSoundTransform); }
+
+void Main::soundSet(int chudan) {
+  bool on = soundNg == 0 && chudan == 0;
+  soundTransform200 = on ? 2 : 0;
+  soundTransform150 = on ? 1.5 : 0;
+  soundTransform100 = on ? 1 : 0;
+  soundTransform70 = on ? 0.7 : 0;
+  soundTransform50 = on ? 0.5 : 0;
+  soundTransform30 = on ? 0.3 : 0;
+  clickSoundTransform = on ? 1 : 0;
+  mainTransform = on ? 0.5 : 0;
+  hoshokuSoundTransform = on ? 0.5 : 0;
+  so->set("soundNg", soundNg);
+  so->flush();
+  if (mainChannel) mainChannel->setVolume(mainTransform);
+}
+
+// --- driver ---
+
+std::optional<platform::FieldValue> Main::field(std::string_view name) const {
+  static const platform::FieldTable<Main> table{{
+      {"domain", [](const Main& m) { return platform::FieldValue{m.domain}; }},
+      {"appID", [](const Main& m) { return platform::FieldValue{double(m.appID)}; }},
+      {"vNo", [](const Main& m) { return platform::FieldValue{m.vNo}; }},
+      {"fps", [](const Main& m) { return platform::FieldValue{m.fps}; }},
+      {"fpsCnt", [](const Main& m) { return platform::FieldValue{double(m.fpsCnt)}; }},
+      {"displayWidth", [](const Main& m) { return platform::FieldValue{double(m.displayWidth)}; }},
+      {"displaynHeight", [](const Main& m) { return platform::FieldValue{double(m.displaynHeight)}; }},
+      {"tw_ins", [](const Main& m) { return platform::FieldValue{double(m.tw_ins)}; }},
+      {"chudanFlg", [](const Main& m) { return platform::FieldValue{double(m.chudanFlg)}; }},
+      {"infoDialogFlg", [](const Main& m) { return platform::FieldValue{double(m.infoDialogFlg)}; }},
+      {"osusumeFlg", [](const Main& m) { return platform::FieldValue{double(m.osusumeFlg)}; }},
+      {"eatPopFlg", [](const Main& m) { return platform::FieldValue{double(m.eatPopFlg)}; }},
+      {"firstplayPopFlg", [](const Main& m) { return platform::FieldValue{double(m.firstplayPopFlg)}; }},
+      {"frmCnt", [](const Main& m) { return platform::FieldValue{double(m.frmCnt)}; }},
+      {"timerCnt", [](const Main& m) { return platform::FieldValue{double(m.timerCnt)}; }},
+      {"clearArea", [](const Main& m) { return platform::FieldValue{double(m.clearArea)}; }},
+      {"ending_flg", [](const Main& m) { return platform::FieldValue{double(m.ending_flg)}; }},
+      {"soundNg", [](const Main& m) { return platform::FieldValue{double(m.soundNg)}; }},
+      {"mainSoundFlg", [](const Main& m) { return platform::FieldValue{double(m.mainSoundFlg)}; }},
+      {"stageSoundFlg", [](const Main& m) { return platform::FieldValue{double(m.stageSoundFlg)}; }},
+      {"sePlayFlg", [](const Main& m) { return platform::FieldValue{double(m.sePlayFlg)}; }},
+      {"mainTransform", [](const Main& m) { return platform::FieldValue{m.mainTransform}; }},
+      {"clickSoundTransform", [](const Main& m) { return platform::FieldValue{m.clickSoundTransform}; }},
+      {"frameRate", [](const Main& m) { return platform::FieldValue{m.platform_.stage.frameRate()}; }},
+      {"mainChannelVolume",
+       [](const Main& m) { return platform::FieldValue{m.mainChannel ? m.mainChannel->volume() : -1.0}; }},
+  }};
+  return table.find(*this, name);
+}
+
+const platform::Inspectable* Main::member(std::string_view name) const {
+  if (name == "liveScene") return liveScene();
   return nullptr;
 }
 

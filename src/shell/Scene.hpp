@@ -24,6 +24,8 @@ class Scene : public platform::Clip, public platform::Inspectable {
 
   // The ad frame `waku<N>` of this scene, if it has one (null otherwise).
   platform::Clip* waku(int adNo) const;
+  // The news viewer this scene embeds, if any (its frames take part in the ad fan-out).
+  virtual platform::Clip* newsViewer() const { return nullptr; }
 
   Main* parentMC;
 

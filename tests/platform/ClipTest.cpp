@@ -1,11 +1,132 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clip.hpp"
+#include "platform/Stage.hpp"
 
-TEST(Clip, FindsChildrenByDottedPath) {
-  platform::Clip root("root");
-  auto& menu = root.add(std::make_unique<platform::Clip>("menu_box"));
-  menu.add(std::make_unique<platform::Clip>("shop_btn"));
+using platform::Clip;
+using platform::Rect;
+using platform::ShapeContent;
+
+namespace {
+
+std::unique_ptr<Clip> box(const std::string& name, Rect r) {
+  auto c = std::make_unique<Clip>(name);
+  c->setShape(ShapeContent{r, 0xff000000u, 0, 0, 0, false});
+  return c;
+}
+
+}  // namespace
+
+TEST(Clip, FindsChildrenByDottedPathAndByIndex) {
+  Clip root("root");
+  auto& menu = root.add(std::make_unique<Clip>("menu_box"));
+  menu.add(std::make_unique<Clip>("shop_btn"));
+  menu.add(std::make_unique<Clip>("help_btn"));
   EXPECT_EQ(root.find("menu_box.shop_btn")->name(), "shop_btn");
+  EXPECT_EQ(root.find("menu_box.1")->name(), "help_btn");
   EXPECT_EQ(root.find("menu_box.nothing"), nullptr);
+  EXPECT_EQ(root.find("nothing.shop_btn"), nullptr);
+}
+
+TEST(Clip, KeepsChildOrderWhenAddingAtAnIndexAndMoving) {
+  Clip root;
+  auto& a = root.add(std::make_unique<Clip>("a"));
+  root.add(std::make_unique<Clip>("b"));
+  root.addChildAt(std::make_unique<Clip>("c"), 0);
+  EXPECT_EQ(root.getChildAt(0)->name(), "c");
+  root.setChildIndex(a, 2);
+  EXPECT_EQ(root.getChildAt(2)->name(), "a");
+  auto taken = root.removeChild(a);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->parent(), nullptr);
+  EXPECT_EQ(root.numChildren(), 2);
+  EXPECT_EQ(root.removeChild(*taken), nullptr);
+}
+
+TEST(Clip, SizeFollowsContentBoundsTimesScaleAndSettingItScales) {
+  Clip root;
+  auto& c = root.add(box("c", {-10, -20, 100, 40}));
+  c.add(box("inner", {80, 0, 50, 10}));  // widens the bounds to 140
+  EXPECT_DOUBLE_EQ(c.width(), 140);
+  EXPECT_DOUBLE_EQ(c.height(), 40);
+  c.scaleX = -1;  // mirroring keeps the size
+  EXPECT_DOUBLE_EQ(c.width(), 140);
+  c.setWidth(70);
+  EXPECT_DOUBLE_EQ(c.scaleX, -0.5);
+  c.setHeight(80);
+  EXPECT_DOUBLE_EQ(c.scaleY, 2);
+}
+
+TEST(Clip, ConvertsBetweenLocalAndStageCoordinates) {
+  Clip root;
+  auto& parent = root.add(std::make_unique<Clip>("p"));
+  parent.x = 100;
+  parent.y = 50;
+  parent.scaleX = 2;
+  auto& child = parent.add(std::make_unique<Clip>("c"));
+  child.x = 10;
+  auto g = child.localToGlobal({5, 5});
+  EXPECT_DOUBLE_EQ(g.x, 130);
+  EXPECT_DOUBLE_EQ(g.y, 55);
+  auto back = child.globalToLocal(g);
+  EXPECT_NEAR(back.x, 5, 1e-9);
+  EXPECT_NEAR(back.y, 5, 1e-9);
+}
+
+TEST(Clip, TimelineChildrenExistOnlyOnTheirFrames) {
+  Clip c;
+  c.setTotalFrames(3);
+  c.addTimelineChild(std::make_unique<Clip>("only2"), 2, 2, 0);
+  c.addTimelineChild(std::make_unique<Clip>("always"), 1, 3, 1);
+  EXPECT_EQ(c.getChildByName("only2"), nullptr);
+  c.gotoAndStop(2);
+  ASSERT_NE(c.getChildByName("only2"), nullptr);
+  EXPECT_EQ(c.getChildIndex(*c.getChildByName("only2")), 0);  // stacked below by its order
+  c.gotoAndStop(3);
+  EXPECT_EQ(c.getChildByName("only2"), nullptr);
+  EXPECT_NE(c.getChildByName("always"), nullptr);
+}
+
+TEST(Clip, KeysMoveATimelineChildBetweenFrames) {
+  Clip c;
+  c.setTotalFrames(11);
+  c.addTimelineChild(std::make_unique<Clip>("k"), 1, 11, 0,
+                     {{1, 0, 0, 1, 1, 1, 0, true}, {11, 100, 50, 1, 1, 0, 0, true}});
+  c.gotoAndStop(6);
+  auto* k = c.getChildByName("k");
+  EXPECT_DOUBLE_EQ(k->x, 50);
+  EXPECT_DOUBLE_EQ(k->y, 25);
+  EXPECT_DOUBLE_EQ(k->alpha, 0.5);
+}
+
+TEST(Clip, FrameScriptsRunAtOnceOnGotoAndLaterWhenPlayedInto) {
+  platform::TimerQueue timers([] { return 0.0; });
+  platform::Stage stage(timers);
+  auto& c = stage.add(std::make_unique<Clip>("c"));
+  c.setTotalFrames(3);
+  std::vector<int> ran;
+  c.addFrameScript(2, [&] { ran.push_back(2); });
+  c.addFrameScript(3, [&] {
+    ran.push_back(3);
+    c.stop();
+  });
+  c.gotoAndStop(2);
+  EXPECT_EQ(ran, std::vector<int>({2}));
+  c.play();
+  stage.tick();  // enters 3, whose script stops the clip
+  stage.tick();
+  EXPECT_EQ(ran, std::vector<int>({2, 3}));
+  EXPECT_EQ(c.currentFrame(), 3);
+}
+
+TEST(Clip, DepthUnderThePerspectiveShrinksTowardTheCentre) {
+  platform::TimerQueue timers([] { return 0.0; });
+  platform::Stage stage(timers);
+  stage.setPerspective(62.410833, {275, 200});
+  auto& c = stage.add(std::make_unique<Clip>("c"));
+  c.x = 375;
+  c.y = 200;
+  EXPECT_DOUBLE_EQ(c.localToGlobal({0, 0}).x, 375);  // depth 0 draws as 2D
+  c.z = stage.focalLength();                         // twice as far: half the distance
+  EXPECT_NEAR(c.localToGlobal({0, 0}).x, 325, 1e-9);
 }

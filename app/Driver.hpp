@@ -1,0 +1,53 @@
+#pragma once
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Options.hpp"
+#include "backends/headless/HeadlessApp.hpp"
+#include "shell/Main.hpp"
+
+namespace app {
+
+// The scripted driver: runs the real game on the headless backend, one
+// command a line (see docs/driver.md). Every command's output ends with a
+// line "ok"; the first failed expectation ends the run with exit code 1, a
+// command that cannot be carried out with exit code 2.
+class Driver {
+ public:
+  Driver(Options options, std::ostream& out);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Runs one line of a script; false once the run is over (failure or exit).
+  bool run(const std::string& line, int lineNo);
+  // Runs a whole script.
+  int runScript(std::istream& in);
+  int exitCode() const { return exitCode_; }
+
+  headless::HeadlessApp* app() { return app_.get(); }
+  murko::Main* game() { return game_; }
+  // A clip by path: from the live scene, or from the stage when it starts with '/'.
+  platform::Clip* clip(const std::string& path) const;
+
+ private:
+  bool fail(int lineNo, const std::string& expected, const std::string& got);
+  bool error(int lineNo, const std::string& message);
+  bool needGame(int lineNo);
+  bool launch();
+  void frames(int n);
+  std::string tree(const platform::Clip& c, int depth) const;
+
+  Options options_;
+  std::ostream& out_;
+  std::map<std::string, double> seeds_;
+  std::unique_ptr<headless::HeadlessApp> app_;
+  murko::Main* game_ = nullptr;
+  int exitCode_ = 0;
+  bool over_ = false;
+};
+
+}  // namespace app

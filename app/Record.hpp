@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/KeyValueStore.hpp"
+
+namespace app {
+
+// Opens the persistent record `name` in `dataDir` (the user's data folder when
+// empty); null, with the reason on stderr, when the game must not run.
+std::unique_ptr<platform::KeyValueStore> openRecord(const std::string& dataDir, const std::string& name);
+
+// The game asks for its record by name; this hands it the one opened already.
+std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> handOver(
+    std::unique_ptr<platform::KeyValueStore> store);
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#include "Screenshot.hpp"
+
+#include "backends/desktop/Screenshot.hpp"
+
+namespace app {
+
+bool takeScreenshot(platform::Stage& stage, platform::AssetLibrary& assets, const std::string& fontFile,
+                    const std::string& path, std::string* error) {
+  return desktop::saveScreenshot(stage, assets, fontFile, path, error);
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "platform/AssetLibrary.hpp"
+#include "platform/Stage.hpp"
+
+namespace app {
+
+// Draws the stage with the desktop's drawing code into a PNG file; no window needed.
+bool takeScreenshot(platform::Stage& stage, platform::AssetLibrary& assets, const std::string& fontFile,
+                    const std::string& path, std::string* error);
+
+}  // namespace app

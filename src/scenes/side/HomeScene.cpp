@@ -1,0 +1,52 @@
+#include "scenes/side/HomeScene.hpp"
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene") {
+  oya.setMainSound(1);
+  double up = (oya.displaynHeight - oya.stageHeight) / 2.0;
+  for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
+    if (auto* c = find(name)) c->y -= up;
+  if (auto* start = find("start_btn"))
+    handles.push_back(start->onPress.connect([this](platform::PointerEvent&) { onStart(); }));
+  handles.push_back(oya.stage().onEnterFrame([this] { pan(); }));
+}
+
+void HomeScene::_start() { removeLoading(); }
+
+void HomeScene::_remove() { handles.clear(); }
+
+void HomeScene::onStart() {
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->toStart();
+}
+
+void HomeScene::pan() {
+  auto* haikei = find("haikei");
+  auto* zombie = find("zombie");
+  if (!haikei) return;
+  if (muki == 1) {
+    haikei->x += 5;
+    if (haikei->x > -99) {
+      muki = 0;
+      if (zombie) zombie->scaleX = -1;
+    }
+  } else {
+    haikei->x -= 5;
+    if (haikei->x < -4350) {
+      muki = 1;
+      if (zombie) zombie->scaleX = 1;
+    }
+  }
+}
+
+std::optional<platform::FieldValue> HomeScene::field(std::string_view name) const {
+  static const platform::FieldTable<HomeScene> table{{
+      {"muki", [](const HomeScene& s) { return platform::FieldValue{double(s.muki)}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

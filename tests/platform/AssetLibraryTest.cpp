@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/AssetLibrary.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AssetsFixture : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("murko-assets-" + std::to_string(::getpid()));
+  void SetUp() override {
+    fs::create_directories(dir / "layouts");
+    fs::create_directories(dir / "pictures" / "deep");
+    write("pictures/deep/Lamp.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="60" viewBox="0 0 40 60"></svg>)");
+    write("pictures/Box.svg", R"(<svg viewBox="0 0 120 30"></svg>)");
+    write("layouts/Button.json", R"({"frames": 2, "children": [
+      {"name": "up", "rect": [-50, -20, 100, 40], "fill": "#c8323c", "on": 1},
+      {"name": "down", "rect": [-50, -20, 100, 40], "fill": "#802020", "on": 2},
+      {"name": "label", "text": "スタート", "size": 30, "w": 100, "h": 40, "align": "center"}]})");
+    write("layouts/Scene.json", R"({"children": [
+      {"name": "lamp", "picture": "Lamp", "x": 10, "y": 20, "anchor": "center"},
+      {"name": "start_btn", "symbol": "Button", "x": 320, "y": 700, "frame": 2},
+      {"name": "marker", "rect": [0, 0, 1, 1], "mouse": false, "visible": false},
+      {"name": "walker", "frames": 3, "autoplay": true, "children": [
+        {"name": "pose", "picture": "Box", "on": [1, 3], "keys": [{"f": 1, "x": 0}, {"f": 3, "x": 30}]}]}]})");
+    write("layouts/Broken.json", "{ not json");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+};
+
+}  // namespace
+
+TEST_F(AssetsFixture, BuildsALayoutWithNamedChildrenFramesAndNestedSymbols) {
+  platform::AssetLibrary assets(dir.string());
+  platform::Clip scene;
+  ASSERT_TRUE(assets.build(scene, "Scene"));
+  auto* lamp = scene.find("lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_DOUBLE_EQ(lamp->width(), 40);
+  EXPECT_DOUBLE_EQ(lamp->bounds(&scene).x, -10);  // centred on (10, 20)
+  auto* button = scene.find("start_btn");
+  EXPECT_EQ(button->totalFrames(), 2);
+  EXPECT_EQ(button->currentFrame(), 2);
+  EXPECT_NE(scene.find("start_btn.down"), nullptr);
+  EXPECT_EQ(scene.find("start_btn.up"), nullptr);
+  EXPECT_EQ(scene.find("start_btn.label")->text(), "スタート");
+  EXPECT_FALSE(scene.find("marker")->mouseEnabled);
+  EXPECT_FALSE(scene.find("marker")->visible);
+  auto* walker = scene.find("walker");
+  EXPECT_TRUE(walker->isPlaying());
+  walker->gotoAndStop(3);
+  EXPECT_DOUBLE_EQ(scene.find("walker.pose")->x, 30);
+}
+
+TEST_F(AssetsFixture, ReportsMissingSymbolsInsteadOfFailing) {
+  platform::AssetLibrary assets(dir.string());
+  EXPECT_TRUE(assets.hasPicture("Lamp"));
+  EXPECT_TRUE(assets.hasClip("Button"));
+  EXPECT_FALSE(assets.exists("7-3"));
+  EXPECT_EQ(assets.picture("Nothing"), nullptr);
+  auto clip = assets.createClip("Nothing");
+  EXPECT_EQ(clip->name(), "Nothing");
+  EXPECT_EQ(clip->numChildren(), 0);
+  platform::Clip broken;
+  EXPECT_TRUE(assets.build(broken, "Broken"));  // invalid JSON builds nothing
+  EXPECT_EQ(broken.numChildren(), 0);
+}
+
+TEST_F(AssetsFixture, PicturesAreSharedAndSizedFromTheirFiles) {
+  platform::AssetLibrary assets(dir.string());
+  auto a = assets.picture("Box");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, assets.picture("Box"));
+  EXPECT_DOUBLE_EQ(a->width(), 120);  // from the viewBox
+  EXPECT_DOUBLE_EQ(a->height(), 30);
+}
+
+TEST_F(AssetsFixture, RegisteredClassesStandInsideOtherLayouts) {
+  platform::AssetLibrary assets(dir.string());
+  struct Special : platform::Clip {
+    Special() : platform::Clip("special") {}
+  };
+  assets.registerClass("Button", [] { return std::make_unique<Special>(); });
+  platform::Clip scene;
+  assets.build(scene, "Scene");
+  EXPECT_NE(dynamic_cast<Special*>(scene.find("start_btn")), nullptr);
+  EXPECT_EQ(scene.find("start_btn")->name(), "start_btn");
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "platform/Stage.hpp"
+
+using platform::Clip;
+using platform::PointerEvent;
+using platform::ShapeContent;
+
+namespace {
+
+struct StageFixture : ::testing::Test {
+  double now = 0;
+  platform::TimerQueue timers{[this] { return now; }};
+  platform::Stage stage{timers};
+
+  Clip& button(Clip& parent, const std::string& name, double x, double y) {
+    auto c = std::make_unique<Clip>(name);
+    c->setShape(ShapeContent{{0, 0, 100, 100}, 0, 0, 0, 0, false});
+    c->x = x;
+    c->y = y;
+    return parent.add(std::move(c));
+  }
+};
+
+}  // namespace
+
+TEST_F(StageFixture, OneFrameAdvancesTimelinesThenScriptsThenHandlers) {
+  std::vector<std::string> order;
+  auto& c = stage.add(std::make_unique<Clip>("c"));
+  c.setTotalFrames(2);
+  c.play();
+  c.addFrameScript(2, [&] { order.push_back("script frame " + std::to_string(c.currentFrame())); });
+  auto h1 = stage.onEnterFrame([&] { order.push_back("first"); });
+  auto h2 = stage.onEnterFrame([&] { order.push_back("second"); });
+  stage.tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"script frame 2", "first", "second"}));
+  stage.tick();
+  EXPECT_EQ(c.currentFrame(), 1);  // a playing clip loops
+}
+
+TEST_F(StageFixture, FrameRateZeroStopsEverything) {
+  int ticks = 0;
+  auto& c = stage.add(std::make_unique<Clip>("c"));
+  c.setTotalFrames(5);
+  c.play();
+  auto h = stage.onEnterFrame([&] { ++ticks; });
+  stage.setFrameRate(0);
+  stage.tick();
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(c.currentFrame(), 1);
+  stage.setFrameRate(24);
+  stage.tick();
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(StageFixture, PressesGoToTheTopmostClipAndBubbleToItsAncestors) {
+  auto& menu = stage.add(std::make_unique<Clip>("menu"));
+  auto& lower = button(menu, "lower", 0, 0);
+  auto& upper = button(menu, "upper", 50, 50);
+  std::vector<std::string> got;
+  auto a = lower.onPress.connect([&](PointerEvent&) { got.push_back("lower"); });
+  auto b = upper.onPress.connect([&](PointerEvent& e) { got.push_back("upper local " + std::to_string(int(e.local().x))); });
+  auto c = menu.onPress.connect([&](PointerEvent& e) { got.push_back("menu target " + e.target->name()); });
+  auto d = stage.onPress.connect([&](PointerEvent&) { got.push_back("stage"); });
+  stage.pointerDown(60, 60);
+  EXPECT_TRUE(stage.pointerIsDown());
+  EXPECT_EQ(got, (std::vector<std::string>{"upper local 10", "menu target upper", "stage"}));
+  got.clear();
+  stage.pointerDown(500, 500);  // nothing there: the stage itself
+  EXPECT_EQ(got, (std::vector<std::string>{"stage"}));
+  stage.pointerUp(500, 500);
+  EXPECT_FALSE(stage.pointerIsDown());
+}
+
+TEST_F(StageFixture, PointerSwitchesAndVisibilityDecideTheTarget) {
+  auto& holder = stage.add(std::make_unique<Clip>("holder"));
+  auto& child = button(holder, "child", 0, 0);
+  auto& cover = button(stage, "cover", 0, 0);
+  cover.mouseEnabled = false;  // an overlay that lets presses through
+  EXPECT_EQ(stage.hitTest(10, 10), &child);
+  holder.mouseChildren = false;
+  EXPECT_EQ(stage.hitTest(10, 10), &holder);
+  child.visible = false;
+  EXPECT_EQ(stage.hitTest(10, 10), &stage);
+  child.visible = true;
+  child.alpha = 0;  // transparent things still catch presses
+  EXPECT_EQ(stage.hitTest(10, 10), &holder);
+}
+
+TEST_F(StageFixture, ADetachedHandlerNeverRunsEvenMidDispatch) {
+  auto& b = button(stage, "b", 0, 0);
+  int second = 0;
+  platform::Connection two;
+  auto one = b.onPress.connect([&](PointerEvent&) { two.disconnect(); });
+  two = b.onPress.connect([&](PointerEvent&) { ++second; });
+  stage.pointerDown(10, 10);
+  EXPECT_EQ(second, 0);
+}
+
+TEST_F(StageFixture, AHandlerMayDropTheSceneItBelongsTo) {
+  auto& scene = stage.add(std::make_unique<Clip>("scene"));
+  auto& b = button(scene, "b", 0, 0);
+  bool bubbled = false;
+  auto drop = b.onPress.connect([&](PointerEvent&) { stage.discard(stage.removeChild(scene)); });
+  auto after = scene.onPress.connect([&](PointerEvent&) { bubbled = true; });
+  stage.pointerDown(10, 10);  // must not touch freed memory (sanitizer build)
+  EXPECT_FALSE(bubbled);
+  EXPECT_EQ(stage.getChildByName("scene"), nullptr);
+}
+
+TEST_F(StageFixture, TimersFireOnTheClockUntilTheirCountIsReached) {
+  platform::Timer every(timers, 1000);
+  platform::Timer once(timers, 3000, 1);
+  int ticks = 0, done = 0;
+  auto a = every.onTimer.connect([&] { ++ticks; });
+  auto b = once.onComplete.connect([&] { ++done; });
+  every.start();
+  once.start();
+  now = 2999;
+  timers.advance();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(done, 0);
+  now = 5000;
+  timers.advance();
+  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(once.running());
+  every.stop();
+  now = 9000;
+  timers.advance();
+  EXPECT_EQ(ticks, 5);
+}
