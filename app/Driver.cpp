@@ -75,6 +75,16 @@ bool sameValue(const std::string& expected, const std::string& got) {
   return expected == got;
 }
 
+// A device token is a secret of the device: requests are shown without it.
+std::string redacted(std::string request) {
+  const std::string key = "registration_id=";
+  auto at = request.find(key);
+  if (at == std::string::npos) return request;
+  auto end = request.find('&', at);
+  request.replace(at + key.size(), (end == std::string::npos ? request.size() : end) - at - key.size(), "(token)");
+  return request;
+}
+
 }  // namespace
 
 Driver::Driver(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {}
@@ -285,7 +295,7 @@ bool Driver::run(const std::string& line, int lineNo) {
            << "\n";
   } else if (cmd == "print-requests") {
     if (!needGame(lineNo)) return false;
-    for (auto& r : app_->recordingHttp.takeRequests()) out_ << r << "\n";
+    for (auto& r : app_->recordingHttp.takeRequests()) out_ << redacted(r) << "\n";
     for (auto& r : app_->urls.opened) out_ << r << "\n";
     app_->urls.opened.clear();
     for (auto& r : app_->webViews.loads) out_ << r << "\n";

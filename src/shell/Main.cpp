@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/PushIOS.hpp"
 #include "scenes/battle/BattleScene.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "scenes/maps/Japan.hpp"
@@ -11,6 +12,8 @@
 #include "scenes/side/DataScene.hpp"
 #include "scenes/side/HomeScene.hpp"
 #include "scenes/side/StoryScene.hpp"
+#include "services/MyDB.hpp"
+#include "services/ShareLinks.hpp"
 
 namespace murko {
 
@@ -48,7 +51,7 @@ Main::Main(platform::Platform& platform)
   // 12-13.
   soundNg = so->whole("soundNg") == 1 ? 1 : 0;
   soundSet();
-  if (platform_.device.manufacturer.find("iOS") != std::string::npos) platform_.lifecycle.ambientAudio();
+  if (onIOS()) platform_.lifecycle.ambientAudio();
 
   // 15. The zombie pictures are made once and shared by every battle.
   for (int n = 1; n <= MaxZombieShurui; ++n) zombiePictures[n] = assets().picture("Z" + std::to_string(n));
@@ -202,12 +205,19 @@ void Main::startLiveScene() {
     homeScene->_start();
     if (so->whole("pushFlg") == 0) {
       // The first launch registers for notifications instead of showing the full-screen ad.
+      if (onIOS()) {
+        pushIOS = std::make_unique<PushIOS>(push_app_id, push_client_id, push_domain, *so, platform_.notifications,
+                                            platform_.http, platform_.clock, platform_.device.descriptor);
+        pushIOS->_regist();
+      }
       so->set("pushFlg", 1);
       so->flush();
       ++infoDialogFlg;
     } else {
       ++infoDialogFlg;
     }
+    if (so->whole("install") == 0)
+      installRequest_ = MyDB::_install(platform_.http, myUtil, domain, appName, *so, onIOS() ? 1 : 2);
   } else if (gameScene) {
     gameScene->_start();
     ++infoDialogFlg;
@@ -258,7 +268,7 @@ void Main::onActivate() {
   if (chudanFlg == 0) return;
   chudanFlg = 0;
   stage().setFrameRate(fps);
-  if (platform_.device.manufacturer.find("iOS") != std::string::npos) platform_.lifecycle.ambientAudio();
+  if (onIOS()) platform_.lifecycle.ambientAudio();
   soundSet();
   setMainSound(99);
   if (battleScene) battleScene->OnOffSE(1);
@@ -328,6 +338,23 @@ void Main::call_appJisha_start() {
 void Main::call_appJisha_stop(int) {
   ad_active_all();
   osusumeFlg = 0;
+}
+
+// --- the maker's server ---
+
+void Main::_review() {
+  std::string url = ShareLinks::review(domain, appID);
+  if (!url.empty()) myUtil.webOpen(url);
+}
+
+void Main::_tw(const std::string& in_msg) {
+  std::string url = ShareLinks::twitter(domain, appID, tw_ins, in_msg);
+  if (!url.empty()) myUtil.webOpen(url);
+}
+
+void Main::_line(const std::string& in_msg) {
+  std::string url = ShareLinks::line(domain, appID, in_msg);
+  if (!url.empty()) myUtil.webOpen(url);
 }
 
 // --- sound ---

@@ -12,6 +12,7 @@
 namespace murko {
 
 class Scene;
+class PushIOS;
 class HomeScene;
 class StoryScene;
 class Japan;
@@ -115,6 +116,12 @@ class Main : public platform::Clip, public platform::Inspectable {
   void call_appJisha_start();
   void call_appJisha_stop(int flg);
 
+  // --- the maker's server ---
+  void _review();
+  void _tw(const std::string& in_msg);
+  void _line(const std::string& in_msg);
+  std::unique_ptr<PushIOS> pushIOS;
+
   // --- sound ---
   int soundNg = 0;
   int mainSoundFlg = 0;
@@ -161,11 +168,13 @@ class Main : public platform::Clip, public platform::Inspectable {
   void playSE(const std::string& name, double startMs, double volume);
   void stopSE();
   void fanOut(int AdNo, bool show);
+  bool onIOS() const { return platform_.device.manufacturer.find("iOS") != std::string::npos; }
 
   platform::Platform& platform_;
   std::unique_ptr<platform::KeyValueStore> record_;
   platform::Connection gate_;
   platform::Connection seComplete_;
+  platform::Connection installRequest_;
   std::vector<platform::Connection> handles_;
 };
 

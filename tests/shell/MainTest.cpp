@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Driver.hpp"
+#include "TempDir.hpp"
+#include "common/PushIOS.hpp"
+#include "platform/TimedSound.hpp"
+#include "scenes/battle/BattleScene.hpp"
+#include "shell/Scene.hpp"
+
+namespace {
+
+// A launched game on the headless platform, with a record seeded by `seeds`.
+app::Options inDir(const TempDir& dir) {
+  app::Options o;
+  o.dataDir = dir.path();
+  return o;
+}
+
+struct Game {
+  TempDir dir;
+  std::ostringstream out;
+  app::Driver driver;
+  explicit Game(std::vector<std::pair<std::string, double>> seeds = {}, std::vector<std::string> options = {})
+      : driver(inDir(dir), out) {
+    int line = 1;
+    std::string opts = "options";
+    for (auto& o : options) opts += " \"" + o + "\"";
+    if (!options.empty()) {
+      EXPECT_TRUE(driver.run(opts, line++)) << out.str();
+    }
+    for (auto& [k, v] : seeds) EXPECT_TRUE(driver.run("record " + k + " " + std::to_string(v), line++));
+    EXPECT_TRUE(driver.run("launch", line++)) << out.str();
+  }
+  murko::Main& main() { return *driver.game(); }
+  void frames(int n) { driver.run("frames " + std::to_string(n), 0); }
+  std::vector<std::string> sounds() {
+    std::vector<std::string> names;
+    for (auto& s : driver.app()->sound.takeStarted()) names.push_back(s.name);
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST(Main, ClearedAreaCheckFollowsTheRecord) {
+  struct Case {
+    std::vector<std::pair<std::string, double>> seeds;
+    int expected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, 1},
+           {{{"Next_Area_Jpn", 6}}, 5},
+           {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 2}}, 10},
+           {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 12}}, 18},
+           {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 11}}, 19},
+           {{{"Next_Area_Jpn", 3}, {"ALL_COMPLETE", 1}}, 19},
+       }) {
+    Game g(c.seeds);
+    EXPECT_EQ(g.main().checkSO_CA(), c.expected);
+    EXPECT_EQ(g.main().clearArea, c.expected);
+  }
+}
+
+TEST(Main, KeepsProgressAndRepairsAnImpossibleFrontier) {
+  Game kept({{"Next_Area_Jpn", 5}, {"restart_pos", 3}});
+  EXPECT_EQ(kept.main().so->whole("Next_Area_Jpn"), 5);
+  EXPECT_EQ(kept.main().so->whole("restart_pos"), 3);
+  Game repaired({{"Next_Area_Jpn", 0}, {"standBy1", 0}});
+  EXPECT_EQ(repaired.main().so->whole("Next_Area_Jpn"), 2);
+  EXPECT_EQ(repaired.main().so->whole("standBy1"), 1);
+}
+
+TEST(Main, MapMusicGoesOnAcrossTheTitleAndTheMaps) {
+  Game g;
+  g.sounds();
+  g.main().setMainSound(1);
+  EXPECT_TRUE(g.sounds().empty());
+  g.main().setMainSound(3, 7);  // town track 7 starts at volume 1
+  ASSERT_TRUE(g.main().mainChannel);
+  EXPECT_EQ(g.main().mainChannel->volume(), 1);
+  g.main().soundNg = 1;
+  g.main().soundSet();  // off: muted at once
+  EXPECT_EQ(g.main().mainChannel->volume(), 0);
+  g.main().soundNg = 0;
+  g.main().soundSet();  // on again: the music volume, not 1
+  EXPECT_EQ(g.main().mainChannel->volume(), 0.5);
+  EXPECT_EQ(g.main().so->whole("soundNg"), 0);
+}
+
+TEST(Main, BattleTrackComesFromTheLiveBattle) {
+  Game g;
+  g.main().toBattle(2);
+  g.main().battleScene->selectMusic = 3;
+  g.sounds();
+  g.main().setMainSound(2, 0);
+  EXPECT_EQ(g.sounds(), std::vector<std::string>{"BattleSound3"});
+}
+
+TEST(Main, RestartWithoutAnyCodeStartsNothing) {
+  Game g;
+  g.main().mainSoundFlg = 0;
+  g.sounds();
+  g.main().setMainSound(99);
+  EXPECT_TRUE(g.sounds().empty());
+}
+
+TEST(Main, EffectsCutEachOtherButClicksCutNothing) {
+  Game g;
+  g.main().newsSokuhou();
+  auto jingle = g.main().seChannel;
+  ASSERT_TRUE(jingle);
+  g.main().clickSE();
+  EXPECT_TRUE(jingle->playing());
+  EXPECT_EQ(g.main().sePlayFlg, 1);
+  g.main().playTextSE();
+  EXPECT_FALSE(jingle->playing());
+  EXPECT_EQ(g.main().sePlayFlg, 1);
+  g.frames(24 * 5);  // the typing ends and clears the flag
+  EXPECT_EQ(g.main().sePlayFlg, 0);
+  g.sounds();
+  g.main().sunaArashiSE(1);  // with nothing playing, just starts the noise
+  EXPECT_EQ(g.sounds(), std::vector<std::string>{"NoiseSound"});
+  EXPECT_EQ(g.main().sePlayFlg, 1);
+  g.main().sunaArashiSE(0);
+  EXPECT_EQ(g.main().sePlayFlg, 0);
+}
+
+TEST(Main, FooterReadinessChangesNoFrame) {
+  Game g;
+  auto* waku = g.main().liveScene()->waku(1);
+  ASSERT_NE(waku, nullptr);
+  waku->visible = false;
+  g.main().callBackAdOK(10);
+  g.main().callBackAdNG(10);
+  EXPECT_FALSE(waku->visible);
+  g.main().callBackAdOK(1);
+  EXPECT_TRUE(waku->visible);
+}
+
+TEST(Main, FirstLaunchOnIOSRegistersForPushOnce) {
+  auto descriptor = std::filesystem::temp_directory_path() / "murko-descriptor.xml";
+  std::ofstream(descriptor) << "<key>aps-environment</key><string>development</string>";
+  Game g({}, {"--manufacturer", "Adobe iOS", "--push-server", "http://push.test", "--push-token", "abc",
+              "--descriptor", descriptor.string()});
+  g.frames(11);
+  EXPECT_EQ(g.main().so->whole("pushFlg"), 1);
+  EXPECT_EQ(g.main().so->whole("pushYes"), 1);
+  ASSERT_TRUE(g.main().pushIOS);
+  EXPECT_EQ(g.main().pushIOS->apn_div, "development");
+  std::filesystem::remove(descriptor);
+}
+
+TEST(Main, ExitSavesPlayTimeAndEndsWithCodeZero) {
+  Game g;
+  g.frames(50);
+  g.driver.run("exit", 0);
+  EXPECT_EQ(g.driver.exitCode(), 0);
+  EXPECT_EQ(g.main().so->whole("play_jikan"), 2);
+}
