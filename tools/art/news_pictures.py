@@ -18,7 +18,8 @@ ZSKIN, ZDARK = "#8fbf6a", "#6d9a4f"
 SKINS = ["#f2c9a0", "#d9a47a", "#a8734f"]
 RED, BLUE = "#c8323c", "#3a6ea5"
 PANEL = "#20243a"
-LIT = "#f7e08a"
+LIT = "#f2d27a"
+WALLS = ["#4a4e74", "#5b4f7a", "#3f5a6e", "#6a5a7e", "#55607e", "#4f4466", "#5e6a86"]
 SHIRTS = ["#3a6ea5", "#c8323c", "#e8d36a", "#5a8f5a", "#8a5aa5", "#e0e0e0", "#d9823a", "#2f3556"]
 PANTS = ["#2f3556", "#4a4a5e", "#3b2f2a", "#25304a"]
 
@@ -169,7 +170,7 @@ def fog(p, y, op=0.45, bands=3):
 
 # ---------------------------------------------------------------- buildings
 
-def skyline(p, seed, x0, x1, base, hmin, hmax, fill="#3a3d5c", lit=0.35, wmin=36, wmax=70, win=True):
+def skyline(p, seed, x0, x1, base, hmin, hmax, fill="night", lit=0.35, wmin=36, wmax=70, win=True):
     r = random.Random(seed)
     x = x0
     lit_cells, dark_cells = [], []
@@ -177,9 +178,10 @@ def skyline(p, seed, x0, x1, base, hmin, hmax, fill="#3a3d5c", lit=0.35, wmin=36
         w = r.uniform(wmin, wmax)
         h = r.uniform(hmin, hmax)
         top = base - h
-        p.add(rect(x, top, w, h + 6, fill, INK, 4))
+        wall = r.choice(WALLS) if fill == "night" else fill
+        p.add(rect(x, top, w, h + 6, wall, INK, 4))
         if r.random() < 0.25:
-            p.add(rect(x + w * 0.35, top - 14, w * 0.3, 14, fill, INK, 3))
+            p.add(rect(x + w * 0.35, top - 14, w * 0.3, 14, wall, INK, 3))
         if win:
             for wy in range(int(top + 10), int(base - 12), 16):
                 for wx in range(int(x + 7), int(x + w - 12), 13):
@@ -207,8 +209,8 @@ def cross_building(p, x, y, w, h):
 
 # ---------------------------------------------------------------- figures
 
-def limb(x1, y1, x2, y2, color, w=6):
-    return line(x1, y1, x2, y2, INK, w + 3) + line(x1, y1, x2, y2, color, w)
+def limb(x1, y1, x2, y2, color, w=5):
+    return line(x1, y1, x2, y2, INK, w + 5) + line(x1, y1, x2, y2, color, w)
 
 
 def figure(x, y, s=1.0, skin=SKINS[0], shirt=BLUE, pants=PANTS[0], pose="stand", hair=INK,
