@@ -71,10 +71,10 @@ def layout():
         holder("nWipe", 40, 170),
         news_main,
         holder("title_telop", 40, 100),
-        holder("news_telop", 40, 620)]}
+        holder("news_telop", 40, 638)]}
     box_menu = {"name": "box_menu", "x": 0, "y": 860, "children": [
-        button("back_btn", "とじる", 130, 40),
-        {"name": "sound_btn", "symbol": "SoundBtn", "x": 470, "y": 40},
+        button("back_btn", "とじる", 120, 40, w=200),
+        {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
     video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
         {"rect": [0, 0, 640, 960], "fill": "#20243ae6"},
@@ -90,7 +90,7 @@ def layout():
             {"rect": [0, 0, 270, 62], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
             text("to_world", "世界のニュースへ ▶", 0, 14, 270, 36, 24, on=1),
             text("to_japan", "◀ 日本のニュースへ", 0, 14, 270, 36, 24, on=2)]},
-        button("osusume_btn", "おすすめ", 320, 900, w=200, h=56, fill="#6b4a6e"),
+        button("osusume_btn", "おすすめ", 330, 900, w=170, h=60, fill="#6b4a6e"),
         box_menu]}
     return {"children": [
         news,

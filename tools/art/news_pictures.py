@@ -783,7 +783,8 @@ JAPAN = {
     "tohoku": [(415, 150), (442, 150), (450, 200), (440, 245), (400, 250), (392, 222), (400, 190)],
     "honshu": [(400, 250), (440, 245), (425, 275), (400, 292), (370, 300), (340, 302), (310, 312), (280, 316), (250, 322),
                (220, 332), (180, 336), (150, 330), (142, 316), (172, 300), (220, 294), (262, 284), (300, 270), (332, 254), (362, 240), (392, 222)],
-    "shikoku": [(212, 346), (262, 336), (282, 352), (252, 372), (216, 366)],
+    "shikoku": [(206, 350), (214, 344), (226, 346), (240, 338), (258, 336), (272, 338), (284, 344), (280, 352), (274, 356),
+                (268, 368), (262, 360), (250, 362), (240, 366), (232, 376), (226, 368), (218, 362), (212, 356)],
     "kyushu": [(120, 332), (152, 342), (162, 372), (146, 402), (120, 396), (104, 364)],
     "okinawa": [(52, 350), (62, 340), (70, 346), (60, 362), (50, 372), (44, 366)],
 }
@@ -797,6 +798,11 @@ WORLD = {
     "asia": [(322, 72), (424, 62), (504, 84), (524, 116), (484, 146), (452, 176), (426, 184), (404, 170), (394, 196), (380, 164), (362, 154), (332, 134), (318, 104)],
     "australia": [(452, 236), (504, 226), (524, 258), (502, 288), (462, 282)],
 }
+
+
+def zoomed(regions, s, fx, fy, tx=W / 2, ty=H / 2):
+    """The regions scaled by s about (fx, fy), that point moved to (tx, ty)."""
+    return {k: [(tx + (x - fx) * s, ty + (y - fy) * s) for x, y in v] for k, v in regions.items()}
 
 
 def map_screen(p, regions, colors, base="#4a6a8a", sea_color="#16284a", grid=True, pulse=None):
@@ -1067,13 +1073,18 @@ def r6(f, p):
         pilgrims(p, 1)
     else:
         sky(p, "red")
-        map_screen(p, {k: JAPAN[k] for k in ("honshu", "tohoku", "shikoku", "kyushu")},
-                   {"shikoku": "#c8323c", "honshu": "#8a4a6a", "tohoku": "#8a4a6a"}, pulse=(248, 354, 60))
-        q = [(212, 346), (262, 336), (282, 352), (252, 372), (216, 366)]
-        p.add(line(247, 340, 247, 370, "#e8f0ff", 2), line(214, 356, 280, 352, "#e8f0ff", 2))
+        near = zoomed({k: JAPAN[k] for k in ("honshu", "shikoku", "kyushu")}, 3.2, 246, 354, 330, 250)
+        map_screen(p, near, {"shikoku": "#c8323c", "honshu": "#8a4a6a", "kyushu": "#8a4a6a"})
+        # the four prefectures
+        borders = zoomed({"a": [(250, 338), (254, 345), (258, 350)], "b": [(258, 350), (270, 346), (281, 347)],
+                          "c": [(216, 357), (232, 354), (246, 352), (258, 350), (267, 354), (272, 357)]}, 3.2, 246, 354, 330, 250)
+        for b in borders.values():
+            p.add(f'<polyline points="{pts(b)}" fill="none" stroke="#e8f0ff" stroke-width="3" stroke-linejoin="round"/>')
+        infection_dots(p, 63, near["shikoku"], 14, 12, "#5a1a20")
+        p.add(circ(330, 250, 150, "none", "#f4d03a", 4, 0.8))
         warning_band(p, 0)
         warning_band(p, H - 34)
-        p.add(circ(120, 200, 48, "#f4d03a", INK, 4), rect(115, 170, 10, 38, INK, None, 0, 4), circ(120, 222, 6, INK, None, 0))
+        p.add(circ(80, 320, 40, "#f4d03a", INK, 4), rect(75, 294, 10, 32, INK, None, 0, 4), circ(80, 340, 6, INK, None, 0))
 
 
 def pilgrims(p, k):
@@ -1267,7 +1278,8 @@ def r12(f, p):
             p.add(boxes([(x + (10 + k * 4) * s, y - 40 * s, 2 * s, (6 + k * 3) * s) for k in range(3)], "#c8e8ff"))
             p.add(path(f"M{x - 10 * s} {y - 62 * s}h{22 * s}", "none", "#ffffff", 4 * s, 0.9, True))
         snowfall(p, 121, 160, 0.95)
-        p.add(boxes([(x, (x * 37) % H, 30, 2) for x in range(0, W, 11)], "#ffffff", 0.5))
+        r = random.Random(122)
+        p.add(boxes([(r.uniform(-20, W), r.uniform(0, H), r.uniform(20, 50), 2) for _ in range(40)], "#ffffff", 0.6))
     elif f == 3:
         sky(p, "snow")
         for i in range(18):
