@@ -442,9 +442,16 @@ std::optional<platform::FieldValue> Japan::field(std::string_view name) const {
       {"news_open", [](const Japan& s) { return F{double(s.news_open)}; }},
       {"idou", [](const Japan& s) { return F{double(s.idou)}; }},
       {"frCnt", [](const Japan& s) { return F{double(s.frCnt)}; }},
+      // The frame of the notice on screen, 0 while it is parked.
+      {"noticeFrame",
+       [](const Japan& s) {
+         auto* n = s.find("notice_pop");
+         return F{double(n && n->x > -1000 ? n->currentFrame() : 0)};
+       }},
   }};
-  if (name.starts_with("percent.")) {
-    int n = std::atoi(std::string(name.substr(8)).c_str());
+  // percent1 .. percent18
+  if (name.size() > 7 && name.starts_with("percent")) {
+    int n = std::atoi(std::string(name.substr(7)).c_str());
     if (n >= 1 && n <= 18) return F{double(percent[n])};
   }
   return table.find(*this, name);
