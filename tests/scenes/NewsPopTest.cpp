@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
+#include "TempDir.hpp"
 #include "scenes/news/NewsPop.hpp"
 #include "shell/Scene.hpp"
 
@@ -47,11 +48,15 @@ struct NewsFixture : ::testing::Test {
 
   std::ostringstream out;
   app::Options options;
+  std::unique_ptr<TempDir> data;
   std::unique_ptr<app::Driver> driver;
   Host host;
   murko::NewsPop* news = nullptr;
 
   void launch(std::vector<std::pair<std::string, int>> seeds = {}) {
+    driver.reset();
+    data = std::make_unique<TempDir>();
+    options.dataDir = data->path();
     options.assetsDir = assets->dir.string();
     driver = std::make_unique<app::Driver>(options, out);
     int line = 1;

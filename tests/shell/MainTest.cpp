@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
+#include "TempDir.hpp"
 #include "common/PushIOS.hpp"
 #include "platform/TimedSound.hpp"
 #include "scenes/battle/BattleScene.hpp"
@@ -13,11 +14,18 @@
 namespace {
 
 // A launched game on the headless platform, with a record seeded by `seeds`.
+app::Options inDir(const TempDir& dir) {
+  app::Options o;
+  o.dataDir = dir.path();
+  return o;
+}
+
 struct Game {
+  TempDir dir;
   std::ostringstream out;
   app::Driver driver;
   explicit Game(std::vector<std::pair<std::string, double>> seeds = {}, std::vector<std::string> options = {})
-      : driver(app::Options{}, out) {
+      : driver(inDir(dir), out) {
     int line = 1;
     std::string opts = "options";
     for (auto& o : options) opts += " \"" + o + "\"";
