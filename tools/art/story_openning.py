@@ -318,10 +318,10 @@ def storyboard():
     # 6. 184-233: out on the street, the first bite.
     add(pic("OpSky", [184, 441]))
     add(pic("OpStreet", [184, 325], y=400))
-    add(pic("OpZombieDoctor", [184, 202], keys=[k(184, -220, 600, s=1.6), k(202, 160, 600, s=1.6)]))
-    add(human(1, "a", [184, 202], [k(184, 420, 650, s=1.8), k(202, 400, 650, s=1.8)]))
-    add(pic("OpZombieDoctor", [203, 233], x=180, y=600, scale=1.6))
-    add(human(1, "c", [203, 233], [k(203, 330, 650, s=1.8), k(233, 330, 650, s=1.8)]))
+    add(pic("OpZombieDoctor", [184, 202], keys=[k(184, -160, 538), k(202, 190, 538)]))
+    add(human(1, "a", [184, 202], [k(184, 420, 560, s=1.8), k(202, 400, 560, s=1.8)]))
+    add(pic("OpZombieDoctor", [203, 233], x=210, y=538))
+    add(human(1, "c", [203, 233], [k(203, 320, 560, s=1.8), k(233, 320, 560, s=1.8)]))
     add(pic("OpBite", [203, 224], keys=[k(203, 330, 620, s=0.4), k(208, 290, 580, s=1.1), k(224, 290, 580, s=1.1, a=0.3)]))
     add({"text": "ガブッ！", "on": [203, 224], "x": 160, "y": 470, "w": 320, "h": 90, "size": 64, "bold": True,
          "align": "center", "color": "#ffffff", "outline": "#b3202a", "outlineWidth": 6, "mouse": False})
