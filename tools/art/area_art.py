@@ -452,7 +452,8 @@ def decorations(kind, rnd):
 def background(n):
     landmark, gkind, gcol, gacc, colours, roofs, deco, stop, sbot = AREAS[n]
     rnd = random.Random(n * 7919)
-    defs, body = sky(stop, sbot, n)
+    # Every sky starts from the same colour, which the scene carries on above the stage.
+    defs, body = sky("#2b2d4a", sbot, n)
     parts = [body]
     for _ in range(40):
         parts.append(ell(rnd.uniform(0, W), rnd.uniform(0, 200), 1.6, 1.6, "#ffffff", stroke=None, op=0.7))
@@ -469,8 +470,9 @@ def background(n):
     parts.append(rect(-4, 318, W + 8, 14, shade(gcol, 0.8), stroke=INK, sw=3))
     parts.append(decorations(deco, rnd))
     parts.append(front_row(rnd, roofs))
-    # dusk light over everything
+    # dusk light over everything, and a flat ink edge that the scene carries on below the stage
     parts.append(rect(0, 0, W, H, "#2b2d4a", stroke=None, op=0.12))
+    parts.append(rect(0, 946, W, 14, INK, stroke=None))
     return svg(W, H, "".join(parts), defs)
 
 

@@ -31,15 +31,17 @@ def button(name, x, y, faces):
     """A menu button: one (colour, icon, label) per frame."""
     kids = []
     for f, (colour, icon, label) in enumerate(faces, start=1):
-        kids.append(panel(0, 0, 118, 84, fill=colour, stroke=GOLD if colour != GREY else "#8a8fa8", radius=14, on=f))
-        kids.append(panel(6, 6, 106, 30, fill="#ffffff22", stroke="#00000000", radius=10, sw=0, on=f, mouse=False))
-        kids.append({"picture": icon, "x": 39, "y": 6, "on": f, "mouse": False})
-        kids.append(text(None, label, 0, 50, 118, 28, 19, align="center", on=f))
+        kids.append(panel(0, 0, 92, 86, fill=colour, stroke=GOLD if colour != GREY else "#8a8fa8", radius=18, on=f))
+        kids.append(panel(6, 6, 80, 30, fill="#ffffff22", stroke="#00000000", radius=10, sw=0, on=f, mouse=False))
+        kids.append({"picture": icon, "x": 26, "y": 8, "on": f, "mouse": False})
+        kids.append(text(None, label, 0, 52, 92, 26, 17, align="center", on=f))
     return {"name": name, "x": x, "y": y, "frames": len(faces), "children": kids}
 
 
 def game_scene():
     kids = []
+    kids.append({"name": "sky_top", "rect": [-400, -400, 1440, 400], "fill": "#2b2d4a", "mouse": False})
+    kids.append({"name": "street_bottom", "rect": [-400, 960, 1440, 400], "fill": "#1b1b2f", "mouse": False})
     kids.append({"name": "Haikei", "mouse": False, "children": [
         {"name": "_in", "frames": 18, "children": [{"picture": f"AreaBG{n}", "on": n} for n in range(1, 19)]}]})
     # Edge markers: odd on the right edge, even on the left, then start places inside the field.
@@ -61,60 +63,61 @@ def game_scene():
         {"rect": [0, 300, 30, 470], "fill": "#b3202a50"},
         {"rect": [610, 300, 30, 470], "fill": "#b3202a50"}]})
     kids.append({"name": "mirror1", "x": 0, "y": 238, "frames": 12, "mouse": False, "children": [
-        {"picture": "RushBandTop"},
-        {"picture": "RushSkull", "x": 24, "y": 5, "scale": 1.0},
-        {"picture": "RushSkull", "x": 556, "y": 5, "scale": 1.0},
+        {"picture": "RushBandTop", "on": [1, 12]},
+        {"picture": "RushSkull", "x": 24, "y": 5, "on": [1, 12]},
+        {"picture": "RushSkull", "x": 556, "y": 5, "on": [1, 12]},
         text(None, "ZOMBIE RUSH!!", 90, 8, 460, 56, 46, colour=GOLD, align="center", on=[1, 6]),
         text(None, "ZOMBIE RUSH!!", 90, 8, 460, 56, 46, colour="#ffffff", align="center", on=[7, 12])]})
-    kids.append({"name": "mirror2", "x": 0, "y": 740, "frames": 12, "mouse": False, "children": [
-        {"picture": "RushBandBottom", "y": 0},
+    kids.append({"name": "mirror2", "x": 0, "y": 716, "frames": 12, "mouse": False, "children": [
+        {"picture": "RushBandBottom", "y": 0, "on": [1, 12]},
         text(None, "スピード2倍！　人間が大量発生中！", 0, 8, 640, 36, 26, colour="#ffffff", align="center", on=[1, 6]),
         text(None, "スピード2倍！　人間が大量発生中！", 0, 8, 640, 36, 26, colour=GOLD, align="center", on=[7, 12])]})
 
-    kids.append({"name": "icon1", "x": 10, "y": 10, "rect": [0, 0, 150, 78], "fill": "#00000000", "mouse": False})
-    kids.append({"name": "icon2", "x": 170, "y": 10, "rect": [0, 0, 150, 78], "fill": "#00000000", "mouse": False})
-    for n, x in ((1, 10), (2, 170)):
-        kids.append({"name": f"waku{n}", "x": x, "y": 10, "visible": False, "mouse": False,
-                     "rect": [-4, -4, 158, 86], "fill": "#00000000", "stroke": GOLD, "strokeWidth": 4, "radius": 8})
+    kids.append({"name": "icon1", "x": 20, "y": 24, "rect": [0, 0, 120, 120], "fill": "#00000000", "mouse": False})
+    kids.append({"name": "icon2", "x": 500, "y": 24, "rect": [0, 0, 120, 120], "fill": "#00000000", "mouse": False})
+    kids.append({"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False})
+    kids.append({"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False})
 
-    title = {"name": "Area_title", "x": 12, "y": 10, "frames": 18, "mouse": False, "children": []}
+    # The stock box hangs from its centre, so the second number pop (a quarter
+    # of its size right of and below the centre) rises beside the stock.
+    title = {"name": "Area_title", "x": -160, "y": -80, "frames": 18, "mouse": False, "children": []}
     for n, name in enumerate(NAMES, start=1):
-        title["children"].append(panel(0, 0, 250, 36, fill=RED, stroke=GOLD, radius=10, sw=3, on=n))
-        title["children"].append(text(None, name + "エリア", 0, 2, 250, 32, 24, align="center", on=n))
-    kids.append({"name": "Stock_Box", "x": 10, "y": 96, "mouse": False, "children": [
-        panel(0, 0, 400, 168),
+        title["children"].append(panel(0, 0, 320, 38, fill=RED, stroke=GOLD, radius=12, sw=3, on=n))
+        title["children"].append(text(None, name + "エリア", 0, 2, 320, 34, 26, align="center", on=n))
+    kids.append({"name": "Stock_Box", "x": 320, "y": 102, "mouse": False, "children": [
+        panel(-170, -90, 340, 180),
         title,
-        text(None, "ゾンビ数", 272, 14, 120, 28, 18, colour=GOLD, align="right"),
-        text("stock_txt", "0体", 12, 46, 376, 54, 44, align="right"),
-        {"rect": [12, 104, 376, 2], "fill": "#e8d36a80"},
-        text("kansen_txt", "感染率:0%", 12, 110, 376, 30, 24, colour="#ff8a8a", align="left"),
-        text("HissuKansen_txt", "", 12, 138, 376, 24, 18, colour="#ffffff", align="left")]})
+        text(None, "ゾンビ", -160, -34, 120, 26, 18, colour=GOLD, align="left"),
+        text("stock_txt", "0体", -160, -40, 320, 56, 40, align="right", outlineWidth=3),
+        {"rect": [-160, 18, 320, 2], "fill": "#e8d36a80"},
+        text("kansen_txt", "感染率:0%", -160, 22, 320, 32, 24, colour="#ff8a8a", align="left"),
+        text("HissuKansen_txt", "", -160, 56, 320, 26, 18, colour="#ffffff", align="left")]})
 
-    kids.append({"name": "osusume_btn", "x": 546, "y": 10, "children": [
-        panel(0, 0, 86, 78, fill=BLUE, stroke=GOLD, radius=14),
-        {"picture": "IconApps", "x": 23, "y": 4, "mouse": False},
-        text(None, "おすすめ", 0, 48, 86, 24, 17, align="center")]})
+    kids.append({"name": "osusume_btn", "x": 20, "y": 156, "children": [
+        panel(0, 0, 120, 56, fill=BLUE, stroke=GOLD, radius=18),
+        {"picture": "IconApps", "x": 6, "y": 8, "mouse": False},
+        text(None, "おすすめ", 42, 14, 76, 28, 17, align="center")]})
 
-    kids.append({"name": "menu_box", "x": 0, "y": 862, "children": [
-        panel(0, -8, 640, 120, fill="#151827d9", stroke="#00000000", radius=0, sw=0, mouse=False),
-        button("shop_btn", 8, 4, [(RED, "IconShop", "ショップ"), (GREY, "IconLock", "ショップ")]),
-        button("help_btn", 134, 4, [(BLUE, "IconHelp", "ヘルプ")]),
-        button("world_btn", 260, 4, [(BLUE, "IconMap", "マップ"), (GREY, "IconLock", "マップ"),
+    kids.append({"name": "menu_box", "x": 0, "y": 766, "children": [
+        button("shop_btn", 160, 0, [(RED, "IconShop", "ショップ"), (GREY, "IconLock", "ショップ")]),
+        button("help_btn", 256, 0, [(BLUE, "IconHelp", "ヘルプ")]),
+        button("world_btn", 352, 0, [(BLUE, "IconMap", "マップ"), (GREY, "IconLock", "マップ"),
                                      (BLUE, "IconMap", "マップ"), (GREY, "IconLock", "マップ")]),
-        button("sound_btn", 386, 4, [(BLUE, "IconSoundOn", "サウンド"), (GREY, "IconSoundOff", "サウンド")]),
-        button("news_btn", 512, 4, [(BLUE, "IconNews", "ニュース"), (GREY, "IconLock", "ニュース")])]})
+        button("sound_btn", 448, 0, [(BLUE, "IconSoundOn", "サウンド"), (GREY, "IconSoundOff", "サウンド")]),
+        button("news_btn", 544, 0, [(BLUE, "IconNews", "ニュース"), (GREY, "IconLock", "ニュース")])]})
 
-    kids.append({"name": "rush_btn", "x": 420, "y": 784, "frames": 3, "children": [
-        panel(0, 0, 210, 70, fill="#3a3e5a", stroke="#8a8fa8", radius=18, on=1),
-        {"picture": "RushSkull", "x": 6, "y": 6, "alpha": 0.45, "on": 1, "mouse": False},
-        text(None, "ゾンビラッシュ", 66, 6, 138, 24, 17, colour="#c8cbe0", align="center", on=1),
-        panel(0, 0, 210, 70, fill=RED, stroke=GOLD, radius=18, on=2),
-        {"picture": "RushSkull", "x": 6, "y": 6, "on": 2, "mouse": False},
-        text(None, "ラッシュ発動！", 60, 18, 146, 36, 25, colour=GOLD, align="center", on=2),
-        panel(0, 0, 210, 70, fill="#e8702a", stroke=GOLD, radius=18, on=3),
-        {"picture": "RushSkull", "x": 6, "y": 6, "on": 3, "mouse": False},
-        text(None, "ラッシュ中", 66, 6, 138, 24, 17, colour="#ffffff", align="center", on=3),
-        text("dispTime", "", 66, 30, 138, 34, 26, colour="#ffffff", align="center")]})
+    kids.append({"name": "rush_btn", "x": 6, "y": 766, "frames": 3, "children": [
+        panel(0, 0, 148, 86, fill="#3a3e5a", stroke="#8a8fa8", radius=18, on=1),
+        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.35, "on": 1, "mouse": False},
+        text(None, "ゾンビラッシュ", 0, 6, 148, 24, 17, colour="#c8cbe0", align="center", on=1),
+        panel(0, 0, 148, 86, fill=RED, stroke=GOLD, radius=18, on=2),
+        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.5, "on": 2, "mouse": False},
+        text(None, "ラッシュ", 0, 10, 148, 34, 28, colour=GOLD, align="center", on=2),
+        text(None, "発動できる！", 0, 48, 148, 28, 20, colour="#ffffff", align="center", on=2),
+        panel(0, 0, 148, 86, fill="#e8702a", stroke=GOLD, radius=18, on=3),
+        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.35, "on": 3, "mouse": False},
+        text(None, "ラッシュ中！", 0, 6, 148, 24, 17, colour="#ffffff", align="center", on=3),
+        text("dispTime", "", 0, 34, 148, 40, 30, colour="#ffffff", align="center", on=[1, 3])]})
 
     def lines(rows, y0, step, size, colour="#ffffff", on=None):
         out = []
@@ -125,7 +128,8 @@ def game_scene():
             out.append(t)
         return out
 
-    notice = [panel(-250, -170, 500, 340)]
+    notice = [{"rect": [-900, -1400, 1800, 2800], "fill": "#1b1b2f99", "on": [1, 4]},
+              {"picture": "PopupPanel", "anchor": "center", "h": 360, "on": [1, 4]}]
     notice.append(text(None, "防衛軍出現！", -240, -150, 480, 56, 44, colour="#ff5a5a", align="center", on=1))
     notice.append(text("Next_Area_txt", "", -240, -84, 480, 48, 36, colour=GOLD, align="center", on=1))
     notice += lines(["に防衛軍が現れた！", "マップで防衛軍を倒すと", "次のエリアへ進めるぞ！"], -30, 40, 26, on=1)
@@ -135,10 +139,11 @@ def game_scene():
     notice.append(text(None, "東北エリアに", -240, -150, 480, 50, 38, colour=GOLD, align="center", on=4))
     notice.append(text(None, "防衛軍出現！", -240, -104, 480, 54, 42, colour="#ff5a5a", align="center", on=4))
     notice += lines(["マップとニュースが使えるようになった", "マップで防衛軍を倒して", "次のエリアへ進もう！"], -30, 40, 24, on=4)
-    notice.append(text(None, "タップしてつづける", -240, 120, 480, 32, 22, colour="#c8cbe0", align="center"))
+    notice.append(text(None, "タップしてつづける", -240, 124, 480, 30, 20, colour="#c8cbe0", align="center", on=[1, 4]))
     kids.append({"name": "notice_pop", "x": -3000, "y": 480, "frames": 4, "visible": False, "children": notice})
 
-    help_kids = [panel(-280, -380, 560, 760),
+    help_kids = [{"rect": [-900, -1400, 1800, 2800], "fill": "#1b1b2f99"},
+                 {"picture": "PopupPanel", "anchor": "center", "w": 560, "h": 760},
                  text(None, "あそびかた", -270, -356, 540, 60, 46, colour=GOLD, align="center"),
                  {"picture": "AreaZombie_walk1", "x": -250, "y": -280},
                  {"picture": "AreaZombie_eat", "x": 160, "y": -280}]
@@ -161,7 +166,7 @@ def digits(size, w, h):
 def zombie():
     parts = [("stand", [1, 1]), ("walk1", [2, 5]), ("stand", [6, 8]), ("walk2", [9, 12]), ("stand", [13, 14]), ("eat", [15, 15])]
     return {"frames": 15, "children": [
-        {"ellipse": [-30, 48, 60, 14], "fill": "#1b1b2f40", "mouse": False}] +
+        {"ellipse": [-30, 48, 60, 14], "fill": "#1b1b2f40", "mouse": False, "on": [1, 15]}] +
         [{"picture": f"AreaZombie_{p}", "x": -45, "y": -60, "on": on} for p, on in parts]}
 
 
