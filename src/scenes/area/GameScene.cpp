@@ -535,7 +535,7 @@ void GameScene::_Hissu_Check() {
   if (N == 0) {
     // Every area is open: area 18 measures the last stage, the whole earth.
     if (callObjNo != 18) return say("");
-    if (rawRate(so->whole("Area_Norma18"), NormaArray[18]) - seihaNormaArray[18] <= 0 && so->whole("standBy19") == 0) {
+    if (seihaNormaArray[18] - rawRate(so->whole("Area_Norma18"), NormaArray[18]) <= 0 && so->whole("standBy19") == 0) {
       so->set("standBy19", 1);
       so->flush();
     }
