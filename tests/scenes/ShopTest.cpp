@@ -146,6 +146,9 @@ TEST(Shop, OnlyTheNextLevelOpensThePurchaseDialog) {
   EXPECT_TRUE(s.clip("check_pop.buy_btn").visible);
   EXPECT_DOUBLE_EQ(s.clip("check_pop.buy_btn").alpha, 1);
   EXPECT_EQ(s.scene().nowChoiceItemNo, 10);
+  s.press("Item12");  // the open dialog covers the buttons behind it
+  EXPECT_EQ(s.sounds(), "");
+  EXPECT_EQ(s.scene().nowChoiceItemNo, 10);
 
   s.press("check_pop.cancel_btn");
   EXPECT_EQ(s.sounds(), "ClickSound\n");
