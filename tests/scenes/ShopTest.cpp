@@ -246,7 +246,7 @@ TEST(Shop, BackReturnsToWhereTheShopWasCalledFrom) {
     SCOPED_TRACE(c.scene);
     Shop s({}, c.backNo, c.countryNo);
     s.run("tap-on menu_box.back_btn");
-    EXPECT_EQ(s.sounds(), "ClickSound\n");
+    EXPECT_EQ(s.sounds().rfind("ClickSound\n", 0), 0u);  // the click comes first; the next scene's music may follow
     EXPECT_TRUE(s.run(std::string("expect-scene ") + c.scene));
   }
 }
