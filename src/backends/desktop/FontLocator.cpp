@@ -22,6 +22,9 @@ bool covers(FcPattern* pattern) {
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
+struct ConfigDeleter {
+  void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
 struct FontSetDeleter {
   void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
@@ -57,12 +60,15 @@ std::optional<FontFace> FontLocator::locate(const std::string& fontFile, std::st
     if (face < 0) return fail("the font " + fontFile + " is missing or has no Japanese kana and kanji");
     return FontFace{fontFile, face};
   }
-  if (!FcInit()) return fail("fontconfig could not be started");
+  // A config of our own, destroyed after the lookup: the library's global one
+  // is never freed.
+  std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
+  if (!config) return fail("fontconfig could not be started");
   std::unique_ptr<FcPattern, PatternDeleter> want(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja")));
-  FcConfigSubstitute(nullptr, want.get(), FcMatchPattern);
+  FcConfigSubstitute(config.get(), want.get(), FcMatchPattern);
   FcDefaultSubstitute(want.get());
   FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontSort(nullptr, want.get(), FcFalse, nullptr, &result));
+  std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontSort(config.get(), want.get(), FcFalse, nullptr, &result));
   if (fonts) {
     for (int i = 0; i < fonts->nfont; ++i) {
       FcPattern* font = fonts->fonts[i];
