@@ -592,7 +592,10 @@ void BattleScene::play_loop() {
   // 5. Fighting.
   if (attack_mode == 3) {
     ++enemy_AtkCnt;
-    if (attackStandBy != 1) {
+    // The cool-down counts the frames after an attack has landed, not the
+    // frame that carries out an ordered one: the player is ready again in the
+    // (ASPD + 1)-th frame after it, or in the very next one when ASPD < 0.
+    if (attackStandBy != 1 && goAttack != 1) {
       ++coolCnt;
       ++walkCnt;
       if (walkCnt > 7) {
@@ -646,7 +649,7 @@ void BattleScene::play_loop() {
         eArray_def = enemy->x;
       }
     }
-    if (coolCnt > ASPD) {
+    if (goAttack != 1 && coolCnt > ASPD) {
       attackStandBy = 1;
       coolCnt = 0;
     }
