@@ -51,6 +51,24 @@ AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {
   index(fs::path(root_) / "pictures", {".svg", ".png"}, picturePaths_);
   index(fs::path(root_) / "layouts", {".json"}, layoutPaths_);
   index(fs::path(root_) / "sounds", {".json"}, soundPaths_);
+  std::map<std::string, std::string> tables;
+  index(fs::path(root_) / "texts", {".json"}, tables);
+  for (auto& [stem, path] : tables) {
+    std::ifstream in(path);
+    json table = json::parse(in, nullptr, false);
+    if (!table.is_object()) {
+      std::fprintf(stderr, "murko: text table %s is not a JSON object\n", path.c_str());
+      continue;
+    }
+    for (auto& [name, text] : table.items())
+      if (text.is_string()) texts_[name] = text.get<std::string>();
+  }
+}
+
+const std::string& AssetLibrary::textOf(const std::string& name) const {
+  static const std::string none;
+  auto it = texts_.find(name);
+  return it == texts_.end() ? none : it->second;
 }
 
 AssetLibrary::~AssetLibrary() = default;

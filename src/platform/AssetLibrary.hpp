@@ -30,8 +30,14 @@ class AssetLibrary {
   bool hasPicture(const std::string& name) const { return picturePaths_.count(name) > 0; }
   bool hasClip(const std::string& name) const { return layoutPaths_.count(name) > 0; }
   bool hasSound(const std::string& name) const { return soundPaths_.count(name) > 0; }
+  // Texts by name, from the tables assets/texts/*.json (an object of name: text),
+  // for things the game shows as rendered text instead of a drawn picture.
+  bool hasText(const std::string& name) const { return texts_.count(name) > 0; }
+  const std::string& textOf(const std::string& name) const;
   // Whether any kind of symbol goes by this name.
-  bool exists(const std::string& name) const { return hasPicture(name) || hasClip(name) || hasSound(name); }
+  bool exists(const std::string& name) const {
+    return hasPicture(name) || hasClip(name) || hasSound(name) || hasText(name);
+  }
   std::string soundPath(const std::string& name) const;
   std::vector<std::string> soundNames() const;
 
@@ -56,6 +62,7 @@ class AssetLibrary {
   std::string root_;
   std::map<std::string, std::string> picturePaths_, layoutPaths_, soundPaths_;
   std::map<std::string, PicturePtr> pictures_;
+  std::map<std::string, std::string> texts_;
   std::map<std::string, std::unique_ptr<nlohmann::json>> layouts_;
   std::map<std::string, std::function<std::unique_ptr<Clip>()>> classes_;
   std::vector<std::string> reported_;

@@ -22,7 +22,14 @@ class KeyValueStore {
   // The stored number; 0 when absent.
   double number(const std::string& key) const { return get(key).value_or(0); }
   // The stored number cut toward zero; 0 when absent.
-  int whole(const std::string& key) const { return static_cast<int>(std::trunc(number(key))); }
+  // Out-of-range values are held at the int range, never undefined.
+  int whole(const std::string& key) const {
+    double v = std::trunc(number(key));
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+  }
 };
 
 // A store that keeps everything in memory, for tests.

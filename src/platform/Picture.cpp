@@ -3,19 +3,30 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 namespace platform {
 
 namespace {
 
-bool attribute(const std::string& tag, const char* name, std::string& out) {
-  std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-  std::smatch m;
-  if (!std::regex_search(tag, m, re)) return false;
-  out = m[1];
-  return true;
+// The value of attribute `name` in an opening tag: name="value" or name='value'.
+bool attribute(const std::string& tag, const std::string& name, std::string& out) {
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (!startsWord || i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    char quote = tag[i];
+    size_t end = tag.find(quote, i + 1);
+    if (end == std::string::npos) return false;
+    out = tag.substr(i + 1, end - i - 1);
+    return true;
+  }
+  return false;
 }
 
 bool pngSize(std::ifstream& in, double& w, double& h) {

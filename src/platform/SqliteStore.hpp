@@ -1,9 +1,74 @@
 #pragma once
-#include "platform/KeyValueStore.hpp"
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/KeyValueStore.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace platform {
-class SqliteStore : public MemoryStore { public:
-  static std::string defaultDataDir() { return "/tmp"; }
-  static std::unique_ptr<SqliteStore> open(const std::string&, const std::string&, std::string*) { return std::make_unique<SqliteStore>(); }
+
+// The record kept in one SQLite file, <dataDir>/<name>.sqlite, in WAL mode:
+// a flush that has returned survives the process being killed, and a power
+// cut can lose the last flushes but never leaves a broken file. Every value
+// is held in memory; flush() writes the keys changed since the last good
+// flush in one transaction. One copy of the game at a time may use a data
+// folder: the store holds an exclusive lock on <name>.lock for its life.
+class SqliteStore : public KeyValueStore {
+  struct Passkey {};
+
+ public:
+  // $XDG_DATA_HOME/murko, else ~/.local/share/murko.
+  static std::string defaultDataDir();
+
+  // Null, with the reason in *error, when the game cannot run on this folder:
+  // the folder cannot be made, the name is not plain, the record is in use by
+  // another copy, or the file cannot be opened. A file that is not a readable
+  // record is renamed aside (told on stderr) and a new record starts.
+  static std::unique_ptr<SqliteStore> open(const std::string& dataDir, const std::string& name,
+                                           std::string* error);
+
+  explicit SqliteStore(Passkey) {}
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  std::optional<double> get(const std::string& key) const override;
+  void set(const std::string& key, double value) override;
+  // False when the write failed; nothing on disk changed then, and the
+  // values stay in memory to go out with the next flush.
+  bool flush() override;
+  std::map<std::string, double> entries() const override;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+  enum class Opened { Ok, Unreadable, Failed };
+
+  Opened openDatabase(std::string* why);
+  void closeDatabase();
+  bool prepare(const char* sql, Statement* into, std::string* why);
+  bool run(sqlite3_stmt* stmt);
+
+  std::string name_;
+  std::string path_;
+  int lockFd_ = -1;
+  std::unique_ptr<sqlite3, DbCloser> db_;
+  Statement begin_, upsert_, commit_, rollback_;
+  std::map<std::string, double> values_;
+  std::set<std::string> dirty_;
+  bool failing_ = false;
 };
-}
+
+}  // namespace platform

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
+#include "TempDir.hpp"
 #include "common/PushIOS.hpp"
 #include "platform/TimedSound.hpp"
 #include "scenes/battle/BattleScene.hpp"
@@ -13,15 +14,24 @@
 namespace {
 
 // A launched game on the headless platform, with a record seeded by `seeds`.
+app::Options inDir(const TempDir& dir) {
+  app::Options o;
+  o.dataDir = dir.path();
+  return o;
+}
+
 struct Game {
+  TempDir dir;
   std::ostringstream out;
   app::Driver driver;
   explicit Game(std::vector<std::pair<std::string, double>> seeds = {}, std::vector<std::string> options = {})
-      : driver(app::Options{}, out) {
+      : driver(inDir(dir), out) {
     int line = 1;
     std::string opts = "options";
     for (auto& o : options) opts += " \"" + o + "\"";
-    if (!options.empty()) EXPECT_TRUE(driver.run(opts, line++)) << out.str();
+    if (!options.empty()) {
+      EXPECT_TRUE(driver.run(opts, line++)) << out.str();
+    }
     for (auto& [k, v] : seeds) EXPECT_TRUE(driver.run("record " + k + " " + std::to_string(v), line++));
     EXPECT_TRUE(driver.run("launch", line++)) << out.str();
   }
@@ -122,12 +132,13 @@ TEST(Main, EffectsCutEachOtherButClicksCutNothing) {
 TEST(Main, FooterReadinessChangesNoFrame) {
   Game g;
   auto* waku = g.main().liveScene()->waku(1);
-  if (waku) waku->visible = false;
+  ASSERT_NE(waku, nullptr);
+  waku->visible = false;
   g.main().callBackAdOK(10);
   g.main().callBackAdNG(10);
-  if (waku) EXPECT_FALSE(waku->visible);
+  EXPECT_FALSE(waku->visible);
   g.main().callBackAdOK(1);
-  if (waku) EXPECT_TRUE(waku->visible);
+  EXPECT_TRUE(waku->visible);
 }
 
 TEST(Main, FirstLaunchOnIOSRegistersForPushOnce) {

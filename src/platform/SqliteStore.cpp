@@ -1,0 +1,329 @@
+#include "platform/SqliteStore.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// The name becomes part of file names, so it must never reach outside the
+// data folder or carry anything a shell or SQLite could read as syntax.
+bool plainName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (unsigned char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// mkdir -p, each new level private to the user.
+bool makeFolders(const std::string& dir, std::string* why) {
+  if (isDirectory(dir)) return true;
+  for (std::size_t at = 1; at <= dir.size(); ++at) {
+    if (at != dir.size() && dir[at] != '/') continue;
+    std::string part = dir.substr(0, at);
+    if (isDirectory(part)) continue;
+    if (::mkdir(part.c_str(), 0700) != 0 && !(errno == EEXIST && isDirectory(part))) {
+      *why = "cannot make the folder " + part + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A NaN cannot be stored as a SQLite REAL (it becomes NULL); it is kept as
+// NULL and read back as NaN so that one odd value never blocks every flush.
+double valueOf(sqlite3_stmt* stmt, int column) {
+  if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
+  return sqlite3_column_double(stmt, column);
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+}  // namespace
+
+void SqliteStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+std::string SqliteStore::defaultDataDir() {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/murko";
+  const char* home = std::getenv("HOME");
+  std::string base = home && home[0] ? home : "";
+  if (base.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+  }
+  if (base.empty()) return "";
+  return base + "/.local/share/murko";
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const std::string& name,
+                                               std::string* error) {
+  std::string scratch;
+  std::string& why = error ? *error : scratch;
+  why.clear();
+  if (!plainName(name)) {
+    why = "the record name \"" + name + "\" may only hold letters, digits, '_' and '-'";
+    return nullptr;
+  }
+  const std::string prefix = name + ": ";
+  if (dataDir.empty()) {
+    why = prefix + "no data folder (neither XDG_DATA_HOME nor HOME is set)";
+    return nullptr;
+  }
+  // SQLite could read a path starting "file:" as a URI; "./" keeps it a path.
+  std::string dir = dataDir[0] == '/' ? dataDir : "./" + dataDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string reason;
+  if (!makeFolders(dir, &reason)) {
+    why = prefix + reason;
+    return nullptr;
+  }
+
+  auto store = std::make_unique<SqliteStore>(Passkey{});
+  store->name_ = name;
+  store->path_ = dir + "/" + name + ".sqlite";
+
+  // The lock is taken before the record is touched, so two copies can never
+  // both read, repair or write it. flock goes away with the process, so a
+  // killed game never leaves a stale lock behind.
+  std::string lockPath = dir + "/" + name + ".lock";
+  store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (store->lockFd_ < 0) {
+    why = prefix + "cannot open " + lockPath + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK)
+      why = prefix + "another copy of the game is using " + dataDir + "; close it first";
+    else
+      why = prefix + "cannot lock " + lockPath + ": " + std::strerror(errno);
+    return nullptr;
+  }
+
+  Opened opened = store->openDatabase(&reason);
+  if (opened == Opened::Unreadable) {
+    store->closeDatabase();
+    const std::string base = store->path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    for (int n = 2; exists(aside) || exists(aside + "-wal") || exists(aside + "-shm"); ++n)
+      aside = base + "-" + std::to_string(n);
+    if (::rename(store->path_.c_str(), aside.c_str()) != 0) {
+      why = prefix + "the record " + store->path_ + " cannot be read (" + reason + ") nor moved aside: " +
+            std::strerror(errno);
+      return nullptr;
+    }
+    // The journal files belong to the old file: left here, SQLite would
+    // replay the old WAL onto the new record.
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::string from = store->path_ + suffix;
+      if (exists(from) && ::rename(from.c_str(), (aside + suffix).c_str()) != 0) {
+        why = prefix + "cannot move " + from + " aside: " + std::strerror(errno);
+        return nullptr;
+      }
+    }
+    std::fprintf(stderr, "%sthe record %s could not be read (%s); it is kept as %s and a new record starts\n",
+                 prefix.c_str(), store->path_.c_str(), reason.c_str(), aside.c_str());
+    opened = store->openDatabase(&reason);
+  }
+  if (opened != Opened::Ok) {
+    why = prefix + "cannot open the record " + store->path_ + ": " + reason;
+    return nullptr;
+  }
+  return store;
+}
+
+SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
+  closeDatabase();
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    *why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return Opened::Failed;
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  // Until the file is known to be a good record, closing must not checkpoint:
+  // that would write the WAL into a damaged file and delete it, and both are
+  // to be kept aside as they were.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // Tells a file that is not a record, or a damaged one, from a folder or
+  // disk we cannot use: only the first may be moved aside.
+  auto failure = [&](int code) {
+    *why = sqlite3_errmsg(raw);
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Opened::Unreadable : Opened::Failed;
+  };
+
+  Statement check;
+  if (!prepare("PRAGMA quick_check", &check, why)) return failure(sqlite3_errcode(raw));
+  rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return failure(rc);
+  const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  if (!verdict || std::strcmp(verdict, "ok") != 0) {
+    *why = std::string("damaged: ") + (verdict ? verdict : "?");
+    return Opened::Unreadable;
+  }
+  check.reset();
+
+  Statement mode;
+  if (!prepare("PRAGMA journal_mode=WAL", &mode, why)) return failure(sqlite3_errcode(raw));
+  rc = sqlite3_step(mode.get());
+  if (rc != SQLITE_ROW) return failure(rc);
+  const char* journal = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+  bool wal = journal && std::strcmp(journal, "wal") == 0;
+  mode.reset();
+  // In WAL mode NORMAL syncs only at checkpoints: a commit is safe from a
+  // crash of the process at once and from a power cut up to the last sync.
+  // Without WAL (a file system without shared memory) every commit syncs.
+  rc = sqlite3_exec(raw, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(rc);
+
+  // The value column has no declared type on purpose: a REAL column would
+  // store whole numbers as integers and turn -0.0 into 0. Without affinity
+  // every double is kept as its own 8 bytes.
+  rc = sqlite3_exec(raw, "CREATE TABLE IF NOT EXISTS record (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(rc);
+
+  Statement select;
+  if (!prepare("SELECT key, value FROM record", &select, why)) {
+    // The table exists but is not ours.
+    *why = "not a record: " + *why;
+    return Opened::Unreadable;
+  }
+  std::map<std::string, double> loaded;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    int type = sqlite3_column_type(select.get(), 1);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+      *why = "not a record: a value is not a number";
+      return Opened::Unreadable;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+    std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+    loaded[key] = valueOf(select.get(), 1);
+  }
+  if (rc != SQLITE_DONE) return failure(rc);
+  select.reset();
+
+  if (!prepare("BEGIN IMMEDIATE", &begin_, why) ||
+      !prepare("INSERT INTO record (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+               &upsert_, why) ||
+      !prepare("COMMIT", &commit_, why) || !prepare("ROLLBACK", &rollback_, why))
+    return failure(sqlite3_errcode(raw));
+
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  values_ = std::move(loaded);
+  dirty_.clear();
+  return Opened::Ok;
+}
+
+void SqliteStore::closeDatabase() {
+  begin_.reset();
+  upsert_.reset();
+  commit_.reset();
+  rollback_.reset();
+  db_.reset();
+}
+
+bool SqliteStore::prepare(const char* sql, Statement* into, std::string* why) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  into->reset(stmt);
+  if (rc != SQLITE_OK) {
+    *why = sqlite3_errmsg(db_.get());
+    return false;
+  }
+  return true;
+}
+
+bool SqliteStore::run(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+SqliteStore::~SqliteStore() {
+  closeDatabase();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::optional<double> SqliteStore::get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void SqliteStore::set(const std::string& key, double value) {
+  auto [it, added] = values_.try_emplace(key, value);
+  if (!added) {
+    if (sameBits(it->second, value)) return;
+    it->second = value;
+  }
+  dirty_.insert(key);
+}
+
+bool SqliteStore::flush() {
+  if (dirty_.empty()) return true;
+  sqlite3* db = db_.get();
+  bool ok = db && run(begin_.get());
+  for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
+    double value = values_.at(*key);
+    sqlite3_bind_text(upsert_.get(), 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+    if (std::isnan(value))
+      sqlite3_bind_null(upsert_.get(), 2);
+    else
+      sqlite3_bind_double(upsert_.get(), 2, value);
+    ok = run(upsert_.get());
+    sqlite3_clear_bindings(upsert_.get());
+  }
+  ok = ok && run(commit_.get());
+  if (!ok) {
+    std::string reason = db ? sqlite3_errmsg(db) : "no database";
+    // A failed COMMIT may leave the transaction open; nothing of it may land.
+    if (db && !sqlite3_get_autocommit(db)) run(rollback_.get());
+    if (!failing_)
+      std::fprintf(stderr, "%s: cannot save the record %s (%s); the game goes on and tries again at the next save\n",
+                   name_.c_str(), path_.c_str(), reason.c_str());
+    failing_ = true;
+    return false;
+  }
+  dirty_.clear();
+  if (failing_) std::fprintf(stderr, "%s: the record %s is saved again\n", name_.c_str(), path_.c_str());
+  failing_ = false;
+  return true;
+}
+
+std::map<std::string, double> SqliteStore::entries() const { return values_; }
+
+}  // namespace platform

@@ -1,0 +1,444 @@
+#include "scenes/news/NewsPop.hpp"
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+namespace {
+
+const char* const kDates[] = {"",
+                              "2030年1月3日",
+                              "2030年2月14日",
+                              "2030年3月5日",
+                              "2030年4月13日",
+                              "2030年5月10日",
+                              "2030年6月25日",
+                              "2030年9月30日",
+                              "2031年2月7日",
+                              "2031年3月2日",
+                              "2031年5月20日",
+                              "2031年7月15日",
+                              "2031年8月30日",
+                              "2031年10月12日",
+                              "2031年11月11日",
+                              "2031年12月24日",
+                              "2032年1月25日",
+                              "2032年3月2日",
+                              "2032年7月7日",
+                              "2033年3月3日"};
+const char* const kPlaces[] = {"",
+                               "＃関東地方にて",
+                               "＃東北地方にて",
+                               "＃北海道地方にて",
+                               "＃中部地方にて",
+                               "＃近畿地方にて",
+                               "＃四国地方にて",
+                               "＃中国地方にて",
+                               "＃九州地方にて",
+                               "＃沖縄にて",
+                               "＃アメリカにて",
+                               "＃イギリスにて",
+                               "＃ロシアにて",
+                               "＃カナダにて",
+                               "＃オーストラリアにて",
+                               "＃ブラジルにて",
+                               "＃中国にて",
+                               "＃インドにて",
+                               "＃エジプトにて",
+                               "＃地球にて"};
+
+}  // namespace
+
+NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
+    : platform::Clip("newsPop"), callScene(scene), callObjNo(objNo), host_(host) {
+  shell().assets().build(*this, "NewsPop");
+  gotoAndStop(1);
+  bind("videoBox.box_menu.sound_btn", [this] {
+    host_._news_sound();
+    auto* b = part("videoBox.box_menu.sound_btn");
+    b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
+  });
+  bind("videoBox._movie", [this] {
+    if (JorWflg == 0) {
+      host_.toViewStory(1);
+    } else {
+      hideList();
+      playNo = 19;
+      loadNews();
+    }
+  });
+  bind("videoBox.v10", [this] {
+    shell().clickSE();
+    JorWflg = JorWflg == 0 ? 1 : 0;
+    checkViewJorW();
+  });
+  for (int i = 1; i <= 9; ++i) {
+    std::string path = "videoBox.v" + std::to_string(i);
+    bind(path.c_str(), [this, i] {
+      shell().clickSE();
+      hideList();
+      playNo = JorWflg == 0 ? i : i + 9;
+      loadNews();
+    });
+  }
+  bind("videoBox.box_menu.back_btn", [this] {
+    shell().clickSE();
+    close(false);
+  });
+  bind("videoBox.osusume_btn", [this] {
+    shell().clickSE();
+    shell().osusumeFlg = 1;
+    shell().call_appJisha_start();
+  });
+  bind("tapArea", [this] { tap(); });
+  bind("video_btn", [this] {
+    if (playMode == 1) return;
+    showList();
+    shell().clickSE();
+    checkViewJorW();
+  });
+  bind("prev_btn", [this] { _prev_btn(); });
+
+  if (auto* v10 = part("videoBox.v10")) v10->gotoAndStop(1);
+  for (int i = 1; i <= 9; ++i)
+    if (auto* v = find("videoBox.v" + std::to_string(i))) v->visible = false;
+  if (auto* main = part("News.NewsMain")) main->gotoAndStop(1);
+  for (const char* holder : {"News.nWipe", "News.title_telop", "News.news_telop"})
+    if (auto* c = part(holder))
+      if (auto* dummy = c->getChildByName("dummy")) shell().stage().discard(c->removeChild(*dummy));
+  if (auto* icon = part("next_icon")) icon->visible = false;
+  if (auto* help = part("videoBox.box_menu.help_btn")) help->visible = false;
+}
+
+NewsPop::~NewsPop() = default;
+
+Main& NewsPop::shell() const { return *host_.newsShell(); }
+
+platform::Clip* NewsPop::part(const char* path) const { return find(path); }
+
+void NewsPop::bind(const char* path, std::function<void()> action) {
+  auto* c = part(path);
+  if (!c) return;
+  handles_.push_back(c->onPress.connect([action = std::move(action)](platform::PointerEvent&) { action(); }));
+}
+
+void NewsPop::_start() {
+  Main& m = shell();
+  double surplus = (m.displaynHeight - m.stageHeight) / 2.0;
+  for (const char* name : {"icon3", "icon4", "waku3", "waku4"})
+    if (auto* c = part(name)) c->y -= surplus;
+  if (auto* menu = part("videoBox.box_menu")) menu->y += surplus;
+  m.checkSO_CA();
+  m.checkENDING_SO();
+  cleared_area = m.clearArea;
+  ENDING_FLG = m.ending_flg;
+  if (auto* box = part("videoBox")) setChildIndex(*box, numChildren() - 1);
+  if (auto* t = part("news_txt")) t->setText("");
+  playNo = 0;
+  if (auto* b = part("videoBox.box_menu.sound_btn")) b->gotoAndStop(m.soundNg == 0 ? 1 : 2);
+}
+
+void NewsPop::showList() {
+  if (auto* box = part("videoBox")) {
+    box->x = 0;
+    box->y = 0;
+    box->visible = true;
+  }
+  if (auto* v = part("video_btn")) v->gotoAndStop(1);
+}
+
+void NewsPop::hideList() {
+  if (auto* box = part("videoBox")) box->visible = false;
+}
+
+void NewsPop::NewsOpen() {
+  shell().setMainSound(6);
+  showList();
+  shell().clickSE();
+  JorWflg = 0;
+  checkViewJorW();
+}
+
+void NewsPop::checkViewJorW() {
+  for (int i = 1; i <= 9; ++i) {
+    auto* v = find("videoBox.v" + std::to_string(i));
+    if (!v) continue;
+    int shown = JorWflg == 0 ? i : i + 10;
+    v->visible = cleared_area >= shown;
+    if (v->visible) v->gotoAndStop(shown);
+  }
+  if (auto* movie = part("videoBox._movie")) {
+    movie->gotoAndStop(JorWflg == 0 ? 1 : 2);
+    movie->visible = JorWflg == 0 || ENDING_FLG == 1;
+  }
+  if (auto* heading = part("videoBox.midashi")) heading->gotoAndStop(JorWflg == 0 ? 1 : 2);
+  if (auto* v10 = part("videoBox.v10")) v10->gotoAndStop(JorWflg == 0 ? 1 : 2);
+}
+
+std::string NewsPop::getvideoTitle(int titleNo) const {
+  if (titleNo < 1) return {};
+  if (titleNo > 19) titleNo = 19;
+  return std::string(kDates[titleNo]) + "\u3000" + kPlaces[titleNo];
+}
+
+void NewsPop::loadNews() {
+  if (playNo > 19) playNo = 19;
+  if (auto* news = part("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
+  nowEnd = 0;
+  nullWipe();
+  nullText();
+  nullTitle();
+  frameNo = 1;
+  readTextNo = 1;
+  SunaArashiCnt = 0;
+  changeChannel = 1;
+  if (auto* t = part("news_txt")) t->setText(getvideoTitle(playNo));
+}
+
+void NewsPop::autoPlayMode(int no) {
+  nowEnd = 0;
+  playMode = 1;
+  if (auto* v = part("video_btn")) v->gotoAndStop(2);
+  playNo = no;
+  shell().setMainSound(6);
+  if (playNo > 19) playNo = 19;
+  if (auto* news = part("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
+  if (auto* prev = part("prev_btn")) prev->visible = false;
+  if (auto* t = part("news_txt")) t->setText(getvideoTitle(playNo));
+  checkViewJorW();
+  hideList();
+  frameNo = 1;
+  readTextNo = 1;
+  nullWipe();
+  nullText();
+  nullTitle();
+  checkEndFrame();
+  loadTitle();
+  loadPictures();
+  loadText();
+  existText();
+  // Title and caption wait until the breaking-news jingle has finished.
+  if (auto* c = part("News.news_telop")) c->visible = false;
+  if (auto* c = part("News.title_telop")) c->visible = false;
+}
+
+void NewsPop::tap() {
+  Main& m = shell();
+  if (m.sePlayFlg == 1 || playNo == 0) return;
+  if (tap_backFlg == 1) {
+    m.clickSE();
+    close(true);
+    return;
+  }
+  if (nowEnd == 1) return;
+  ++readTextNo;
+  if (readTextNo < endTextNo) {
+    m.playTextSE();
+    loadText();
+    return;
+  }
+  ++frameNo;
+  if (frameNo < EndFrame) {
+    m.playTextSE();
+    loadPictures();
+    existText();
+    readTextNo = 1;
+    loadText();
+    if (auto* main = part("News.NewsMain")) main->gotoAndStop(1);
+    return;
+  }
+  if (auto* main = part("News.NewsMain")) main->gotoAndStop(2);
+  if (playMode == 1) tap_backFlg = 1;
+  if (auto* icon = part("next_icon")) icon->visible = false;
+  nowEnd = 1;
+}
+
+void NewsPop::close(bool afterAutoPlay) {
+  host_._resetSound();
+  nullWipe();
+  nullText();
+  nullTitle();
+  playNo = 0;
+  if (afterAutoPlay) {
+    x = -3000;
+    playMode = 0;
+    if (auto* prev = part("prev_btn")) prev->visible = true;
+    if (auto* v = part("video_btn")) v->gotoAndStop(1);
+    frameNo = 1;
+    tap_backFlg = 0;
+  } else {
+    visible = false;
+  }
+  host_.news_open = 0;
+}
+
+void NewsPop::_prev_btn() {
+  if (playMode == 1 || playNo == 0) return;
+  playNo = std::max(1, playNo - 1);
+  shell().clickSE();
+  loadNews();
+}
+
+void NewsPop::play_loop() {
+  if (playNo == 0 || nowEnd == 1) return;
+  Main& m = shell();
+  auto* icon = part("next_icon");
+  if (m.sePlayFlg == 1) {
+    if (icon) icon->visible = false;
+    iconCnt = 0;
+  } else {
+    if (auto* c = part("News.news_telop")) c->visible = true;
+    if (auto* c = part("News.title_telop")) c->visible = true;
+    if (++iconCnt > 7) {
+      iconCnt = 0;
+      if (icon) icon->visible = !icon->visible;
+    }
+  }
+  if (movieFlg == 1 && ++TimerCnt > 6) {
+    TimerCnt = 0;
+    if (wipe1_ && wipe2_) {
+      if (wipe1_->visible) {
+        wipe1_->visible = false;
+        wipe2_->visible = true;
+      } else {
+        wipe1_->visible = true;
+        wipe2_->visible = false;
+      }
+    }
+  }
+  if (changeChannel == 1) {
+    ++SunaArashiCnt;
+    if (SunaArashiCnt == 1) {
+      m.sunaArashiSE(1);
+      if (auto* main = part("News.NewsMain")) main->gotoAndStop(3);
+    } else if (SunaArashiCnt >= 18) {
+      if (m.seChannel) m.sunaArashiSE(0);
+      if (auto* main = part("News.NewsMain")) main->gotoAndStop(1);
+      checkEndFrame();
+      loadPictures();
+      loadText();
+      loadTitle();
+      existText();
+      changeChannel = 0;
+      SunaArashiCnt = 0;
+    }
+  }
+}
+
+void NewsPop::soundFrameSynchro() {
+  if (auto* b = part("videoBox.box_menu.sound_btn")) b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
+}
+
+void NewsPop::_remove() { handles_.clear(); }
+
+std::string NewsPop::frameName() const { return std::to_string(playNo) + "-" + std::to_string(frameNo); }
+
+std::unique_ptr<platform::Clip> NewsPop::bitmap(const std::string& name, bool caption) const {
+  auto& assets = shell().assets();
+  auto clip = std::make_unique<platform::Clip>(name);
+  clip->mouseEnabled = false;
+  if (assets.hasPicture(name)) {
+    clip->setPicture(assets.picture(name));
+  } else if (assets.hasText(name)) {
+    // Captions and titles written in the text tables are drawn as text of the caption style.
+    platform::TextContent t;
+    t.text = assets.textOf(name);
+    t.size = caption ? 30 : 34;
+    t.bold = !caption;
+    t.align = platform::TextAlign::Center;
+    t.width = 560;
+    t.height = caption ? 120 : 56;
+    t.color = 0xffffff;
+    t.outline = 0x1b1b2f;
+    t.outlineWidth = 3;
+    clip->setTextContent(t);
+  }
+  return clip;
+}
+
+void NewsPop::checkEndFrame() {
+  auto& assets = shell().assets();
+  int f = 1;
+  auto base = [&](int frame) { return std::to_string(playNo) + "-" + std::to_string(frame); };
+  while (assets.exists(base(f)) || assets.exists(base(f) + "-1")) ++f;
+  EndFrame = f;
+}
+
+void NewsPop::existText() {
+  auto& assets = shell().assets();
+  int c = 1;
+  while (assets.exists(frameName() + "-" + std::to_string(c) + "t")) ++c;
+  endTextNo = c;
+}
+
+void NewsPop::loadPictures() {
+  nullWipe();
+  TimerCnt = 0;
+  auto* holder = part("News.nWipe");
+  if (!holder) return;
+  std::string still = frameName();
+  if (shell().assets().exists(still)) {
+    wipe1_ = &holder->addChild(bitmap(still, false));
+    movieFlg = 0;
+  } else {
+    wipe1_ = &holder->addChild(bitmap(still + "-1", false));
+    wipe2_ = &holder->addChild(bitmap(still + "-2", false));
+    movieFlg = 1;
+  }
+}
+
+void NewsPop::loadText() {
+  nullText();
+  if (auto* holder = part("News.news_telop")) {
+    holder->addChild(bitmap(frameName() + "-" + std::to_string(readTextNo) + "t", true));
+    holder->visible = true;
+  }
+}
+
+void NewsPop::loadTitle() {
+  nullTitle();
+  if (auto* holder = part("News.title_telop")) holder->addChild(bitmap(std::to_string(playNo) + "-title", false));
+}
+
+void NewsPop::nullWipe() {
+  if (auto* holder = part("News.nWipe")) {
+    while (holder->numChildren() > 0) shell().stage().discard(holder->removeChildAt(0));
+  }
+  wipe1_ = wipe2_ = nullptr;
+  movieFlg = 0;
+}
+
+void NewsPop::nullText() {
+  if (auto* holder = part("News.news_telop"))
+    while (holder->numChildren() > 0) shell().stage().discard(holder->removeChildAt(0));
+}
+
+void NewsPop::nullTitle() {
+  if (auto* holder = part("News.title_telop"))
+    while (holder->numChildren() > 0) shell().stage().discard(holder->removeChildAt(0));
+}
+
+std::optional<platform::FieldValue> NewsPop::field(std::string_view name) const {
+  using F = platform::FieldValue;
+  static const platform::FieldTable<NewsPop> table{{
+      {"playNo", [](const NewsPop& n) { return F{double(n.playNo)}; }},
+      {"frameNo", [](const NewsPop& n) { return F{double(n.frameNo)}; }},
+      {"readTextNo", [](const NewsPop& n) { return F{double(n.readTextNo)}; }},
+      {"EndFrame", [](const NewsPop& n) { return F{double(n.EndFrame)}; }},
+      {"endTextNo", [](const NewsPop& n) { return F{double(n.endTextNo)}; }},
+      {"movieFlg", [](const NewsPop& n) { return F{double(n.movieFlg)}; }},
+      {"changeChannel", [](const NewsPop& n) { return F{double(n.changeChannel)}; }},
+      {"SunaArashiCnt", [](const NewsPop& n) { return F{double(n.SunaArashiCnt)}; }},
+      {"playMode", [](const NewsPop& n) { return F{double(n.playMode)}; }},
+      {"nowEnd", [](const NewsPop& n) { return F{double(n.nowEnd)}; }},
+      {"tap_backFlg", [](const NewsPop& n) { return F{double(n.tap_backFlg)}; }},
+      {"JorWflg", [](const NewsPop& n) { return F{double(n.JorWflg)}; }},
+      {"cleared_area", [](const NewsPop& n) { return F{double(n.cleared_area)}; }},
+      {"ENDING_FLG", [](const NewsPop& n) { return F{double(n.ENDING_FLG)}; }},
+      {"callScene", [](const NewsPop& n) { return F{double(n.callScene)}; }},
+      {"callObjNo", [](const NewsPop& n) { return F{double(n.callObjNo)}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

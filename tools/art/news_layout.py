@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes assets/layouts/NewsPop.json: the news viewer's screen and its list.
+
+The list entries v1..v9 carry one labelled frame per report they can show
+(frames 1-9 the Japan reports, 11-19 the world reports), so the layout is
+generated rather than written by hand."""
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+DATES = ["", "2030年1月3日", "2030年2月14日", "2030年3月5日", "2030年4月13日", "2030年5月10日",
+         "2030年6月25日", "2030年9月30日", "2031年2月7日", "2031年3月2日", "2031年5月20日",
+         "2031年7月15日", "2031年8月30日", "2031年10月12日", "2031年11月11日", "2031年12月24日",
+         "2032年1月25日", "2032年3月2日", "2032年7月7日", "2033年3月3日"]
+PLACES = ["", "関東地方", "東北地方", "北海道地方", "中部地方", "近畿地方", "四国地方", "中国地方",
+          "九州地方", "沖縄", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル",
+          "中国", "インド", "エジプト", "地球"]
+
+INK = "#1b1b2f"
+GOLD = "#e8d36a"
+
+
+def text(name, s, x, y, w, h, size, color="#ffffff", align="center", bold=True, **kw):
+    d = {"name": name, "text": s, "x": x, "y": y, "w": w, "h": h, "size": size, "color": color,
+         "align": align, "bold": bold, "outline": INK, "mouse": False}
+    d.update(kw)
+    return d
+
+
+def button(name, label, x, y, w=220, h=70, fill="#3a6ea5", frames=None):
+    kids = [{"rect": [-w / 2, -h / 2, w, h], "fill": fill, "stroke": GOLD, "strokeWidth": 4, "radius": 18},
+            text("label", label, -w / 2, -h / 2 + 10, w, h - 20, 28)]
+    d = {"name": name, "x": x, "y": y, "children": kids}
+    if frames:
+        d["frames"] = frames
+    return d
+
+
+def entry(i):
+    """List entry v<i>: one label per report it may show."""
+    kids = [{"rect": [0, 0, 560, 62], "fill": "#2f3556", "stroke": GOLD, "strokeWidth": 3, "radius": 12}]
+    for frame, report in [(i, i), (i + 10, i + 9)]:
+        kids.append({"on": frame, "children": [
+            {"picture": "NewsThumb", "x": 12, "y": 7, "w": 64, "h": 48, "mouse": False},
+            text("date", DATES[report], 88, 6, 200, 50, 22, align="left"),
+            text("place", PLACES[report] + "のニュース", 290, 6, 260, 50, 24, align="left", color=GOLD)]})
+    return {"name": f"v{i}", "x": 40, "y": 150 + (i - 1) * 70, "frames": 20, "children": kids}
+
+
+def layout():
+    news_main = {"name": "NewsMain", "frames": 3, "children": [
+        {"name": "live", "on": 1, "children": [
+            {"rect": [470, 96, 130, 40], "fill": "#c8323c", "radius": 8},
+            text("bug", "LIVE", 470, 98, 130, 36, 26)]},
+        {"name": "end", "on": 2, "children": [
+            {"rect": [40, 170, 560, 420], "fill": "#101426"},
+            text("end_txt", "このニュースは\nここまで", 40, 300, 560, 140, 44),
+            text("end_hint", "▶ 一覧からほかのニュースも見られます", 40, 520, 560, 40, 22, color=GOLD)]},
+        {"name": "storm", "on": 3, "children": [
+            {"symbol": "NewsNoise", "x": 40, "y": 170}]}]}
+    holder = lambda name, x, y: {"name": name, "x": x, "y": y, "children": [
+        {"name": "dummy", "rect": [0, 0, 10, 10], "fill": "#00000000"}]}
+    news = {"name": "News", "frames": 2, "children": [
+        {"picture": "NewsStudio", "on": 1},
+        {"picture": "NewsStudioEarth", "on": 2},
+        holder("nWipe", 40, 170),
+        news_main,
+        holder("title_telop", 40, 100),
+        holder("news_telop", 40, 620)]}
+    box_menu = {"name": "box_menu", "x": 0, "y": 860, "children": [
+        button("back_btn", "とじる", 130, 40),
+        {"name": "sound_btn", "symbol": "SoundBtn", "x": 470, "y": 40},
+        {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
+    video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
+        {"rect": [0, 0, 640, 960], "fill": "#20243ae6"},
+        {"name": "midashi", "x": 0, "y": 60, "frames": 2, "children": [
+            text("jp", "日本のニュース", 0, 0, 640, 60, 40, on=1),
+            text("world", "世界のニュース", 0, 0, 640, 60, 40, on=2)]},
+        *[entry(i) for i in range(1, 10)],
+        {"name": "_movie", "x": 40, "y": 790, "frames": 2, "children": [
+            {"rect": [0, 0, 270, 62], "fill": "#c8323c", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
+            text("story", "オープニングを見る", 0, 14, 270, 36, 24, on=1),
+            text("earth", "地球のニュース", 0, 14, 270, 36, 24, on=2)]},
+        {"name": "v10", "x": 330, "y": 790, "frames": 2, "children": [
+            {"rect": [0, 0, 270, 62], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
+            text("to_world", "世界のニュースへ ▶", 0, 14, 270, 36, 24, on=1),
+            text("to_japan", "◀ 日本のニュースへ", 0, 14, 270, 36, 24, on=2)]},
+        button("osusume_btn", "おすすめ", 320, 900, w=200, h=56, fill="#6b4a6e"),
+        box_menu]}
+    return {"children": [
+        news,
+        text("news_txt", "", 20, 30, 600, 50, 30),
+        {"name": "tapArea", "rect": [0, 0, 640, 960], "fill": "#00000000"},
+        {"name": "next_icon", "x": 580, "y": 800, "visible": False, "mouse": False, "children": [
+            {"rect": [-18, -14, 36, 28], "fill": GOLD, "radius": 6},
+            text("arrow", "▼", -18, -16, 36, 30, 22, color=INK, outline="#ffffff")]},
+        button("prev_btn", "◀ まえ", 110, 890, w=180, h=64),
+        {"name": "video_btn", "x": 470, "y": 890, "frames": 2, "children": [
+            {"rect": [-140, -32, 280, 64], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 4, "radius": 18},
+            {"rect": [-140, -32, 280, 64], "fill": "#555566", "radius": 18, "on": 2},
+            text("label", "ニュース一覧", -140, -22, 280, 44, 28)]},
+        {"name": "icon3", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 20, "mouse": False},
+        {"name": "icon4", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 20, "mouse": False},
+        {"name": "waku3", "picture": "Waku", "x": 14, "y": 14, "visible": False, "mouse": False},
+        {"name": "waku4", "picture": "Waku", "x": 494, "y": 14, "visible": False, "mouse": False},
+        video_box]}
+
+
+if __name__ == "__main__":
+    out = ROOT / "assets" / "layouts" / "NewsPop.json"
+    out.write_text(json.dumps(layout(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print(out)
