@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
+#include "TempDir.hpp"
 #include "scenes/battle/BattleScene.hpp"
 
 namespace {
@@ -10,9 +11,16 @@ namespace {
 using murko::BattleScene;
 
 // A launched game on a seeded record, switched straight into a battle.
+app::Options inDir(const TempDir& dir) {
+  app::Options o;
+  o.dataDir = dir.path();
+  return o;
+}
+
 struct Battle {
+  TempDir dir;
   std::ostringstream out;
-  app::Driver driver{app::Options{}, out};
+  app::Driver driver{inDir(dir), out};
   int line = 1;
 
   Battle(int area, std::vector<std::pair<std::string, double>> seeds, std::vector<std::string> options = {}) {
