@@ -277,6 +277,23 @@ def smoke():
     write("BattleSmoke", svg(W, H, b))
 
 
+def loss_art():
+    """The retreat: graves of the fallen horde under the moon."""
+    W, H = 520, 170
+    defs = lg("night", [(0, "#2b2d4a"), (1, "#6b4a6e")])
+    b = r(0, 0, W, H, "url(#night)", 4, 16) + c(430, 44, 26, "#f2e6b8", 0)
+    b += f'<path d="M2 130 Q130 100 260 124 Q390 104 518 128 L518 154 Q518 168 504 168 L16 168 Q2 168 2 154 Z" fill="#2f3f34" stroke="{INK}" stroke-width="4"/>'
+    for x, h in ((120, 70), (220, 84), (320, 66)):
+        b += f'<path d="M{x-28} 140 L{x-28} {140-h+24} Q{x} {140-h-8} {x+28} {140-h+24} L{x+28} 140 Z" fill="#8a8ca0" stroke="{INK}" stroke-width="4"/>'
+        b += ln(x, 140 - h + 18, x, 140 - h + 44, "#5e6078", 4) + ln(x - 10, 140 - h + 28, x + 10, 140 - h + 28, "#5e6078", 4)
+    # A zombie hand still reaching out of the ground.
+    b += f'<path d="M404 142 L404 112 Q404 104 410 104 L410 90 Q414 84 418 90 L418 100 L420 86 Q424 80 428 86 L426 102 L432 92 Q437 88 438 95 L430 114 L430 142 Z" fill="#8fbf6a" stroke="{INK}" stroke-width="3"/>'
+    b += e(417, 144, 26, 6, "#1f2a22", 0)
+    for x, y in ((60, 40), (90, 30)):
+        b += f'<path d="M{x-12} {y} Q{x-6} {y-8} {x} {y} Q{x+6} {y-8} {x+12} {y}" fill="none" stroke="{INK}" stroke-width="3"/>'
+    write("BattleLossArt", svg(W, H, b, defs))
+
+
 def shadow():
     W, H = 520, 90
     defs = '<radialGradient id="s" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#000000" stop-opacity="0.45"/><stop offset="1" stop-color="#000000" stop-opacity="0"/></radialGradient>'
@@ -534,6 +551,7 @@ def main():
     gate()
     smoke()
     shadow()
+    loss_art()
     enemies()
 
 

@@ -68,20 +68,20 @@ def battle_scene():
             for i, y in zip(range(1, 5), (200, -800, -1800, -2800))]
     town = {"name": "_in", "x": -160, "y": -2900, "frames": 18,
             "children": [{"picture": f"BattleTown{n}", "on": n} for n in range(1, 19)]}
-    smoke = {"name": "smork", "x": -110, "y": 700, "frames": 20, "mouse": False, "children": [
+    smoke = {"name": "smork", "x": -110, "y": 730, "alpha": 0.85, "frames": 20, "mouse": False, "children": [
         {"symbol": "Smork", "x": 494.6, "y": 56.5, "sx": -1,
          "keys": [{"f": 1, "x": 494.6, "y": 56.5, "sx": -1, "tween": False}, {"f": 11, "x": 477.1, "y": 82.15, "sx": -1}]},
         {"symbol": "Smork", "x": 376.95, "y": 96.7, "sx": -1,
          "keys": [{"f": 1, "x": 376.95, "y": 96.7, "sx": -1, "tween": False}, {"f": 11, "x": 372, "y": 86.5, "sx": -1}]}]}
-    advance = {"name": "advance_btn", "x": 400, "y": 893, "frames": 8, "children": [
-        rect(-190, -44, 380, 96, "#00000077", radius=24, mouse=False),
+    advance = {"name": "advance_btn", "x": 400, "y": 908, "frames": 8, "children": [
+        {"on": [1, 8], "children": [rect(-190, -36, 380, 80, "#8e1f28", INK, 4, 22)]},
         {"on": [1, 7], "children": [
-            rect(-190, -50, 380, 96, RED, INK, 4, 24),
-            rect(-178, -42, 356, 30, "#ffffff38", radius=14, mouse=False),
-            text(None, "進撃！", -190, -34, 380, 64, 44)]},
+            rect(-190, -42, 380, 76, RED, INK, 4, 22),
+            rect(-178, -36, 356, 24, "#ffffff4d", radius=12, mouse=False),
+            text(None, "進撃！", -190, -32, 380, 60, 42)]},
         {"on": 8, "children": [
-            rect(-190, -44, 380, 96, "#9e2430", INK, 4, 24),
-            text(None, "進撃！", -190, -28, 380, 64, 44, "#f3d6d6")]}]}
+            rect(-190, -36, 380, 76, "#b02a35", INK, 4, 22),
+            text(None, "進撃！", -190, -26, 380, 60, 42, "#f3d6d6")]}]}
     help_btn = {"name": "help_btn", "x": 592, "y": 160, "frames": 2, "children": [
         {"ellipse": [-32, -32, 64, 64], "fill": BLUE, "stroke": GOLD, "strokeWidth": 4, "on": 1},
         {"ellipse": [-32, -32, 64, 64], "fill": "#4a4e66", "stroke": "#8d8f9c", "strokeWidth": 4, "on": 2},
@@ -94,7 +94,7 @@ def battle_scene():
         text("my_HP", "0体", 6, 58, 222, 40, 28, "#ffffff", "right"),
         text("max_HP", "/ 0体", 234, 58, 232, 40, 28, "#cfd3ea", "left")]}
     enemy_pop = {"name": "enemy_pop", "x": 0, "y": 0, "frames": 30, "autoplay": True, "mouse": False, "children": [
-        {"x": 0, "y": 400, "children": [
+        {"name": "banner", "x": 0, "y": 400, "children": [
             rect(-200, 0, 1040, 150, "#b3202ae6", INK, 4),
             rect(-200, 10, 1040, 4, GOLD), rect(-200, 136, 1040, 4, GOLD),
             text("name_txt", "", 0, 20, 640, 60, 46, "#ffffff"),
@@ -120,6 +120,7 @@ def battle_scene():
             text(None, "ゾンビが0体になると敗北。\n倒した敵までの進み具合はセーブされる。", -260, 140, 520, 84, 24, "#dfe3f5", "left"),
             text(None, "タップで閉じる", -270, 280, 540, 40, 24, "#9fa6c8")]}]}
     pop = {"name": "battle_pop", "x": -3000, "y": 480, "frames": 3, "visible": False, "children": [
+        rect(-400, -700, 800, 1400, "#1b1b2f99", on=[1, 3]),
         *on(1, panel(580, 600) + [
             {"ellipse": [-90, -350, 180, 110], "fill": GOLD, "stroke": INK, "strokeWidth": 4},
             text(None, "勝利", -90, -326, 180, 60, 46, "#b3202a", outline="#ffffff"),
@@ -135,6 +136,7 @@ def battle_scene():
             {"name": "icon2", "rect": [-260, -150, 160, 160], "fill": "#00000000", "mouse": False},
             {"name": "icon3", "rect": [-80, -150, 160, 160], "fill": "#00000000", "mouse": False},
             {"name": "icon4", "rect": [100, -150, 160, 160], "fill": "#00000000", "mouse": False},
+            {"picture": "BattleLossArt", "x": -260, "y": -150, "mouse": False},
             text(None, "ゾンビを増やして再挑戦しよう", -270, 50, 540, 40, 26, "#dfe3f5"),
             button("close_btn", "地図へ戻る", 0, 220, 300, 84, BLUE, 32)]),
         *on(3, panel(560, 420) + [
@@ -150,8 +152,8 @@ def battle_scene():
         {"name": "hantei_line", "x": 0, "y": 320, "children": [rect(0, 0, 640, 2, "#00000000", mouse=False)], "mouse": False},
         smoke,
         {"name": "zombie_Army", "x": 320, "y": 785, "mouseChildren": False, "children": [
-            {"name": "sh", "picture": "BattleShadow", "x": 0, "y": 60, "anchor": "center", "w": 520, "h": 90},
-            {"name": "Contents", "x": -210, "y": -52, "scale": 0.7}]},
+            {"name": "sh", "picture": "BattleShadow", "x": 0, "y": 70, "anchor": "center", "w": 480, "h": 80},
+            {"name": "Contents", "x": -195, "y": -49, "scale": 0.65}]},
         bar("Army_HP_meter", "#5fbf4a", "ゾンビ", 253, 673),
         bar("enemy_HP_meter", "#e0483e", "防衛軍", 253, 335),
         text("save_txt", "", 20, 600, 600, 44, 28, "#ffe680"),
@@ -160,7 +162,7 @@ def battle_scene():
         {"name": "waku1", "x": 488, "y": 4, "visible": False, "mouse": False,
          "children": [rect(0, 0, 148, 112, "#00000000", GOLD, 4, 10)]},
         help_btn,
-        button("Esc_btn", "撤退", 92, 893, 160, 88, BLUE, 32),
+        button("Esc_btn", "撤退", 92, 908, 160, 76, BLUE, 32),
         advance,
         enemy_pop,
         notice,

@@ -112,7 +112,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   // 12.
   enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
   part("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
-  if (auto* popName = find("enemy_pop.name_txt")) popName->setText(enemyName + "防衛軍");
+  if (auto* popName = find("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
 
   // 13.
   kidou = std::make_unique<Kidou2>(this, &part("zombie_Army"));
