@@ -374,11 +374,15 @@ TEST(BattleScene, HordeOfFourRowsOfNineFromTheMapBefore) {
 }
 
 TEST(BattleScene, TallScreenMovesTheEdgesOut) {
+  Battle plain(2, {{"stock", 10}});
   Battle b(2, {{"stock", 10}}, {"--screen", "640x1136"});
   EXPECT_EQ(b.scene().DisplayUe, -88);
   EXPECT_EQ(b.scene().DisplayShita, 1048);
-  EXPECT_DOUBLE_EQ(b.clip("Hp_Box")->y, 8 - 88);
-  EXPECT_DOUBLE_EQ(b.clip("advance_btn")->y, 893 + 88);
+  for (const char* up : {"Hp_Box", "help_btn", "icon1", "waku1"})
+    EXPECT_DOUBLE_EQ(b.clip(up)->y, plain.clip(up)->y - 88) << up;
+  for (const char* down : {"advance_btn", "Esc_btn"})
+    EXPECT_DOUBLE_EQ(b.clip(down)->y, plain.clip(down)->y + 88) << down;
+  EXPECT_DOUBLE_EQ(b.clip("zombie_Army")->y, plain.clip("zombie_Army")->y);
 }
 
 TEST(BattleScene, StepSoundIsHeldWhileTheAppIsAway) {
