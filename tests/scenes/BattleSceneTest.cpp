@@ -400,3 +400,36 @@ TEST(BattleScene, StepSoundIsHeldWhileTheAppIsAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleScene, WarningCutShortByAHitKeepsItsCountForTheNextOne) {
+  Battle b(2, {{"stock", 100000}, {"Next_Area_Jpn", 3}});
+  b.untilFight();
+  b.engage();
+  auto& s = b.scene();
+  int interval = static_cast<int>(s.aspdArray[1]);
+  // Let the first warning start, then strike while it runs.
+  for (int i = 0; i < interval && s.EnemyAttackStartFlg == 0; ++i) b.frames(1);
+  ASSERT_EQ(s.EnemyAttackStartFlg, 1);
+  EXPECT_EQ(s.enemy_AtkCnt, interval - 6);
+  b.frames(2);
+  b.tap("advance_btn");  // ready since the fight began
+  b.frames(1);
+  EXPECT_EQ(s.EnemyAttackStartFlg, 0);
+  int left = s.whiteCnt;
+  EXPECT_EQ(left, 4);
+  // Through the enemy's hit and on to its next warning, the count waits.
+  for (int i = 0; i < 2 * interval && s.EnemyAttackStartFlg == 0; ++i) {
+    EXPECT_EQ(s.whiteCnt, left);
+    b.frames(1);
+  }
+  ASSERT_EQ(s.EnemyAttackStartFlg, 1);
+  EXPECT_EQ(s.whiteCnt, left + 1);
+  // It ends sooner: 16 - left more frames instead of 17.
+  b.frames(16 - left);
+  EXPECT_EQ(s.EnemyAttackStartFlg, 0);
+  EXPECT_EQ(s.whiteCnt, 0);
+}
+
+}  // namespace
