@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -176,11 +177,12 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
           ck.frame = static_cast<int>(num(key, "f", 1));
           ck.x = num(key, "x", child->x);
           ck.y = num(key, "y", child->y);
-          double s = num(key, "scale", 1);
-          ck.scaleX = num(key, "sx", s);
-          ck.scaleY = num(key, "sy", s);
-          ck.alpha = num(key, "alpha", 1);
-          ck.rotation = num(key, "rotation", 0);
+          // What a key leaves out stays as the child is placed.
+          double s = num(key, "scale", std::numeric_limits<double>::quiet_NaN());
+          ck.scaleX = num(key, "sx", s == s ? s : child->scaleX);
+          ck.scaleY = num(key, "sy", s == s ? s : child->scaleY);
+          ck.alpha = num(key, "alpha", child->alpha);
+          ck.rotation = num(key, "rotation", child->rotation);
           ck.tween = !key.contains("tween") || key["tween"].get<bool>();
           keys.push_back(ck);
         }
@@ -192,11 +194,14 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
         else if (on != item.end() && on->is_array() && on->size() == 2) from = (*on)[0].get<int>(), to = (*on)[1].get<int>();
         into.addTimelineChild(std::move(child), from, to, order, std::move(keys));
       } else {
+        child->layoutOrder = order;
         into.addChild(std::move(child));
       }
       ++order;
     }
   }
+  if (def.contains("mouse")) into.mouseEnabled = def.value("mouse", true);
+  if (def.contains("mouseChildren")) into.mouseChildren = def.value("mouseChildren", true);
   if (def.value("autoplay", false) && into.totalFrames() > 1) into.play();
 }
 

@@ -272,6 +272,7 @@ void Clip::addTimelineChild(std::unique_ptr<Clip> child, int from, int to, int o
   entry.from = from;
   entry.to = to;
   entry.order = order;
+  child->layoutOrder = order;
   entry.keys = std::move(keys);
   entry.parked = std::move(child);
   timeline_.push_back(std::move(entry));
@@ -286,10 +287,12 @@ void Clip::syncTimeline() {
   for (auto& entry : timeline_) {
     bool wanted = currentFrame_ >= entry.from && currentFrame_ <= entry.to;
     if (wanted && entry.parked) {
-      // Stack it above the timeline children of lower order that are present.
+      // Stack it above the children that come before it in the layout.
       int index = 0;
-      for (auto& other : timeline_)
-        if (other.order < entry.order && !other.parked) index = std::max(index, getChildIndex(*other.clip) + 1);
+      for (int i = 0; i < numChildren(); ++i) {
+        int order = children_[i]->layoutOrder;
+        if (order >= 0 && order < entry.order) index = i + 1;
+      }
       auto child = std::move(entry.parked);
       child->parent_ = this;
       children_.insert(children_.begin() + std::clamp(index, 0, numChildren()), std::move(child));

@@ -157,6 +157,9 @@ class Clip {
   // place of `order` among the timeline children. Keys, when given, move it.
   void addTimelineChild(std::unique_ptr<Clip> child, int from, int to, int order,
                         std::vector<ChildKey> keys = {});
+  // Where a child stands in its parent's layout (-1: placed by code). Children
+  // that come and go with frames go back in above the layout children before them.
+  int layoutOrder = -1;
   // Advances a playing clip by one frame, looping after the last. Called by the stage.
   void advanceFrame();
   bool takePendingScript();

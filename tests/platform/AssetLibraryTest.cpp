@@ -27,6 +27,10 @@ struct AssetsFixture : ::testing::Test {
       {"name": "walker", "frames": 3, "autoplay": true, "children": [
         {"name": "pose", "picture": "Box", "on": [1, 3], "keys": [{"f": 1, "x": 0}, {"f": 3, "x": 30}]}]}]})");
     write("layouts/Broken.json", "{ not json");
+    write("layouts/Stack.json", R"({"frames": 2, "children": [
+      {"name": "cover", "rect": [0, 0, 640, 960], "fill": "#000000"},
+      {"name": "hand", "rect": [0, 0, 10, 10], "sx": 2, "alpha": 0.5, "on": [1, 2], "keys": [{"f": 1, "x": 0}, {"f": 2, "x": 10}]},
+      {"name": "top", "rect": [0, 0, 10, 10], "on": 2}]})");
   }
   void TearDown() override { fs::remove_all(dir); }
   void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
@@ -89,4 +93,17 @@ TEST_F(AssetsFixture, RegisteredClassesStandInsideOtherLayouts) {
   assets.build(scene, "Scene");
   EXPECT_NE(dynamic_cast<Special*>(scene.find("start_btn")), nullptr);
   EXPECT_EQ(scene.find("start_btn")->name(), "start_btn");
+}
+
+TEST_F(AssetsFixture, FrameChildrenStackInLayoutOrderAndKeepWhatKeysLeaveOut) {
+  platform::AssetLibrary assets(dir.string());
+  platform::Clip clip;
+  assets.build(clip, "Stack");
+  EXPECT_EQ(clip.getChildAt(1)->name(), "hand");  // above the plain cover before it
+  clip.gotoAndStop(2);
+  EXPECT_EQ(clip.getChildAt(2)->name(), "top");
+  auto* hand = clip.find("hand");
+  EXPECT_DOUBLE_EQ(hand->x, 10);
+  EXPECT_DOUBLE_EQ(hand->scaleX, 2);
+  EXPECT_DOUBLE_EQ(hand->alpha, 0.5);
 }

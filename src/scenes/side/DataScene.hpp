@@ -1,13 +1,36 @@
 #pragma once
-#include "shell/PlaceholderScene.hpp"
+#include <string>
+#include <vector>
+
+#include "shell/Scene.hpp"
 
 namespace murko {
 
-// Not built yet: stands in so that the shell's switch to it works.
-class DataScene : public PlaceholderScene {
+// The records screen: rank title, share of areas opened, complete areas,
+// rushes, every zombie gained and the play time, which keeps counting here.
+class DataScene : public Scene {
  public:
-  DataScene(Main& oya, int returnObjNo = 1, int backPosition = 0) : PlaceholderScene(oya, "DataScene") { (void)returnObjNo; (void)backPosition; }
+  DataScene(Main& oya, int returnObjNo = 1, int backPosition = 0);
+  const char* sceneClass() const override { return "DataScene"; }
+  void _start() override;
+  void _remove() override;
+  std::optional<platform::FieldValue> field(std::string_view name) const override;
 
+  // "HH:MM:SS", hours in full from 100 on.
+  static std::string playTimeText(double seconds);
+  // The rank title's number (1..12) for these records.
+  static int shougouNo(int clear_joukyou, int got_item, int walkUP, int rushCounter);
+
+  int returnObjNo;
+  int backPosition;
+  std::vector<std::string> shougouArray;
+  int clear_joukyou = 0;
+  int got_item = 0;
+  int frameCnt = 0;
+
+ private:
+  void writePlayTime();
+  void tick();
 };
 
 }  // namespace murko

@@ -1,0 +1,115 @@
+#include "scenes/side/DataScene.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+DataScene::DataScene(Main& oya, int returnObj, int position)
+    : Scene(oya, "DataScene"), returnObjNo(returnObj), backPosition(position) {
+  writePlayTime();
+  handles.push_back(oya.stage().onEnterFrame([this] { tick(); }));
+  if (auto* back = find("menu_box.back_btn"))
+    handles.push_back(back->onPress.connect([this](platform::PointerEvent&) {
+      parentMC->clickSE();
+      if (returnObjNo == 1) parentMC->toJapan(backPosition);
+      else if (returnObjNo == 2) parentMC->toWorld(backPosition);
+      else parentMC->toHome();
+    }));
+  if (auto* sound = find("menu_box.sound_btn"))
+    handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
+      parentMC->clickSE();
+      parentMC->soundNg = parentMC->soundNg == 0 ? 1 : 0;
+      sound->gotoAndStop(parentMC->soundNg == 1 ? 2 : 1);
+      parentMC->soundSet();
+    }));
+  if (auto* apps = find("osusume_btn"))
+    handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      parentMC->clickSE();
+      parentMC->osusumeFlg = 1;
+      parentMC->call_appJisha_start();
+    }));
+  if (auto* help = find("menu_box.help_btn")) help->visible = false;
+
+  double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
+  for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
+    if (auto* c = find(name)) c->y -= surplus;
+  for (const char* name : {"menu_box", "osusume_btn"})
+    if (auto* c = find(name)) c->y += surplus;
+
+  shougouArray = oya.enemyTable->getShougouArray();
+  clear_joukyou = oya.checkSO_CA();
+  auto& so = *oya.so;
+  got_item = so.whole("bonus") + so.whole("walkUP") + so.whole("rushUP");
+
+  if (auto* t = find("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(so.whole("rushCounter")) + "回");
+  int complete = 0;
+  for (int n = 1; n <= 18; ++n) complete += so.whole("Area_Comp" + std::to_string(n)) == 1 ? 1 : 0;
+  if (auto* t = find("complete_txt")) t->setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
+  int jpn = so.whole("Next_Area_Jpn");
+  int opened = jpn >= 10 ? 9 + (so.whole("Next_Area_Wrd") - 2) : jpn - 1;
+  int share = static_cast<int>(std::ceil(double(opened) / 18 * 100));
+  if (auto* t = find("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
+  if (auto* t = find("get_allZombie_txt")) t->setText(MyUtil::spritNumber(so.number("totalZombie")) + "体");
+  int title = shougouNo(clear_joukyou, got_item, so.whole("walkUP"), so.whole("rushCounter"));
+  if (auto* t = find("shougou_txt"); t && title < static_cast<int>(shougouArray.size())) t->setText(shougouArray[title]);
+}
+
+int DataScene::shougouNo(int clear, int items, int walkUP, int rushCounter) {
+  int title = 1;
+  if (clear > 3) title = 2;
+  if (clear > 6) title = 3;
+  if (items >= 3) title = 4;
+  if (clear > 10) title = 5;
+  if (items >= 6) title = 6;
+  if (walkUP >= 3) title = 9;
+  if (clear > 13) title = 7;
+  if (clear > 15 && items >= 6) title = 8;
+  if (rushCounter >= 50) title = 10;
+  if (clear >= 18 && items >= 9) title = 11;
+  if (clear >= 19) title = 12;
+  return title;
+}
+
+std::string DataScene::playTimeText(double seconds) {
+  long long s = static_cast<long long>(seconds);
+  long long h = s / 3600, m = (s % 3600) / 60, r = s % 60;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", h, m, r);
+  return buf;
+}
+
+void DataScene::writePlayTime() {
+  double seconds = parentMC->so->whole("play_jikan") + parentMC->timerCnt;
+  if (auto* t = find("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
+}
+
+void DataScene::tick() {
+  if (++frameCnt > 24) {
+    writePlayTime();
+    frameCnt = 0;
+  }
+}
+
+void DataScene::_start() {
+  removeLoading();
+  if (auto* sound = find("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+}
+
+void DataScene::_remove() { handles.clear(); }
+
+std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {
+  using F = platform::FieldValue;
+  static const platform::FieldTable<DataScene> table{{
+      {"returnObjNo", [](const DataScene& s) { return F{double(s.returnObjNo)}; }},
+      {"backPosition", [](const DataScene& s) { return F{double(s.backPosition)}; }},
+      {"clear_joukyou", [](const DataScene& s) { return F{double(s.clear_joukyou)}; }},
+      {"got_item", [](const DataScene& s) { return F{double(s.got_item)}; }},
+      {"frameCnt", [](const DataScene& s) { return F{double(s.frameCnt)}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

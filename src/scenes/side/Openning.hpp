@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/Clip.hpp"
+
+namespace murko {
+
+class Main;
+
+// The opening: a 571-frame clip built from its layout that tells how the
+// outbreak begins. It halts at its tap stops until the player presses it, plays
+// its own cue sounds at full volume (the sound switch does not reach them), and
+// reports its first and last frames to the story scene.
+class Openning : public platform::Clip {
+ public:
+  static constexpr int kFrames = 571;
+
+  Openning(Main& shell, std::function<void()> toPlayStart, std::function<void()> toPlayEnd);
+
+  // The frames on which the clip waits for a press.
+  static const std::vector<int>& tapStops();
+  // True while halted on a stop, waiting for the press that plays on.
+  bool waiting() const { return tapWait_.connected(); }
+
+ private:
+  void tapStop();
+  void cue(const char* sound, double startMs, int loops);
+
+  Main& shell_;
+  platform::Connection tapWait_;
+};
+
+}  // namespace murko

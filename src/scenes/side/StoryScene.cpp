@@ -1,0 +1,84 @@
+#include "scenes/side/StoryScene.hpp"
+
+#include "scenes/side/Openning.hpp"
+#include "shell/Main.hpp"
+
+namespace murko {
+
+StoryScene::StoryScene(Main& oya, int storyNo, int callObjNo, int countryNo)
+    : Scene(oya, "StoryScene"), storyNo(storyNo), callObjNo(callObjNo), countryNo(countryNo) {
+  oya.setMainSound(98);
+  // The tap area lies beneath the opening; on a tall screen it reaches the edges.
+  if (auto* tapArea = find("tapArea")) {
+    double surplus = oya.displaynHeight - oya.stageHeight;
+    tapArea->y -= surplus / 2;
+    tapArea->setHeight(tapArea->height() + surplus);
+  }
+}
+
+void StoryScene::_start() {
+  removeLoading();
+  if (auto* tapArea = find("tapArea"))
+    handles.push_back(tapArea->onPress.connect([this](platform::PointerEvent&) { toPlayEnd(); }));
+  auto* skip = find("skip_btn");
+  if (skip) {
+    handles.push_back(skip->onPress.connect([this](platform::PointerEvent&) {
+      parentMC->clickSE();
+      if (openning) openning->stop();
+      toPlayEnd();
+    }));
+    skip->visible = false;
+  }
+  auto* holder = find("op_dummy");
+  if (storyNo == 1 && holder) {
+    if (auto* dummy = holder->getChildByName("dummy")) parentMC->stage().discard(holder->removeChild(*dummy));
+    auto clip = std::make_unique<Openning>(*parentMC, [this] { toPlayStart(); }, [this] { toPlayEnd(); });
+    openning = &holder->add(std::move(clip));
+    openning->gotoAndPlay(1);
+  }
+  if (callObjNo != 0 && skip) skip->visible = true;
+}
+
+void StoryScene::_remove() { handles.clear(); }
+
+void StoryScene::toPlayStart() { parentMC->setMainSound(97); }
+
+void StoryScene::toPlayEnd() {
+  // The last frame, the skip button and the tap area may meet in one frame; one end is enough.
+  if (ended_) return;
+  ended_ = true;
+  if (auto* holder = find("op_dummy")) {
+    openning = nullptr;
+    parentMC->stage().discard(removeChild(*holder));
+  }
+  Main& shell = *parentMC;
+  if (callObjNo == 1) {
+    shell.toJapan(countryNo, 1);
+  } else if (callObjNo == 2) {
+    shell.toWorld(countryNo, 1);
+  } else if (callObjNo != 0) {
+    shell.toGame(countryNo, 1);
+  } else if (storyNo == 1) {
+    auto* so = shell.so;
+    if (so->whole("storyView") == 0) {
+      so->set("storyView", 1);
+      so->flush();
+    }
+    // Written without a flush: the Japan map flushes it as it plays the news.
+    if (so->whole("Next_Area_Jpn") == 2 && so->whole("standBy2") == 0) so->set("news_playFlg", 1);
+    shell.toJapan();
+  }
+}
+
+std::optional<platform::FieldValue> StoryScene::field(std::string_view name) const {
+  static const platform::FieldTable<StoryScene> table{{
+      {"storyNo", [](const StoryScene& s) { return platform::FieldValue{double(s.storyNo)}; }},
+      {"callObjNo", [](const StoryScene& s) { return platform::FieldValue{double(s.callObjNo)}; }},
+      {"countryNo", [](const StoryScene& s) { return platform::FieldValue{double(s.countryNo)}; }},
+      {"openFrame",
+       [](const StoryScene& s) { return platform::FieldValue{double(s.openning ? s.openning->currentFrame() : 0)}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Draws the Japan map's pictures and writes its layout.
+
+Writes assets/pictures/japan/*.svg and assets/layouts/Japan.json: the nine
+regions as pressable shapes in roughly their places, their three overlay sets
+(locked, conquered, complete), the markers, the panel, the header, the notice
+with its frames, the help pages and the menu. Edit the script, not the output.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+PIC = os.path.join(ROOT, "pictures", "japan")
+INK = "#1b1b2f"
+NAMES = ["", "関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"]
+WORLD = ["日本", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル", "中国", "インド", "エジプト"]
+
+# Region outlines in stage units; Okinawa sits in an inset box.
+REGIONS = {
+    3: [(410, 330), (470, 296), (540, 290), (604, 262), (616, 306), (584, 356), (566, 404), (522, 392), (492, 414), (466, 382), (436, 392), (418, 366)],
+    2: [(440, 420), (482, 410), (502, 440), (510, 500), (502, 560), (484, 600), (456, 602), (440, 560), (430, 500), (426, 452)],
+    1: [(456, 605), (484, 604), (506, 640), (494, 690), (458, 702), (430, 682), (426, 642)],
+    4: [(428, 510), (440, 562), (454, 604), (424, 640), (426, 686), (400, 712), (364, 702), (344, 662), (330, 622), (360, 580), (396, 540)],
+    5: [(330, 624), (344, 664), (362, 702), (346, 746), (316, 762), (296, 722), (286, 682), (300, 642)],
+    7: [(300, 642), (286, 682), (240, 694), (190, 704), (152, 698), (168, 664), (220, 650), (262, 640)],
+    6: [(200, 722), (260, 712), (292, 726), (282, 762), (236, 768), (200, 752)],
+    8: [(146, 704), (182, 712), (188, 762), (172, 812), (140, 834), (112, 802), (108, 752), (124, 716)],
+    9: [(236, 836), (258, 814), (278, 800), (294, 806), (272, 828), (250, 842)],
+}
+CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (266, 822)}
+
+
+def svg(name, w, h, body, defs=""):
+    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
+        if defs:
+            f.write(f"<defs>{defs}</defs>")
+        f.write(body + "</svg>\n")
+
+
+def box(n):
+    xs = [p[0] for p in REGIONS[n]]
+    ys = [p[1] for p in REGIONS[n]]
+    return min(xs) - 6, min(ys) - 6, max(xs) - min(xs) + 12, max(ys) - min(ys) + 12
+
+
+def shape(n, fill, extra="", stroke=INK, width=4):
+    x0, y0, w, h = box(n)
+    pts = " ".join(f"{x - x0},{y - y0}" for x, y in REGIONS[n])
+    return w, h, f'<polygon points="{pts}" fill="{fill}" stroke="{stroke}" stroke-width="{width}" stroke-linejoin="round"/>' + extra
+
+
+def centre_mark(n, body):
+    x0, y0, _, _ = box(n)
+    cx, cy = CENTRES[n]
+    return f'<g transform="translate({cx - x0},{cy - y0})">{body}</g>'
+
+
+PADLOCK = (f'<path d="M-8 -4 v-6 a8 8 0 0 1 16 0 v6" fill="none" stroke="{INK}" stroke-width="3"/>'
+           f'<rect x="-11" y="-4" width="22" height="16" rx="3" fill="#8a8ea3" stroke="{INK}" stroke-width="3"/>')
+FLAG = (f'<path d="M-2 12 V-16" stroke="{INK}" stroke-width="3"/>'
+        f'<path d="M-2 -16 h18 l-5 6 l5 6 h-18 z" fill="#b3202a" stroke="{INK}" stroke-width="2"/>')
+SKULL = (f'<circle cx="0" cy="-2" r="11" fill="#f3efe0" stroke="{INK}" stroke-width="3"/>'
+         f'<rect x="-6" y="6" width="12" height="7" fill="#f3efe0" stroke="{INK}" stroke-width="2"/>'
+         f'<circle cx="-4" cy="-3" r="3" fill="{INK}"/><circle cx="4" cy="-3" r="3" fill="{INK}"/>')
+
+
+def draw():
+    os.makedirs(PIC, exist_ok=True)
+    waves = "".join(f'<path d="M{x} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
+                    for x, y in [(40, 420), (90, 520), (30, 640), (560, 480), (590, 600), (520, 760), (380, 800), (60, 300), (300, 320), (560, 700)])
+    grid = "".join(f'<path d="M0 {y} H640" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for y in range(0, 960, 80))
+    grid += "".join(f'<path d="M{x} 0 V960" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for x in range(0, 640, 80))
+    svg("JpSea", 640, 960, f'<rect width="640" height="960" fill="url(#sea)"/>{grid}{waves}'
+        f'<rect x="200" y="786" width="120" height="70" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
+        '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/><stop offset="1" stop-color="#2b4a78"/></linearGradient>')
+    for n in REGIONS:
+        w, h, body = shape(n, "#e9dcb5")
+        svg(f"JpLand{n}", w, h, body)
+        w, h, body = shape(n, "#3b3f55", centre_mark(n, PADLOCK), stroke=INK)
+        svg(f"JpLocked{n}", w, h, body)
+        w, h, body = shape(n, "#8fbf6a", centre_mark(n, FLAG))
+        svg(f"JpSeiha{n}", w, h, body)
+        w, h, body = shape(n, "#b3202a", centre_mark(n, SKULL))
+        svg(f"JpComplete{n}", w, h, body)
+    svg("JpBoss", 84, 84,
+        f'<circle cx="42" cy="42" r="38" fill="#c8323c" stroke="{INK}" stroke-width="4"/>'
+        f'<path d="M18 46 q0 -26 24 -26 q24 0 24 26 z" fill="#5b6b3a" stroke="{INK}" stroke-width="3"/>'
+        f'<rect x="14" y="44" width="56" height="8" rx="3" fill="#4a5830" stroke="{INK}" stroke-width="3"/>'
+        f'<path d="M30 58 l6 6 M54 58 l-6 6" stroke="#ffffff" stroke-width="4"/>'
+        f'<path d="M42 4 l6 10 h-12 z" fill="#e8d36a" stroke="{INK}" stroke-width="2"/>')
+    svg("JpSelect", 60, 50,
+        f'<path d="M6 6 H54 L30 44 Z" fill="#e8d36a" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+        '<path d="M16 12 H44" stroke="#ffffff" stroke-width="3" opacity="0.6"/>')
+    svg("JpPanel", 600, 140,
+        '<path d="M24 2H576A22 22 0 0 1 598 24V116A22 22 0 0 1 576 138H24A22 22 0 0 1 2 116V24A22 22 0 0 1 24 2Z" fill="#20243a" fill-opacity="0.92" stroke="#e8d36a" stroke-width="4"/>')
+    svg("JpHeader", 340, 120,
+        '<path d="M18 2H322A16 16 0 0 1 338 18V102A16 16 0 0 1 322 118H18A16 16 0 0 1 2 102V18A16 16 0 0 1 18 2Z" fill="#20243a" fill-opacity="0.9" stroke="#e8d36a" stroke-width="4"/>'
+        '<circle cx="28" cy="38" r="12" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/>'
+        '<path d="M18 84 q10 -22 20 0 z" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/><circle cx="28" cy="70" r="8" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/>')
+    svg("JpMenuBar", 640, 120, f'<rect width="640" height="120" fill="#20243a" fill-opacity="0.95"/><path d="M0 2 H640" stroke="#e8d36a" stroke-width="4"/>')
+    svg("JpMenuBtn", 116, 84,
+        '<path d="M16 6H100A14 14 0 0 1 114 20V68A14 14 0 0 1 100 82H16A14 14 0 0 1 2 68V20A14 14 0 0 1 16 6Z" fill="#26486b" stroke="#1b1b2f" stroke-width="4"/>'
+        '<path d="M16 2H100A14 14 0 0 1 114 16V62A14 14 0 0 1 100 76H16A14 14 0 0 1 2 62V16A14 14 0 0 1 16 2Z" fill="#3a6ea5" stroke="#1b1b2f" stroke-width="4"/>')
+    svg("JpSmallBtn", 74, 74,
+        '<circle cx="37" cy="39" r="33" fill="#8e1f28" stroke="#1b1b2f" stroke-width="4"/>'
+        '<circle cx="37" cy="35" r="33" fill="#c8323c" stroke="#1b1b2f" stroke-width="4"/>')
+
+
+def text(name, value, x, y, w, h, size, colour="#ffffff", align="center", outline=INK, on=None, **extra):
+    t = {"text": value, "x": x, "y": y, "w": w, "h": h, "size": size, "bold": True, "align": align,
+         "color": colour, "outline": outline, "outlineWidth": 3, "mouse": False}
+    if name:
+        t["name"] = name
+    if on is not None:
+        t["on"] = on
+    t.update(extra)
+    return t
+
+
+def button(name, label, x, y, picture="JpMenuBtn", w=116, h=84, size=24, frames=None):
+    item = {"name": name, "x": x, "y": y, "children": [{"picture": picture, "x": -w / 2, "y": -h / 2}]}
+    if frames:
+        item["frames"] = len(frames)
+        item["children"] += [text(None, f, -w / 2, -h / 2 + (h - 6 - size * 1.3) / 2, w, size * 1.4, size, on=i + 1)
+                             for i, f in enumerate(frames)]
+    else:
+        item["children"].append(text(None, label, -w / 2, -h / 2 + (h - 6 - size * 1.3) / 2, w, size * 1.4, size))
+    return item
+
+
+def overlay_set(name, prefix, picture, first=1):
+    kids = []
+    for n in range(1, 10):
+        x0, y0, _, _ = box(n)
+        kids.append({"name": f"{prefix}{n}", "picture": f"{picture}{n}", "x": x0, "y": y0})
+    return {"name": name, "mouse": False, "mouseChildren": False, "children": kids}
+
+
+def notice():
+    tap = lambda f: text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
+    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
+    for f in (1, 3, 4, 5, 8, 10):
+        kids.append(tap(f))
+    # 2: a region reached 100 %.
+    kids += [text(None, "感染率100％達成！", -230, -170, 460, 60, 40, colour="#e8d36a", on=2),
+             text("Area_Name_txt", "", -230, -70, 460, 56, 40, on=2),
+             text(None, "の感染率が100％になりました。\nすべての人間がゾンビになった！", -230, 0, 460, 100, 26, on=2), tap(2)]
+    # 6: first play, the army of 東北 stands by.
+    kids += [text(None, "防衛軍があらわれた！", -230, -170, 460, 60, 40, colour="#e8d36a", on=6),
+             text(None, "関東の感染率が20％に達し、\n東北エリアに防衛軍が出動した。\n\n光っている東北をタップして\n防衛軍を撃退しよう！\nゾンビが多いほど有利だ。",
+                  -230, -96, 460, 240, 26, on=6), tap(6)]
+    # 7: a battle was won.
+    kids += [text(None, "勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=7),
+             text("Won_enemyName", "", -240, -90, 480, 50, 30, on=7),
+             text("kaihou_txt", "", -230, -10, 460, 56, 40, colour="#8fbf6a", on=7),
+             text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap(7)]
+    # 9: first play.
+    kids += [text(None, "感染を広げろ！", -230, -170, 460, 60, 40, colour="#e8d36a", on=9),
+             text(None, "まずは関東エリアをタップして、\n街の人間をおそおう。\n\n関東の感染率が20％になると、\n次の東北エリアに\n防衛軍があらわれる。",
+                  -230, -96, 460, 240, 26, on=9), tap(9)]
+    # 11: the end of the game.
+    kids += [text(None, "世界征服完了！", -230, -180, 460, 60, 44, colour="#e8d36a", on=11),
+             text("Area_Name_txt", "", -240, -110, 480, 110, 28, on=11),
+             text(None, "全世界をゾンビで埋め尽くした！", -230, 0, 460, 44, 28, colour="#8fbf6a", on=11),
+             dict(button("tw_btn", "Twitter", -100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
+             dict(button("line_btn", "LINE", 100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
+             text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a", on=11)]
+    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
+
+
+def help_panel():
+    pages = {
+        1: ("エリアのあそびかた", "画面をタップすると、ゾンビが\nその場所へ歩いていく。\n人間をつかまえるとゾンビが増える。\n感染率を上げて次のエリアへ！"),
+        2: ("防衛軍とのたたかい", "ゾンビの大群が街へ進む。\n敵をタップして攻撃しよう。\n敵の攻撃でゾンビは減っていく。\n3体の敵をすべて倒せば勝利！"),
+        3: ("マップのみかた", "エリアをタップで選び、\nもう一度タップでそのエリアへ。\n感染率20％で次のエリアに防衛軍。\n防衛軍をたおすとエリア解放！\nショップでゾンビを強化しよう。"),
+    }
+    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
+    for f, (title, body) in pages.items():
+        kids += [text(None, title, -230, -180, 460, 56, 36, colour="#e8d36a", on=f),
+                 text(None, body, -230, -110, 460, 250, 26, on=f)]
+    kids.append(text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a"))
+    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
+
+
+def layout():
+    kids = [{"name": "haikei", "picture": "JpSea", "mouse": False}]
+    # Regions: each button is its land with a hit area; its place anchors the markers.
+    for n in range(1, 10):
+        x0, y0, w, h = box(n)
+        cx, cy = CENTRES[n]
+        r = 26 if n in (9, 6, 1) else 36
+        kids.append({"name": f"t{n}", "x": cx, "y": cy, "children": [
+            {"picture": f"JpLand{n}", "x": x0 - cx, "y": y0 - cy, "mouse": False},
+            {"ellipse": [-r - 8, -r, 2 * r + 16, 2 * r], "fill": "#00000000"}]})
+    kids.append(overlay_set("kaikin", "kaikin", "JpLocked"))
+    kids.append(overlay_set("seiha", "seiha", "JpSeiha"))
+    kids.append(overlay_set("complete_Jpn", "complete", "JpComplete"))
+    kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
+        text(None, NAMES[n], CENTRES[n][0] - 60, CENTRES[n][1] + 6, 120, 28, 20) for n in range(1, 10)]})
+    kids.append(text(None, "沖縄", 206, 788, 60, 24, 16))
+    kids.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "children": [
+        {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
+    kids.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "children": [
+        {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
+    # Header and ad places.
+    kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
+             {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
+             {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
+             {"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False}]
+    kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "children": [
+        {"picture": "JpHeader"},
+        text("world_percent", "全世界の感染率:0%", 46, 16, 286, 40, 26, align="left"),
+        text("stock_txt", "0体", 46, 64, 280, 44, 32, colour="#8fbf6a", align="right")]})
+    map_name = {"name": "map_name", "x": 20, "y": 14, "frames": 19, "mouse": False, "children": [
+        text(None, (NAMES + WORLD)[f] if f <= 9 else WORLD[f - 10], 0, 0, 260, 56, 40, colour="#e8d36a", align="left", on=f)
+        for f in range(1, 20)]}
+    kids.append({"name": "map_detail", "x": 20, "y": 160, "frames": 2, "children": [
+        {"picture": "JpPanel"},
+        map_name,
+        text(None, "エリア", 20, 74, 120, 40, 26, align="left"),
+        text("hissuKansen_txt", "", 290, 10, 300, 120, 24, on=1),
+        text("area_percent", "", 20, 74, 260, 44, 30, colour="#ffffff", align="left", on=2),
+        {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
+        text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]})
+    # Share and own-apps buttons along the open sea.
+    for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"), ("tw_btn", "Twitter"), ("line_btn", "LINE")]):
+        kids.append(button(name, label, 62 + i * 84, 348, picture="JpSmallBtn", w=74, h=74, size=15))
+    kids.append(button("data_btn", "記録", 560, 790, size=28))
+    kids.append({"name": "menu_box", "x": 0, "y": 840, "children": [
+        {"picture": "JpMenuBar"},
+        button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
+        button("news_btn", "ニュース", 190, 60),
+        button("shop_btn", "ショップ", 312, 60),
+        {"name": "sound_btn", "symbol": "SoundBtn", "x": 440, "y": 60},
+        {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 60}]})
+    kids.append(help_panel())
+    kids.append(notice())
+    return {"children": kids}
+
+
+def main():
+    draw()
+    with open(os.path.join(ROOT, "layouts", "Japan.json"), "w", encoding="utf-8") as f:
+        json.dump(layout(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
