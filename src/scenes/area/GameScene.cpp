@@ -1,5 +1,7 @@
 #include "scenes/area/GameScene.hpp"
 
+#include "scenes/news/NewsPop.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -222,13 +224,10 @@ void GameScene::_start() {
   loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
   // Icon ad slots 1 and 2 and the footer are placed here once the shell has them.
 
-  newsPop = makeNewsPop(*this, 1, callObjNo);
-  if (newsPop) {
-    auto view = newsPop->takeView();
-    view->x = -3000;
-    addChild(std::move(view));
-    newsPop->_start();
-  }
+  auto pop = std::make_unique<NewsPop>(*this, 1, callObjNo);
+  pop->x = -3000;
+  newsPop = &add(std::move(pop));
+  newsPop->_start();
 
   // From the top: help, news viewer, notice, signs, then their digits.
   auto toTop = [this](platform::Clip* c) {
@@ -254,13 +253,13 @@ void GameScene::_remove() {
   loop_.disconnect();
   if (newsPop) {
     newsPop->_remove();
-    if (auto* v = newsPop->view(); v && v->parent() == this) parentMC->stage().discard(removeChild(*v));
-    newsPop.reset();
+    parentMC->stage().discard(removeChild(*newsPop));
+    newsPop = nullptr;
   }
   // The children go with the scene, which the shell frees after the current event.
 }
 
-platform::Clip* GameScene::newsViewer() const { return newsPop ? newsPop->view() : nullptr; }
+platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
   if (auto* t = find("Stock_Box.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
@@ -647,11 +646,9 @@ void GameScene::callNews() {
 
 void GameScene::callNewsPOP(int autoPlay) {
   if (!newsPop) return;
-  if (auto* v = newsPop->view()) {
-    v->x = 0;
-    v->y = 0;
-    v->visible = true;
-  }
+  newsPop->x = 0;
+  newsPop->y = 0;
+  newsPop->visible = true;
   news_open = 1;
   if (autoPlay == 0) newsPop->NewsOpen();
 }
@@ -689,6 +686,7 @@ const platform::Inspectable* GameScene::member(std::string_view name) const {
   if (name == "kidou") return kidou.get();
   if (name == "targetArray") return &targetList_;
   if (name == "rushOnlyTargetArray") return &rushList_;
+  if (name == "newsPop") return newsPop;
   return nullptr;
 }
 

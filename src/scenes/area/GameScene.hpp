@@ -6,8 +6,8 @@
 
 #include "common/Kidou.hpp"
 #include "platform/KeyValueStore.hpp"
-#include "scenes/area/NewsPopLink.hpp"
 #include "scenes/area/Target.hpp"
+#include "scenes/news/NewsHost.hpp"
 #include "shell/Scene.hpp"
 
 namespace murko {
@@ -16,7 +16,9 @@ namespace murko {
 // flee, and every catch grows the horde. On top of the hunt: the zombie rush
 // (once every 40 minutes of real time), the infection rate, the call of the
 // next area's army, the menu and the embedded news viewer.
-class GameScene : public Scene {
+class NewsPop;
+
+class GameScene : public Scene, public NewsHost {
  public:
   GameScene(Main& oya, int selectCountry, int backNewsFlg = 0);
   ~GameScene() override;
@@ -47,9 +49,10 @@ class GameScene : public Scene {
   // --- news viewer host ---
   void callNews();
   void callNewsPOP(int autoPlay);
-  void _resetSound();
-  void _news_sound();
-  void toViewStory(int storyNo);
+  void _resetSound() override;
+  void _news_sound() override;
+  void toViewStory(int storyNo) override;
+  Main* newsShell() override { return parentMC; }
 
   platform::KeyValueStore* so = nullptr;
   platform::Clip* zombie = nullptr;
@@ -66,8 +69,7 @@ class GameScene : public Scene {
   const int Max_Human = 20;
   std::vector<Target*> targetArray, rushOnlyTargetArray;
   std::unique_ptr<Kidou> kidou;
-  std::unique_ptr<NewsPopLink> newsPop;
-  int news_open = 0;
+  NewsPop* newsPop = nullptr;  // a child of the scene from _start on
   int open_helpFlg = 0;
   int eatFlg = 0;
   int ue = 310, shita = 760, hidari = 0, migi = 640;
