@@ -159,4 +159,26 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "frames 200");
     shoot(d, "battle_loss");
   }
+  {
+    TempDir data;
+    std::ostringstream out;
+    app::Options o;
+    o.dataDir = data.path();
+    app::Driver d(o, out);
+    run(d, "record stock 800");
+    run(d, "launch");
+    d.game()->toBattle(2);
+    auto& s = *d.game()->battleScene;
+    run(d, "frames 14");
+    for (int i = 0; i < 400 && s.unable_esc == 1; ++i) run(d, "frames 1");
+    run(d, "frames 8");
+    shoot(d, "battle_notice");
+    run(d, "frames 21");
+    run(d, "tap-on notice_pop");
+    run(d, "tap-on help_btn");
+    shoot(d, "battle_help");
+    run(d, "tap-on help");
+    run(d, "tap-on Esc_btn");
+    shoot(d, "battle_escape");
+  }
 }
