@@ -77,7 +77,7 @@ def layout():
         {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
     video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
-        {"rect": [0, 0, 640, 960], "fill": "#20243ae6"},
+        {"rect": [0, 0, 640, 960], "fill": "#20243a"},
         {"name": "midashi", "x": 0, "y": 60, "frames": 2, "children": [
             text("jp", "日本のニュース", 0, 0, 640, 60, 40, on=1),
             text("world", "世界のニュース", 0, 0, 640, 60, 40, on=2)]},
