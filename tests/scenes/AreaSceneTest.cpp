@@ -7,56 +7,27 @@
 #include <sqlite3.h>
 
 #include "Driver.hpp"
-#include "TempDir.hpp"
+#include "GameSession.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "shell/Main.hpp"
 
 namespace {
 
-using Seeds = std::vector<std::pair<std::string, double>>;
-
-app::Options inDir(const TempDir& dir) {
-  app::Options o;
-  o.dataDir = dir.path();
-  return o;
-}
-
 // An area entered straight from the shell on a seeded record, its gate passed.
-struct Area {
-  TempDir dir;
-  std::ostringstream out;
-  app::Driver driver{inDir(dir), out};
-  explicit Area(int area, const Seeds& seeds = {}) {
-    int line = 1;
-    for (auto& [k, v] : seeds) EXPECT_TRUE(driver.run("record " + k + " " + std::to_string(v), line++));
-    EXPECT_TRUE(driver.run("launch", line++)) << out.str();
-    driver.game()->toGame(area);
+struct Area : GameSession {
+  explicit Area(int area, const Seeds& seeds = {}) : GameSession(seeds) {
+    main().toGame(area);
     frames(10);
-    EXPECT_NE(driver.game()->gameScene, nullptr);
+    EXPECT_NE(main().gameScene, nullptr);
   }
-  murko::Main& main() { return *driver.game(); }
-  murko::GameScene& scene() { return *driver.game()->gameScene; }
-  void frames(int n) { EXPECT_TRUE(driver.run("frames " + std::to_string(n), 0)) << out.str(); }
-  void press(double x, double y) {
-    EXPECT_TRUE(driver.run("press " + std::to_string(x) + " " + std::to_string(y), 0)) << out.str();
-    driver.run("release " + std::to_string(x) + " " + std::to_string(y), 0);
-  }
-  void pressOn(const std::string& path) {
-    auto* c = driver.clip(path);
-    ASSERT_NE(c, nullptr) << path;
-    auto b = c->bounds(nullptr);
-    press(b.x + b.width / 2, b.y + b.height / 2);
-  }
-  std::string text(const std::string& path) {
-    auto* c = driver.clip(path);
-    return c ? c->text() : "<no " + path + ">";
-  }
-  double record(const std::string& key) { return main().so->number(key); }
+  murko::GameScene& scene() { return *main().gameScene; }
+  void press(double x, double y) { tap(x, y); }
+  void pressOn(const std::string& path) { tapOn(path); }
   // What the record holds on storage (read beside the running game), -1 when absent.
   double stored(const std::string& key) {
     sqlite3* db = nullptr;
     double value = -1;
-    if (sqlite3_open_v2((dir.path() + "/murko.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dataDir() + "/murko.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
       sqlite3_stmt* q = nullptr;
       if (sqlite3_prepare_v2(db, "SELECT value FROM record WHERE key = ?1", -1, &q, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
@@ -66,11 +37,6 @@ struct Area {
     }
     sqlite3_close(db);
     return value;
-  }
-  std::vector<std::string> sounds() {
-    std::vector<std::string> names;
-    for (auto& s : driver.app()->sound.takeStarted()) names.push_back(s.name);
-    return names;
   }
 
   // Leaves human n alone on the field: the others stop and leave.
@@ -144,8 +110,8 @@ TEST(AreaScene, TheThirtyNinthCatchCallsTheNextAreaAndItsNoticeLeadsToTheMap) {
   EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "満たしています。");
   a.frames(1);
   EXPECT_EQ(a.scene().calledpopFlg, 1);
-  EXPECT_EQ(a.driver.clip("notice_pop")->currentFrame(), 4);
-  EXPECT_EQ(a.driver.clip("notice_pop")->x, 320);
+  EXPECT_EQ(a.driver->clip("notice_pop")->currentFrame(), 4);
+  EXPECT_EQ(a.driver->clip("notice_pop")->x, 320);
 
   a.frames(18);  // the wait has not passed 20 yet
   a.press(320, 480);
@@ -161,7 +127,7 @@ TEST(AreaScene, EnteringAgainAfterTheCallShowsNoLineAndNoNotice) {
   a.frames(30);
   EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "");
   EXPECT_EQ(a.scene().calledpopFlg, 0);
-  EXPECT_FALSE(a.driver.clip("notice_pop")->visible);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
 }
 
 TEST(AreaScene, OnlyTheAreaBeforeTheNextOneShowsTheCondition) {
@@ -206,7 +172,7 @@ TEST(AreaScene, TheLastAreaWatchesTheEarthStage) {
     EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "全世界感染拡大中！！");
     EXPECT_EQ(a.stored("standBy19"), 1);
     a.frames(30);
-    EXPECT_FALSE(a.driver.clip("notice_pop")->visible) << "no notice for the earth";
+    EXPECT_FALSE(a.driver->clip("notice_pop")->visible) << "no notice for the earth";
   }
   {
     Area a(17, with(500));
@@ -255,14 +221,14 @@ TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
     s.push_back({"rushUP", double(level)});
     Area a(1, s);
     EXPECT_EQ(a.scene().rushStat, 1);
-    EXPECT_EQ(a.driver.clip("rush_btn")->currentFrame(), 2);
+    EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 2);
     a.scene().frameCnt = 0;
     a.sounds();
     a.pressOn("rush_btn");
     EXPECT_EQ(a.scene().rushStat, 2);
-    EXPECT_EQ(a.driver.clip("rush_btn")->currentFrame(), 3);
-    EXPECT_EQ(a.driver.clip("menu_box.shop_btn")->currentFrame(), 2);
-    EXPECT_EQ(a.driver.clip("menu_box.world_btn")->currentFrame(), 4);
+    EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 3);
+    EXPECT_EQ(a.driver->clip("menu_box.shop_btn")->currentFrame(), 2);
+    EXPECT_EQ(a.driver->clip("menu_box.world_btn")->currentFrame(), 4);
     EXPECT_EQ(a.record("rushCounter"), 1);
     auto started = a.sounds();
     EXPECT_NE(std::find(started.begin(), started.end(), "RushSound"), started.end());
@@ -273,13 +239,13 @@ TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
     EXPECT_EQ(a.scene().rushStat, 2);
     a.frames(24);
     EXPECT_EQ(a.scene().rushStat, 0);
-    EXPECT_EQ(a.driver.clip("rush_btn")->currentFrame(), 1);
-    EXPECT_EQ(a.driver.clip("menu_box.world_btn")->currentFrame(), 3);
+    EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 1);
+    EXPECT_EQ(a.driver->clip("menu_box.world_btn")->currentFrame(), 3);
     EXPECT_EQ(a.stored("LAST_RUSH_TIME"), a.main().now());
     a.frames(24);
     EXPECT_EQ(a.text("rush_btn.dispTime"), "あと39:59");
     a.frames(80);
-    EXPECT_FALSE(a.driver.clip("mirror1")->visible) << "the rush frames slid out";
+    EXPECT_FALSE(a.driver->clip("mirror1")->visible) << "the rush frames slid out";
   }
 }
 
@@ -310,7 +276,7 @@ TEST(AreaScene, LockedButtonsDoNothingWhileRushingAndHelpHaltsTheRush) {
   EXPECT_EQ(a.scene().rushCnt, counted + 2);
   a.pressOn("menu_box.sound_btn");
   EXPECT_EQ(a.main().soundNg, 1);
-  EXPECT_EQ(a.driver.clip("menu_box.sound_btn")->currentFrame(), 2);
+  EXPECT_EQ(a.driver->clip("menu_box.sound_btn")->currentFrame(), 2);
 }
 
 TEST(AreaScene, ANoticeCalledDuringARushWaitsForItsEnd) {
@@ -325,11 +291,11 @@ TEST(AreaScene, ANoticeCalledDuringARushWaitsForItsEnd) {
   a.frames(24);
   EXPECT_EQ(a.scene().standByPopFlg, 1);
   EXPECT_EQ(a.scene().calledpopFlg, 0);
-  EXPECT_FALSE(a.driver.clip("notice_pop")->visible);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
   a.frames(24 * 20);
   EXPECT_EQ(a.scene().rushStat, 0);
   EXPECT_EQ(a.scene().calledpopFlg, 1);
-  EXPECT_TRUE(a.driver.clip("notice_pop")->visible);
+  EXPECT_TRUE(a.driver->clip("notice_pop")->visible);
 }
 
 TEST(AreaScene, MapAndShopLeaveForTheirScenes) {
@@ -347,18 +313,18 @@ TEST(AreaScene, MapAndShopLeaveForTheirScenes) {
 
 TEST(AreaScene, TheFirstCatchNoticeShowsOncePerRun) {
   Area a(1, {{"stock", 1}});
-  EXPECT_EQ(a.driver.clip("notice_pop")->currentFrame(), 3);
-  EXPECT_TRUE(a.driver.clip("notice_pop")->visible);
+  EXPECT_EQ(a.driver->clip("notice_pop")->currentFrame(), 3);
+  EXPECT_TRUE(a.driver->clip("notice_pop")->visible);
   EXPECT_EQ(a.main().eatPopFlg, 1);
   a.frames(22);
   a.press(320, 480);
-  EXPECT_FALSE(a.driver.clip("notice_pop")->visible);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
   EXPECT_NE(a.main().gameScene, nullptr) << "the first-catch notice only closes";
   a.main().toGame(1);
   a.frames(10);
-  EXPECT_FALSE(a.driver.clip("notice_pop")->visible);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
   Area none(1, {{"stock", 2}});
-  EXPECT_FALSE(none.driver.clip("notice_pop")->visible);
+  EXPECT_FALSE(none.driver->clip("notice_pop")->visible);
 }
 
 // --- humans ---

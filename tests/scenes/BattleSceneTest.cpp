@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
-#include "TempDir.hpp"
+#include "GameSession.hpp"
 #include "scenes/battle/BattleScene.hpp"
 
 namespace {
@@ -11,43 +11,16 @@ namespace {
 using murko::BattleScene;
 
 // A launched game on a seeded record, switched straight into a battle.
-app::Options inDir(const TempDir& dir) {
-  app::Options o;
-  o.dataDir = dir.path();
-  return o;
-}
-
-struct Battle {
-  TempDir dir;
-  std::ostringstream out;
-  app::Driver driver{inDir(dir), out};
-  int line = 1;
-
-  Battle(int area, std::vector<std::pair<std::string, double>> seeds, std::vector<std::string> options = {}) {
-    if (!options.empty()) {
-      std::string opts = "options";
-      for (auto& o : options) opts += " \"" + o + "\"";
-      EXPECT_TRUE(driver.run(opts, line++)) << out.str();
-    }
-    for (auto& [k, v] : seeds) EXPECT_TRUE(driver.run("record " + k + " " + std::to_string(v), line++));
-    EXPECT_TRUE(driver.run("launch", line++)) << out.str();
+struct Battle : GameSession {
+  Battle(int area, const Seeds& seeds, const std::vector<std::string>& options = {}) : GameSession(seeds, options) {
     main().toBattle(area);
   }
-  murko::Main& main() { return *driver.game(); }
   BattleScene& scene() { return *main().battleScene; }
-  platform::Clip* clip(const std::string& path) { return driver.clip(path); }
-  double record(const std::string& key) { return main().so->number(key); }
-  void frames(int n) { EXPECT_TRUE(driver.run("frames " + std::to_string(n), line++)) << out.str(); }
-  void tap(const std::string& path) { EXPECT_TRUE(driver.run("tap-on " + path, line++)) << out.str(); }
+  void tap(const std::string& path) { tapOn(path); }
   // Whether `name` was started, when the library has it (sounds may not be drawn yet).
   bool started(const std::vector<std::string>& s, const std::string& name) {
     if (!main().assets().hasSound(name)) return true;
     return std::find(s.begin(), s.end(), name) != s.end();
-  }
-  std::vector<std::string> sounds() {
-    std::vector<std::string> names;
-    for (auto& s : driver.app()->sound.takeStarted()) names.push_back(s.name);
-    return names;
   }
   // Runs frames until the start view is over and the loop runs; closes the
   // notice of area 2 unless asked to keep it.
@@ -391,9 +364,9 @@ TEST(BattleScene, StepSoundIsHeldWhileTheAppIsAway) {
   b.tap("advance_btn");
   ASSERT_EQ(b.scene().stepPlayFlg, 1);
   b.sounds();
-  EXPECT_TRUE(b.driver.run("deactivate", 0));
+  EXPECT_TRUE(b.driver->run("deactivate", 0));
   EXPECT_EQ(b.scene().off_flg, 1);
-  EXPECT_TRUE(b.driver.run("activate", 0));
+  EXPECT_TRUE(b.driver->run("activate", 0));
   EXPECT_EQ(b.scene().off_flg, 0);
   auto s = b.sounds();
   EXPECT_TRUE(b.started(s, "StepSound"));

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
-#include "TempDir.hpp"
+#include "GameSession.hpp"
 #include "scenes/shop/ItemScene.hpp"
 #include "shell/Main.hpp"
 
@@ -11,55 +11,24 @@ using murko::ItemScene;
 
 namespace {
 
-struct Shop {
-  TempDir dir;
-  std::ostringstream out;
-  std::unique_ptr<app::Driver> driver;
-  int line = 1;
-
-  explicit Shop(std::vector<std::pair<std::string, double>> seeds = {}, int backNo = 3, int countryNo = 2,
-                std::string screen = "") {
-    app::Options o;
-    o.dataDir = dir.path();
-    driver = std::make_unique<app::Driver>(o, out);
-    if (!screen.empty()) {
-      EXPECT_TRUE(run("options --screen " + screen));
-    }
-    for (auto& [k, v] : seeds) {
-      std::ostringstream cmd;
-      cmd.precision(17);
-      cmd << "record " << k << " " << v;
-      EXPECT_TRUE(run(cmd.str()));
-    }
-    EXPECT_TRUE(run("launch"));
-    driver->game()->toShop(backNo, countryNo);
+struct Shop : GameSession {
+  explicit Shop(const Seeds& seeds = {}, int backNo = 3, int countryNo = 2, const std::string& screen = "")
+      : GameSession(seeds, screen.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--screen", screen}) {
+    main().toShop(backNo, countryNo);
     EXPECT_TRUE(run("frames 12"));  // past the gate: the shop has started
     sounds();
   }
-  bool run(const std::string& cmd) {
-    bool ok = driver->run(cmd, line++);
-    EXPECT_TRUE(ok) << cmd << "\n" << out.str();
-    return ok;
-  }
-  murko::Main& game() { return *driver->game(); }
+  murko::Main& game() { return main(); }
   ItemScene& scene() { return *game().itemScene; }
   platform::Clip& clip(const std::string& path) {
-    auto* c = driver->clip(path);
+    auto* c = GameSession::clip(path);
     EXPECT_NE(c, nullptr) << path;
     return *c;
   }
-  std::string text(const std::string& path) { return clip(path).text(); }
   // The sounds started since the last call, one "NAME" per line.
   std::string sounds() {
-    out.str("");
-    run("print-sounds");
-    std::istringstream in(out.str());
-    std::string result, word, name;
-    for (std::string l; std::getline(in, l);) {
-      std::istringstream ls(l);
-      if (ls >> word >> name && word == "SOUND") result += name + "\n";
-    }
-    out.str("");
+    std::string result;
+    for (auto& name : GameSession::sounds()) result += name + "\n";
     return result;
   }
   void press(const std::string& path) {
@@ -221,7 +190,7 @@ TEST(Shop, APurchaseIsKeptAndTheButtonsMoveOn) {
     EXPECT_EQ(s.clip("Item8").currentFrame(), 3);
     // The record on disk holds the purchases: a second run reads them back.
     app::Options o;
-    o.dataDir = s.dir.path();
+    o.dataDir = s.dataDir();
     std::ostringstream out2;
     s.driver.reset();
     app::Driver again(o, out2);
