@@ -251,16 +251,17 @@ def layout():
     inside.append(overlay_set("complete_Wrd", "complete", "WdComplete", 0))
     inside.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
         text(None, WORLD[k - 1], round(centre(k)[0] - 80, 1), round(centre(k)[1] + 10, 1), 160, 28, 20) for k in range(1, 11)]})
-    inside.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "children": [
+    # The markers never take a press meant for the country under them.
+    inside.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
-    inside.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "children": [
+    inside.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
     kids = [{"name": "haikei_dummy", "rect": [0, 0, 640, 960], "fill": "#00000000", "mouse": False},
             {"name": "MAP", "x": 320, "y": 480, "children": inside},
             # Beyond the map's top and bottom edges on tall screens: the sea's own end colours.
             {"name": "sea_top", "rect": [0, -400, 640, 400], "fill": "#1d2b4f", "mouse": False},
             {"name": "sea_bottom", "rect": [0, 960, 640, 400], "fill": "#2b4a78", "mouse": False},
-            {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "children": [
+            {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "mouseChildren": False, "children": [
                 {"picture": "WdArrow", "anchor": "center",
                  "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 12, "y": 0}, {"f": 12, "x": 0, "y": 0}]}]}]
     kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
