@@ -94,6 +94,7 @@ TEST(Main, MapMusicGoesOnAcrossTheTitleAndTheMaps) {
 TEST(Main, BattleTrackComesFromTheLiveBattle) {
   Game g;
   g.main().toBattle(2);
+  g.main().setMainSound(98);  // the battle has already asked for its own track
   g.main().battleScene->selectMusic = 3;
   g.sounds();
   g.main().setMainSound(2, 0);
