@@ -490,6 +490,12 @@ void Main::soundSet(int chudan) {
   if (mainChannel) mainChannel->setVolume(mainTransform);
 }
 
+void Main::flipSound(platform::Clip* button) {
+  soundNg = soundNg == 0 ? 1 : 0;
+  if (button) button->gotoAndStop(soundNg == 0 ? 1 : 2);
+  soundSet();
+}
+
 // --- driver ---
 
 std::optional<platform::FieldValue> Main::field(std::string_view name) const {

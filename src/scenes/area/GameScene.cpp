@@ -622,9 +622,7 @@ void GameScene::onMap() {
 
 void GameScene::onSound() {
   parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
-  parentMC->soundNg = parentMC->soundNg == 0 ? 1 : 0;
-  if (auto* b = menu("sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
-  parentMC->soundSet();
+  parentMC->flipSound(menu("sound_btn"));
   if (newsPop) newsPop->soundFrameSynchro();
 }
 
@@ -657,9 +655,7 @@ void GameScene::_resetSound() { parentMC->setMainSound(3, selectMusic); }
 
 void GameScene::_news_sound() {
   parentMC->clickSE();
-  parentMC->soundNg = parentMC->soundNg == 0 ? 1 : 0;
-  if (auto* b = menu("sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
-  parentMC->soundSet();
+  parentMC->flipSound(menu("sound_btn"));
 }
 
 void GameScene::toViewStory(int storyNo) {

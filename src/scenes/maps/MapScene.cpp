@@ -292,9 +292,7 @@ void MapScene::fillOpenPanel(int nameFrame, const std::string& percentText, cons
 }
 
 void MapScene::flipSound() {
-  parentMC->soundNg = parentMC->soundNg == 0 ? 1 : 0;
-  if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 1 ? 2 : 1);
-  parentMC->soundSet();
+  parentMC->flipSound(part("menu_box.sound_btn"));
 }
 
 void MapScene::_resetSound() { parentMC->setMainSound(1); }
