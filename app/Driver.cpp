@@ -282,9 +282,9 @@ bool Driver::run(const std::string& line, int lineNo) {
     if (!args(cmd == "expect-field" ? 2 : 1)) return error(lineNo, "usage: " + cmd + " NAME" + (cmd == "expect-field" ? " VALUE" : ""));
     auto v = game_->field(w[1]);
     if (!v) {
-      if (auto* scene = game_->liveScene()) v = platform::inspect(*scene, w[1]);
+      if (auto* scene = game_->liveScene()) v = platform::queryField(*scene, w[1]);
     }
-    if (!v) v = platform::inspect(*game_, w[1]);
+    if (!v) v = platform::queryField(*game_, w[1]);
     if (!v) return error(lineNo, "no field " + w[1]);
     std::string got = platform::formatField(*v);
     if (cmd == "print-field") out_ << w[1] << " " << got << "\n";

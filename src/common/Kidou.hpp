@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 
 namespace murko {
 
@@ -12,7 +12,7 @@ namespace murko {
 // catch holds it (outside a rush) and it eats for a moment; in a rush its
 // steps are twice as long. The scene calls start() on a tap and play_loop()
 // once a frame, after the humans have moved.
-class Kidou : public platform::Inspectable {
+class Kidou : public platform::Queryable {
  public:
   // What the walker reads of its scene: two flags it watches every frame and
   // the field's bounds, taken once.

@@ -530,7 +530,7 @@ std::optional<platform::FieldValue> Main::field(std::string_view name) const {
   return table.find(*this, name);
 }
 
-const platform::Inspectable* Main::member(std::string_view name) const {
+const platform::Queryable* Main::member(std::string_view name) const {
   if (name == "liveScene") return liveScene();
   return nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include "common/MyUtil.hpp"
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 #include "platform/Platform.hpp"
 #include "tables/EnemyTable.hpp"
 
@@ -27,7 +27,7 @@ class DataScene;
 // scene. Scenes move on only through the switch operations below; a switch
 // removes the live scene and builds the next before it returns, so it is
 // always the last step of a scene's handler.
-class Main : public platform::Clip, public platform::Inspectable {
+class Main : public platform::Clip, public platform::Queryable {
  public:
   // Runs the whole start-up and ends on the title.
   explicit Main(platform::Platform& platform);
@@ -154,7 +154,7 @@ class Main : public platform::Clip, public platform::Inspectable {
 
   // --- driver ---
   std::optional<platform::FieldValue> field(std::string_view name) const override;
-  const platform::Inspectable* member(std::string_view name) const override;
+  const platform::Queryable* member(std::string_view name) const override;
 
  private:
   template <typename S, typename... Args>

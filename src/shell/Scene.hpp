@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 
 namespace murko {
 
@@ -13,7 +13,7 @@ class Main;
 // the `loading` cover on top until the shell's gate calls _start() once;
 // _remove() runs just before the shell drops it and must detach everything the
 // scene attached (its handles), stop its ads and timers.
-class Scene : public platform::Clip, public platform::Inspectable {
+class Scene : public platform::Clip, public platform::Queryable {
  public:
   // Lays out `symbol` and puts the loading cover on top.
   Scene(Main& oya, const std::string& symbol);

@@ -504,33 +504,33 @@ for i, kinds in enumerate(WORLD_KINDS, start=1):
     ARMIES[f"W{i}"] = [("squad", body, "soldier") if k == "squad" else (k, body, outer, inner) for k in kinds]
 
 
-def unit(spec, rnd, big=False):
-    kind = spec[0]
-    mark = roundel(spec[2], spec[3]) if len(spec) == 4 else None
+def unit(kit, rnd, big=False):
+    kind = kit[0]
+    mark = roundel(kit[2], kit[3]) if len(kit) == 4 else None
     if kind == "squad":
-        return squad(spec[1], shade(spec[1], 0.8), spec[2])
+        return squad(kit[1], shade(kit[1], 0.8), kit[2])
     if kind == "police_car":
         return car_front("#f4f4f4", "#1b1b2f", True, "#1b1b2f")
     if kind == "truck":
-        return truck_front(spec[1])
+        return truck_front(kit[1])
     if kind == "water":
-        return truck_front(spec[1], cannon=True)
+        return truck_front(kit[1], cannon=True)
     if kind == "jeep":
-        return jeep(spec[1])
+        return jeep(kit[1])
     if kind == "apc":
-        return apc(spec[1])
+        return apc(kit[1])
     if kind == "tank":
-        return tank(spec[1], rnd, mark=mark)
+        return tank(kit[1], rnd, mark=mark)
     if kind == "heavy":
-        return tank(spec[1], rnd, heavy=True, mark=mark)
+        return tank(kit[1], rnd, heavy=True, mark=mark)
     if kind == "rocket":
-        return artillery_truck(spec[1], rnd)
+        return artillery_truck(kit[1], rnd)
     if kind == "heli":
-        return heli(spec[1], rnd, mark)
+        return heli(kit[1], rnd, mark)
     if kind == "jet":
-        return jet(spec[1], rnd, mark)
+        return jet(kit[1], rnd, mark)
     if kind == "bomber":
-        return bomber(spec[1], rnd, mark)
+        return bomber(kit[1], rnd, mark)
     raise ValueError(kind)
 
 

@@ -664,7 +664,7 @@ void GameScene::toViewStory(int storyNo) {
 
 // --- driver ---
 
-const platform::Inspectable* GameScene::TargetList::member(std::string_view name) const {
+const platform::Queryable* GameScene::TargetList::member(std::string_view name) const {
   int i = -1;
   for (char c : name) {
     if (c < '0' || c > '9') return nullptr;
@@ -678,7 +678,7 @@ std::optional<platform::FieldValue> GameScene::TargetList::field(std::string_vie
   return std::nullopt;
 }
 
-const platform::Inspectable* GameScene::member(std::string_view name) const {
+const platform::Queryable* GameScene::member(std::string_view name) const {
   if (name == "kidou") return kidou.get();
   if (name == "targetArray") return &targetList_;
   if (name == "rushOnlyTargetArray") return &rushList_;

@@ -27,7 +27,7 @@ class GameScene : public Scene, public NewsHost {
   void _remove() override;
   platform::Clip* newsViewer() const override;
   std::optional<platform::FieldValue> field(std::string_view name) const override;
-  const platform::Inspectable* member(std::string_view name) const override;
+  const platform::Queryable* member(std::string_view name) const override;
 
   // Runs every frame from _start until _remove.
   void play_loop();
@@ -113,9 +113,9 @@ class GameScene : public Scene, public NewsHost {
 
   platform::Connection loop_;
   // The driver reads the two lists of humans by index.
-  struct TargetList : platform::Inspectable {
+  struct TargetList : platform::Queryable {
     const std::vector<Target*>* list = nullptr;
-    const platform::Inspectable* member(std::string_view name) const override;
+    const platform::Queryable* member(std::string_view name) const override;
     std::optional<platform::FieldValue> field(std::string_view name) const override;
   } targetList_, rushList_;
 };

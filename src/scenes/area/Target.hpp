@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 #include "platform/KeyValueStore.hpp"
 
 namespace murko {
@@ -16,7 +16,7 @@ class GameScene;
 // pays the area's worth into the record, freezes the human, pulls it out to
 // its own side of the field and brings it back as a new human (a rush-only
 // human after its rush leaves instead). The scene moves it once a frame.
-class Target : public platform::Clip, public platform::Inspectable {
+class Target : public platform::Clip, public platform::Queryable {
  public:
   explicit Target(GameScene& scene);
 

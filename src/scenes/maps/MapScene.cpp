@@ -339,7 +339,7 @@ std::optional<platform::FieldValue> MapScene::field(std::string_view name) const
   return table.find(*this, name);
 }
 
-const platform::Inspectable* MapScene::member(std::string_view name) const {
+const platform::Queryable* MapScene::member(std::string_view name) const {
   if (name == "newsPop") return newsPop;
   return nullptr;
 }

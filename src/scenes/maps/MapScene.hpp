@@ -22,7 +22,7 @@ class MapScene : public Scene, public NewsHost {
   void _remove() override;
   platform::Clip* newsViewer() const override;
   std::optional<platform::FieldValue> field(std::string_view name) const override;
-  const platform::Inspectable* member(std::string_view name) const override;
+  const platform::Queryable* member(std::string_view name) const override;
 
   void callNotice(int selectFrame = 1);
   void callNewsPOP(int autoPlay = 0);

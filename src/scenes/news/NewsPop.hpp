@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 #include "scenes/news/NewsHost.hpp"
 
 namespace murko {
@@ -15,7 +15,7 @@ class Main;
 // pictures and captions on each tap, after a sandstorm when chosen from the
 // list, or at once in auto-play right after a won battle. The host drives it
 // with play_loop() while its news_open is 1.
-class NewsPop : public platform::Clip, public platform::Inspectable {
+class NewsPop : public platform::Clip, public platform::Queryable {
  public:
   NewsPop(NewsHost& host, int callScene, int callObjNo);
   ~NewsPop() override;

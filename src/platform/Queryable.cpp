@@ -1,4 +1,4 @@
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 namespace platform {
 
-std::optional<FieldValue> inspect(const Inspectable& from, std::string_view path) {
-  const Inspectable* at = &from;
+std::optional<FieldValue> queryField(const Queryable& from, std::string_view path) {
+  const Queryable* at = &from;
   while (at) {
     auto dot = path.find('.');
     if (dot == std::string_view::npos) return at->field(path);

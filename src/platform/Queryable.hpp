@@ -13,14 +13,14 @@ using FieldValue = std::variant<double, std::string>;
 // What the scripted driver may read of an object: its public fields by name,
 // and the objects it holds by name or list index. Each class answers from one
 // small table of its own; there is no other reflection.
-class Inspectable {
+class Queryable {
  public:
-  virtual ~Inspectable() = default;
+  virtual ~Queryable() = default;
   virtual std::optional<FieldValue> field(std::string_view name) const {
     (void)name;
     return std::nullopt;
   }
-  virtual const Inspectable* member(std::string_view name) const {
+  virtual const Queryable* member(std::string_view name) const {
     (void)name;
     return nullptr;
   }
@@ -43,7 +43,7 @@ struct FieldTable {
 };
 
 // Resolves a dotted path ("kidou.speed", "targetArray.3.stat") from an object.
-std::optional<FieldValue> inspect(const Inspectable& from, std::string_view path);
+std::optional<FieldValue> queryField(const Queryable& from, std::string_view path);
 std::string formatField(const FieldValue& value);
 
 }  // namespace platform
