@@ -9,6 +9,8 @@
 #include "TempDir.hpp"
 #include "backends/headless/RecordingServices.hpp"
 #include "common/Ad.hpp"
+#include "scenes/side/HomeScene.hpp"
+#include "shell/Main.hpp"
 
 // A launched game whose ads have a server to load from (nothing is really
 // sent: the headless web views record their loads and finish when told).
@@ -62,3 +64,17 @@ struct AdGame {
     return o;
   }
 };
+
+// Overlays are open at (0, 0) and parked at x = -3000.
+inline bool open(const platform::Clip& overlay) { return overlay.x == 0 && overlay.y == 0; }
+inline bool parkedOff(const platform::Clip& overlay) { return overlay.x == -3000; }
+inline bool iconShown(AdGame& g) { return g.main().homeScene->find("waku1")->visible; }
+
+// A shown icon ad, so that pausing and resuming the small slots can be seen.
+inline void showIcon(AdGame& g) {
+  murko::Ad& ad = *g.main().ad_icon1;
+  ad._set(20, 24, 120, 120, 40);
+  ad._start();
+  AdGame::view(ad).complete("Ad");
+  ASSERT_TRUE(iconShown(g));
+}
