@@ -380,26 +380,33 @@ Ad* Main::adSlot(int AdNo) const {
   }
 }
 
+void Main::placeIcon(int adNo, const platform::Clip& guide) {
+  Ad* slot = adNo >= 1 && adNo <= 4 ? adSlot(adNo) : nullptr;
+  if (!slot) return;
+  platform::Rect r = guide.bounds(nullptr);
+  slot->_set(int(r.x), int(r.y), int(r.width), int(r.height), 40);
+  slot->_start();
+}
+
 void Main::placeIcons(Scene& scene, std::initializer_list<int> adNos) {
   for (int n : adNos) {
-    Ad* slot = n >= 1 && n <= 4 ? adSlot(n) : nullptr;
-    if (!slot) continue;
     std::string guideName = "icon" + std::to_string(n);
     platform::Clip* guide = scene.find(guideName);
     if (!guide)
       if (platform::Clip* viewer = scene.newsViewer()) guide = viewer->find(guideName);
-    if (!guide) continue;
-    platform::Rect r = guide->bounds(nullptr);
-    slot->_set(int(r.x), int(r.y), int(r.width), int(r.height), 40);
-    slot->_start();
+    if (guide) placeIcon(n, *guide);
   }
   if (ad_fotter) ad_fotter->_start();
 }
 
-void Main::stopAds(std::initializer_list<int> adNos) {
-  if (ad_fotter) ad_fotter->_stop();
+void Main::startAds(std::initializer_list<int> adNos) {
   for (int n : adNos)
-    if (Ad* slot = n >= 1 && n <= 4 ? adSlot(n) : nullptr) slot->_stop();
+    if (Ad* slot = adSlot(n)) slot->_start();
+}
+
+void Main::stopAds(std::initializer_list<int> adNos) {
+  for (int n : adNos)
+    if (Ad* slot = adSlot(n)) slot->_stop();
 }
 
 void Main::retireOverlay(platform::Clip& overlay) {

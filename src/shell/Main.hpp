@@ -125,7 +125,11 @@ class Main : public platform::Clip, public platform::Inspectable {
   // size) with a reload every 40 ticks and starts it, for each N given; then
   // starts the footer. A number without a guide is skipped.
   void placeIcons(Scene& scene, std::initializer_list<int> adNos);
-  // For a scene's _remove: stops the footer and the icon slots given.
+  // Places icon slot `adNo` over any guide (a pop-up's, the news viewer's) and starts it.
+  void placeIcon(int adNo, const platform::Clip& guide);
+  // Starts or stops exactly the slots given (1..4 icons, 10 the footer);
+  // a scene's _remove stops {10, 1, 2, 3, 4}.
+  void startAds(std::initializer_list<int> adNos);
   void stopAds(std::initializer_list<int> adNos);
   // Takes an overlay off the display for good; it is kept, inert, to the end of the run.
   void retireOverlay(platform::Clip& overlay);

@@ -45,7 +45,13 @@ TEST(ShellAds, IconsArePlacedOverTheScenesGuidesAndStoppedWithTheFooter) {
 
     AdGame::view(left).complete("Ad");
     EXPECT_TRUE(iconShown(g));
-    g.main().stopAds({1, 2});
+    g.main().stopAds({1});
+    EXPECT_FALSE(iconShown(g));
+    EXPECT_EQ(right.StartFlg, 1);
+    EXPECT_EQ(g.main().ad_fotter->StartFlg, 1);
+    g.main().startAds({1});
+    EXPECT_TRUE(iconShown(g));
+    g.main().stopAds({10, 1, 2, 3, 4});
     EXPECT_FALSE(iconShown(g));
     for (murko::Ad* ad : {&left, &right, g.main().ad_fotter.get()}) EXPECT_EQ(ad->StartFlg, 0);
   }
