@@ -1,12 +1,15 @@
 #include "Driver.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "Record.hpp"
 #include "Screenshot.hpp"
+#include "backends/desktop/CurlHttp.hpp"
 #include "platform/TimedSound.hpp"
 #include "shell/Scene.hpp"
 
@@ -136,6 +139,12 @@ bool Driver::launch() {
   for (auto& [k, v] : seeds_) store->set(k, v);
   if (!seeds_.empty()) store->flush();
   h.openStore = handOver(std::move(store));
+  // With a server set the game talks to it for real, unless the script answers.
+  bool serverSet = !options_.settings.server.empty() || !options_.settings.pushServer.empty();
+  if (serverSet && !options_.scriptedHttp) {
+    realHttp_ = std::make_unique<desktop::CurlHttp>();
+    h.http = realHttp_.get();
+  }
   app_ = std::make_unique<headless::HeadlessApp>(std::move(h));
   auto game = std::make_unique<murko::Main>(app_->platform());
   game_ = game.get();
@@ -318,6 +327,15 @@ bool Driver::run(const std::string& line, int lineNo) {
       if (cmd == "webview-complete") v->complete(w[2]);
       else if (cmd == "webview-error") v->fail("error");
       else out_ << (v->navigate(w[2]) ? "MOVED " : "KEPT ") << v->location() << "\n";
+    }
+  } else if (cmd == "settle") {
+    if (!needGame(lineNo)) return false;
+    // Real time passes, no frame runs: answers arrive as they would between frames.
+    auto& http = app_->platform().http;
+    for (int i = 0; i < 1000; ++i) {
+      http.pump();
+      if (!http.busy()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   } else if (cmd == "screenshot") {
     if (!needGame(lineNo)) return false;

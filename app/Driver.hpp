@@ -44,6 +44,7 @@ class Driver {
   Options options_;
   std::ostream& out_;
   std::map<std::string, double> seeds_;
+  std::unique_ptr<platform::HttpClient> realHttp_;
   std::unique_ptr<headless::HeadlessApp> app_;
   murko::Main* game_ = nullptr;
   int exitCode_ = 0;

@@ -51,6 +51,7 @@ std::string usage() {
          "  --seed N             seed of the random source (headless)\n"
          "  --descriptor FILE    the application descriptor text (headless)\n"
          "  --push-token TEXT    the token delivered after a push subscription (headless)\n"
+         "  --scripted-http      never send: record requests and answer them from the script (headless)\n"
          "  --help, --version\n"
          "\n"
          "Settings file: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
@@ -67,6 +68,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--scripted-http") o.scriptedHttp = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--script") { if (!value(o.script)) return "--script needs a file"; }

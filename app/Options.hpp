@@ -25,6 +25,7 @@ struct Options {
   std::string descriptorFile;
   std::string pushToken;
   platform::Settings settings;
+  bool scriptedHttp = false;  // headless: record requests and answer them from the script
   bool help = false;
   bool version = false;
 };

@@ -7,6 +7,7 @@
 #include "overlays/Appjisha.hpp"
 #include "overlays/Zengamen.hpp"
 #include "scenes/battle/BattleScene.hpp"
+#include "scenes/battle/ZombieParts.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "scenes/maps/Japan.hpp"
 #include "scenes/maps/World.hpp"
@@ -273,7 +274,22 @@ int Main::checkSO_CA() {
 
 void Main::checkENDING_SO() { ending_flg = so->whole("ALL_COMPLETE") == 1 ? 1 : 0; }
 
-void Main::activateBitmapLine(int callobjNo) { (void)callobjNo; }
+void Main::activateBitmapLine(int callobjNo) {
+  // Each battle gets four new rows; the rows of an earlier battle are dropped.
+  auto kinds = enemyTable->getMapHito(callobjNo);
+  for (int r = 1; r <= Lane; ++r) {
+    auto row = std::make_unique<ZombieParts>(assets());
+    row->so = so;
+    row->main = this;
+    row->visible = false;
+    for (int k = 1; k <= LaneWidth && kinds; ++k) {
+      int pos = myUtil.xGetRandom(0, 9);
+      int kind = pos < static_cast<int>(kinds->size()) ? (*kinds)[pos] : 0;
+      if (kind >= 1 && kind <= MaxZombieShurui) row->slot(k)->show(zombiePictures[kind]);
+    }
+    zombiePartsArray[r] = std::move(row);
+  }
+}
 
 // --- lifecycle ---
 
@@ -566,6 +582,12 @@ void Main::soundSet(int chudan) {
   so->set("soundNg", soundNg);
   so->flush();
   if (mainChannel) mainChannel->setVolume(mainTransform);
+}
+
+void Main::flipSound(platform::Clip* button) {
+  soundNg = soundNg == 0 ? 1 : 0;
+  if (button) button->gotoAndStop(soundNg == 0 ? 1 : 2);
+  soundSet();
 }
 
 // --- driver ---

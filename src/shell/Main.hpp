@@ -174,6 +174,9 @@ class Main : public platform::Clip, public platform::Inspectable {
   void untouchSE();
   void onSoundComplete();
   void soundSet(int chudan = 0);
+  // The player's sound switch: flips soundNg, shows it on `button` (frame 1
+  // on, 2 off) and applies it. The caller plays the click first.
+  void flipSound(platform::Clip* button);
   // A library sound played by a scene itself, with one of the volume settings.
   platform::ChannelPtr playSound(const std::string& name, double startMs, int loops, double volume);
 

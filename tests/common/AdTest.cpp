@@ -193,7 +193,7 @@ TEST(Ad, TicksInTheBackgroundDoNotCount) {
 }
 
 TEST(Ad, LinkTapsInsideTheAdNetworkStayAndOthersOpenOutside) {
-  const std::vector<std::string> network = {"--server",          "http://ads.test",
+  const std::vector<std::string> network = {"--scripted-http", "--server", "http://ads.test",
                                             "--ad-network-fragment", "adnet",
                                             "--ad-network-root", "http://www.adnet.example/",
                                             "--ad-network-root", "https://www.adnet.example/"};
@@ -222,7 +222,7 @@ TEST(Ad, LinkTapsInsideTheAdNetworkStayAndOthersOpenOutside) {
 }
 
 TEST(Ad, OnceAwayFromItsPageTheViewFollowsLinksItself) {
-  AdGame g({}, {"--server", "http://ads.test", "--ad-network-fragment", "adnet"});
+  AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--ad-network-fragment", "adnet"});
   murko::Ad& ad = startedIcon(g);
   g.view(ad).complete("Ad");
   ASSERT_TRUE(g.view(ad).navigate("http://click.adnet.example/r"));
@@ -243,7 +243,7 @@ TEST(Ad, PlacementsFollowTheScreenShape) {
             {-40, 300, 720, 100}},
        }) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    AdGame g({}, {"--server", "http://ads.test", "--screen", std::to_string(c.w) + "x" + std::to_string(c.h)});
+    AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", std::to_string(c.w) + "x" + std::to_string(c.h)});
     murko::Ad& ad = *g.main().ad_icon1;
     auto expectPlaced = [&](auto place, const platform::Rect& r) {
       place();

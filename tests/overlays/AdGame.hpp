@@ -21,7 +21,7 @@ struct AdGame {
   int line = 1;
 
   explicit AdGame(std::vector<std::pair<std::string, double>> seeds = {},
-                  std::vector<std::string> options = {"--server", "http://ads.test"})
+                  std::vector<std::string> options = {"--scripted-http", "--server", "http://ads.test"})
       : driver(optionsIn(dir), out) {
     if (!options.empty()) {
       std::string opts = "options";

@@ -15,7 +15,7 @@ TEST(Appjisha, AsksForAPageOfItsOwnAreaAndFitsTheDisplay) {
                                          {"640x1136", 620, 1016, 10, 12, 590, -36},
                                          {"768x1024", 700, 840, -30, 100, 630, 52}}) {
     SCOPED_TRACE(c.screen);
-    AdGame g({}, {"--server", "http://ads.test", "--screen", c.screen});
+    AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", c.screen});
     murko::Appjisha& a = *g.main().ad_appJisha;
     EXPECT_EQ(a.adZengamen->adUrl, "http://ads.test/prof/index.php?app_id=49&v_no=1.1.0&width=" +
                                        std::to_string(c.width) + "&height=" + std::to_string(c.height));

@@ -25,7 +25,7 @@ TEST(ShellAds, AnIconReportedShownShowsTheFrameInsideTheLiveMapsNewsViewer) {
 TEST(ShellAds, IconsArePlacedOverTheScenesGuidesAndStoppedWithTheFooter) {
   for (std::string screen : {"640x960", "640x1136"}) {
     SCOPED_TRACE(screen);
-    AdGame g({}, {"--server", "http://ads.test", "--screen", screen});
+    AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", screen});
     double up = screen == "640x1136" ? 88 : 0;
     g.loadsOf("");
     g.main().placeIcons(*g.main().homeScene, {1, 2, 3});
@@ -58,7 +58,7 @@ TEST(ShellAds, IconsArePlacedOverTheScenesGuidesAndStoppedWithTheFooter) {
 }
 
 TEST(ShellAds, TheFooterLoadsAtStartUpOnTheDisplaysBottomEdge) {
-  AdGame g({}, {"--server", "http://ads.test", "--screen", "640x1136"});
+  AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", "640x1136"});
   murko::Ad& footer = *g.main().ad_fotter;
   EXPECT_EQ(footer.adY, 948);
   EXPECT_EQ(footer.reload_sec, 40);

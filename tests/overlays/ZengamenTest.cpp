@@ -124,7 +124,7 @@ TEST(Zengamen, RemovedItLeavesTheDisplayAndIgnoresItsButton) {
 }
 
 TEST(Zengamen, LinkTapsOnTheUpPageOpenOutsideButTheNetworksOwnHostStaysInside) {
-  AdGame g({}, {"--server", "http://ads.test", "--ad-network-overlay-fragment", "cm.adnet"});
+  AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--ad-network-overlay-fragment", "cm.adnet"});
   murko::Zengamen& z = *g.main().ad_zengamen;
   auto& view = AdGame::view(*z.adZengamen->webView);
   view.complete("CM");

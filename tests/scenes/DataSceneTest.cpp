@@ -3,27 +3,15 @@
 #include <sstream>
 
 #include "Driver.hpp"
-#include "TempDir.hpp"
+#include "GameSession.hpp"
 #include "scenes/side/DataScene.hpp"
 
 using murko::DataScene;
 
 namespace {
 
-struct Records {
-  TempDir dir;
-  std::ostringstream out;
-  std::unique_ptr<app::Driver> driver;
-  explicit Records(std::vector<std::pair<std::string, double>> seeds = {}) {
-    app::Options o;
-    o.dataDir = dir.path();
-    driver = std::make_unique<app::Driver>(o, out);
-    int line = 1;
-    for (auto& [k, v] : seeds) EXPECT_TRUE(driver->run("record " + k + " " + std::to_string(v), line++));
-    EXPECT_TRUE(driver->run("launch", line++)) << out.str();
-    driver->game()->toData(1, 3);
-  }
-  std::string text(const char* path) { return driver->clip(path)->text(); }
+struct Records : GameSession {
+  explicit Records(const Seeds& seeds = {}) : GameSession(seeds) { main().toData(1, 3); }
 };
 
 }  // namespace
@@ -53,7 +41,7 @@ TEST(DataScene, TheLastRuleThatHoldsChoosesTheTitle) {
 TEST(DataScene, RecordsAreReadFromTheRecord) {
   Records r({{"Next_Area_Jpn", 6}, {"bonus", 1}, {"rushUP", 1}, {"walkUP", 1}, {"totalZombie", 5000000001},
              {"rushCounter", 7}, {"Area_Comp1", 1}, {"Area_Comp2", 1}});
-  auto& scene = *r.driver->game()->dataScene;
+  auto& scene = *r.main().dataScene;
   EXPECT_EQ(scene.clear_joukyou, 5);
   EXPECT_EQ(scene.got_item, 3);
   EXPECT_EQ(r.text("shougou_txt"), "死を恐れぬモノ");
@@ -69,13 +57,13 @@ TEST(DataScene, PlayTimeIsWrittenAsHoursMinutesSeconds) {
   EXPECT_EQ(DataScene::playTimeText(360000), "100:00:00");
   Records r({{"play_jikan", 3725}});
   EXPECT_EQ(r.text("playTime_txt"), "プレイ時間\u300001:02:05");
-  r.driver->run("frames 25", 9);  // one count of play time, shown without leaving
+  r.frames(25);  // one count of play time, shown without leaving
   EXPECT_EQ(r.text("playTime_txt"), "プレイ時間\u300001:02:06");
 }
 
 TEST(DataScene, BackLeadsToWhereTheScreenWasCalledFrom) {
   Records r;
-  r.driver->run("frames 10", 9);
-  EXPECT_TRUE(r.driver->run("tap-on menu_box.back_btn", 10)) << r.out.str();
-  EXPECT_TRUE(r.driver->run("expect-scene Japan", 11)) << r.out.str();
+  r.frames(10);
+  r.tapOn("menu_box.back_btn");
+  r.run("expect-scene Japan");
 }

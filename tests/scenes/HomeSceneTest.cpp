@@ -3,24 +3,15 @@
 #include <sstream>
 
 #include "Driver.hpp"
-#include "TempDir.hpp"
+#include "GameSession.hpp"
 #include "scenes/side/HomeScene.hpp"
 
 namespace {
 
-struct Title {
-  TempDir dir;
-  std::ostringstream out;
-  std::unique_ptr<app::Driver> driver;
-  explicit Title(const std::string& screen = "640x960") {
-    app::Options o;
-    o.dataDir = dir.path();
-    driver = std::make_unique<app::Driver>(o, out);
-    EXPECT_TRUE(driver->run("options --screen " + screen, 1));
-    EXPECT_TRUE(driver->run("launch", 2)) << out.str();
-  }
-  murko::HomeScene& scene() { return *driver->game()->homeScene; }
-  platform::Clip& clip(const char* path) { return *driver->clip(path); }
+struct Title : GameSession {
+  explicit Title(const std::string& screen = "640x960") : GameSession({}, {"--screen", screen}) {}
+  murko::HomeScene& scene() { return *main().homeScene; }
+  platform::Clip& clip(const char* path) { return *GameSession::clip(path); }
 };
 
 }  // namespace
@@ -31,7 +22,7 @@ TEST(HomeScene, TheTownSwingsBetweenItsEndsAndTheZombieTurns) {
   auto& zombie = t.clip("zombie");
   EXPECT_EQ(t.scene().muki, 1);
   double x0 = haikei.x;
-  t.driver->run("frames 1", 3);
+  t.frames(1);
   EXPECT_DOUBLE_EQ(haikei.x, x0 + 5);
   int frames = 0;
   while (t.scene().muki == 1 && frames < 2000) t.driver->app()->frame(), ++frames;
@@ -51,6 +42,6 @@ TEST(HomeScene, IconsSitHigherOnATallScreen) {
 
 TEST(HomeScene, StartWorksBeforeTheSceneHasStarted) {
   Title t;
-  EXPECT_TRUE(t.driver->run("tap-on start_btn", 3)) << t.out.str();
-  EXPECT_TRUE(t.driver->run("expect-scene StoryScene", 4)) << t.out.str();
+  t.tapOn("start_btn");
+  t.run("expect-scene StoryScene");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,9 @@ struct Assets {
   Assets() {
     fs::remove_all(dir);
     fs::copy(MURKO_SOURCE_ASSETS, dir, fs::copy_options::recursive);
+    // The game's own report pictures would lengthen report 2 and shadow the pictures below.
+    for (auto& pic : fs::directory_iterator(dir / "pictures" / "news"))
+      if (std::isdigit(static_cast<unsigned char>(pic.path().filename().string()[0]))) fs::remove(pic.path());
     auto svg = [&](const std::string& name) {
       std::ofstream(dir / "pictures" / (name + ".svg"))
           << R"(<svg xmlns="http://www.w3.org/2000/svg" width="560" height="420" viewBox="0 0 560 420"></svg>)";

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "Driver.hpp"
-#include "TempDir.hpp"
+#include "GameSession.hpp"
 #include "common/PushIOS.hpp"
 #include "platform/TimedSound.hpp"
 #include "scenes/battle/BattleScene.hpp"
@@ -13,36 +13,8 @@
 
 namespace {
 
-// A launched game on the headless platform, with a record seeded by `seeds`.
-app::Options inDir(const TempDir& dir) {
-  app::Options o;
-  o.dataDir = dir.path();
-  return o;
-}
-
-struct Game {
-  TempDir dir;
-  std::ostringstream out;
-  app::Driver driver;
-  explicit Game(std::vector<std::pair<std::string, double>> seeds = {}, std::vector<std::string> options = {})
-      : driver(inDir(dir), out) {
-    int line = 1;
-    std::string opts = "options";
-    for (auto& o : options) opts += " \"" + o + "\"";
-    if (!options.empty()) {
-      EXPECT_TRUE(driver.run(opts, line++)) << out.str();
-    }
-    for (auto& [k, v] : seeds) EXPECT_TRUE(driver.run("record " + k + " " + std::to_string(v), line++));
-    EXPECT_TRUE(driver.run("launch", line++)) << out.str();
-  }
-  murko::Main& main() { return *driver.game(); }
-  void frames(int n) { driver.run("frames " + std::to_string(n), 0); }
-  std::vector<std::string> sounds() {
-    std::vector<std::string> names;
-    for (auto& s : driver.app()->sound.takeStarted()) names.push_back(s.name);
-    return names;
-  }
-};
+// A launched game; `sounds()` lists what started since the last call.
+using Game = GameSession;
 
 }  // namespace
 
@@ -94,6 +66,7 @@ TEST(Main, MapMusicGoesOnAcrossTheTitleAndTheMaps) {
 TEST(Main, BattleTrackComesFromTheLiveBattle) {
   Game g;
   g.main().toBattle(2);
+  g.main().setMainSound(98);  // the battle has already asked for its own track
   g.main().battleScene->selectMusic = 3;
   g.sounds();
   g.main().setMainSound(2, 0);
@@ -157,7 +130,7 @@ TEST(Main, FirstLaunchOnIOSRegistersForPushOnce) {
 TEST(Main, ExitSavesPlayTimeAndEndsWithCodeZero) {
   Game g;
   g.frames(50);
-  g.driver.run("exit", 0);
-  EXPECT_EQ(g.driver.exitCode(), 0);
+  g.driver->run("exit", 0);
+  EXPECT_EQ(g.driver->exitCode(), 0);
   EXPECT_EQ(g.main().so->whole("play_jikan"), 2);
 }

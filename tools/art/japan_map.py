@@ -199,9 +199,9 @@ def layout():
     kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
         text(None, NAMES[n], CENTRES[n][0] - 60, CENTRES[n][1] + 6, 120, 28, 20) for n in range(1, 10)]})
     kids.append(text(None, "沖縄", 206, 788, 60, 24, 16))
-    kids.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "children": [
+    kids.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
-    kids.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "children": [
+    kids.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
     # Header and ad places.
     kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/layouts/NewsPop.json: the news viewer's screen and its list.
+"""Writes assets/layouts/NewsPop.json (the news viewer's screen and its list)
+and assets/layouts/NewsNoise.json (the sandstorm between reports).
 
 The list entries v1..v9 carry one labelled frame per report they can show
 (frames 1-9 the Japan reports, 11-19 the world reports), so the layout is
@@ -29,8 +30,10 @@ def text(name, s, x, y, w, h, size, color="#ffffff", align="center", bold=True, 
 
 
 def button(name, label, x, y, w=220, h=70, fill="#3a6ea5", frames=None):
-    kids = [{"rect": [-w / 2, -h / 2, w, h], "fill": fill, "stroke": GOLD, "strokeWidth": 4, "radius": 18},
-            text("label", label, -w / 2, -h / 2 + 10, w, h - 20, 28)]
+    face = {"#3a6ea5": "BtnBlue", "#c8323c": "BtnRed"}.get(fill)
+    back = ({"picture": face, "x": -w / 2, "y": -h / 2, "w": w, "h": h} if face else
+            {"rect": [-w / 2, -h / 2, w, h], "fill": fill, "stroke": GOLD, "strokeWidth": 4, "radius": 18})
+    kids = [back, text("label", label, -w / 2, -h / 2 + 8, w, h - 20, 28)]
     d = {"name": name, "x": x, "y": y, "children": kids}
     if frames:
         d["frames"] = frames
@@ -51,8 +54,9 @@ def entry(i):
 def layout():
     news_main = {"name": "NewsMain", "frames": 3, "children": [
         {"name": "live", "on": 1, "children": [
-            {"rect": [470, 96, 130, 40], "fill": "#c8323c", "radius": 8},
-            text("bug", "LIVE", 470, 98, 130, 36, 26)]},
+            {"rect": [52, 182, 104, 36], "fill": "#c8323c", "stroke": "#ffffff", "strokeWidth": 2, "radius": 8},
+            {"ellipse": [62, 194, 12, 12], "fill": "#ffffff"},
+            text("bug", "LIVE", 74, 184, 80, 32, 24)]},
         {"name": "end", "on": 2, "children": [
             {"rect": [40, 170, 560, 420], "fill": "#101426"},
             text("end_txt", "このニュースは\nここまで", 40, 300, 560, 140, 44),
@@ -67,13 +71,13 @@ def layout():
         holder("nWipe", 40, 170),
         news_main,
         holder("title_telop", 40, 100),
-        holder("news_telop", 40, 620)]}
+        holder("news_telop", 40, 638)]}
     box_menu = {"name": "box_menu", "x": 0, "y": 860, "children": [
-        button("back_btn", "とじる", 130, 40),
-        {"name": "sound_btn", "symbol": "SoundBtn", "x": 470, "y": 40},
+        button("back_btn", "とじる", 120, 40, w=200),
+        {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
     video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
-        {"rect": [0, 0, 640, 960], "fill": "#20243ae6"},
+        {"rect": [0, 0, 640, 960], "fill": "#20243a"},
         {"name": "midashi", "x": 0, "y": 60, "frames": 2, "children": [
             text("jp", "日本のニュース", 0, 0, 640, 60, 40, on=1),
             text("world", "世界のニュース", 0, 0, 640, 60, 40, on=2)]},
@@ -86,7 +90,7 @@ def layout():
             {"rect": [0, 0, 270, 62], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
             text("to_world", "世界のニュースへ ▶", 0, 14, 270, 36, 24, on=1),
             text("to_japan", "◀ 日本のニュースへ", 0, 14, 270, 36, 24, on=2)]},
-        button("osusume_btn", "おすすめ", 320, 900, w=200, h=56, fill="#6b4a6e"),
+        button("osusume_btn", "おすすめ", 330, 900, w=170, h=60, fill="#6b4a6e"),
         box_menu]}
     return {"children": [
         news,
@@ -97,17 +101,29 @@ def layout():
             text("arrow", "▼", -18, -16, 36, 30, 22, color=INK, outline="#ffffff")]},
         button("prev_btn", "◀ まえ", 110, 890, w=180, h=64),
         {"name": "video_btn", "x": 470, "y": 890, "frames": 2, "children": [
-            {"rect": [-140, -32, 280, 64], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 4, "radius": 18},
-            {"rect": [-140, -32, 280, 64], "fill": "#555566", "radius": 18, "on": 2},
-            text("label", "ニュース一覧", -140, -22, 280, 44, 28)]},
-        {"name": "icon3", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 20, "mouse": False},
-        {"name": "icon4", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 20, "mouse": False},
-        {"name": "waku3", "picture": "Waku", "x": 14, "y": 14, "visible": False, "mouse": False},
-        {"name": "waku4", "picture": "Waku", "x": 494, "y": 14, "visible": False, "mouse": False},
+            {"picture": "BtnBlue", "x": -140, "y": -32, "w": 280, "h": 64, "on": 1},
+            {"picture": "BtnLocked", "x": -140, "y": -32, "w": 280, "h": 64, "on": 2},
+            text("label", "ニュース一覧", -140, -24, 280, 44, 28, on=[1, 2])]},
+        {"name": "icon3", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
+        {"name": "icon4", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
+        {"name": "waku3", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
+        {"name": "waku4", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False},
         video_box]}
 
 
+def noise():
+    """Four static pictures, each also mirrored, one per frame: the snow never settles."""
+    kids = []
+    for f in range(1, 9):
+        pic = {"picture": f"NewsNoise{(f - 1) % 4 + 1}", "on": f}
+        if f > 4:
+            pic.update({"x": 560, "sx": -1})
+        kids.append(pic)
+    return {"frames": 8, "autoplay": True, "children": kids}
+
+
 if __name__ == "__main__":
-    out = ROOT / "assets" / "layouts" / "NewsPop.json"
-    out.write_text(json.dumps(layout(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
-    print(out)
+    for name, data in (("NewsPop", layout()), ("NewsNoise", noise())):
+        out = ROOT / "assets" / "layouts" / f"{name}.json"
+        out.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+        print(out)

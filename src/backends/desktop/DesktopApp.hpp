@@ -1,6 +1,35 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clip.hpp"
+#include "platform/KeyValueStore.hpp"
 #include "platform/Platform.hpp"
+
 namespace desktop {
-struct DesktopOptions { int screenWidth, screenHeight; bool fullscreen; std::string fontFile, assetsDir; platform::Settings settings; std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> openStore; };
-inline int runDesktop(const DesktopOptions&, const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>&) { return 1; }
-}
+
+struct DesktopOptions {
+  // The device screen in pixels: the window opens in this shape, scaled to fit the desktop.
+  int screenWidth = 640;
+  int screenHeight = 960;
+  bool fullscreen = false;
+  std::string fontFile;   // empty: a Japanese font found through fontconfig
+  std::string assetsDir;  // empty: AssetLibrary::locate() decides
+  platform::Settings settings;
+  std::string os = "Linux";
+  std::string manufacturer = "Linux";
+  std::string descriptor;
+  // Schemes besides http and https that may be opened outside the game.
+  std::vector<std::string> appSchemes;
+  std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> openStore;
+};
+
+// Runs the game in a window until the game exits, and returns its exit code.
+// makeGame builds the game's root clip from the services; it goes on the
+// stage at once. Returns 1 without a display or without a Japanese font.
+int runDesktop(const DesktopOptions& options,
+               const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame);
+
+}  // namespace desktop

@@ -25,7 +25,8 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
       assets(platform::AssetLibrary::locate(options.assetsDir)),
       sound(assets, clock),
       notifications(options.pushToken) {
-  platform::HttpClient& http = options.http ? *options.http : recordingHttp;
+  recordingHttp.forwardTo(options.http);
+  platform::HttpClient& http = recordingHttp;
   platform_ = std::make_unique<platform::Platform>(platform::Platform{
       stage, assets, sound, http, urls, webViews, clock, random, lifecycle, notifications, factsOf(options),
       options.settings, options.openStore});

@@ -25,7 +25,7 @@ struct HeadlessOptions {
   std::uint64_t seed = 1;
   platform::Settings settings;
   std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> openStore;
-  // Replaces the recording HTTP client (e.g. with a real one when a server is set).
+  // A real client the recording one passes requests on to (when a server is set).
   platform::HttpClient* http = nullptr;
 };
 

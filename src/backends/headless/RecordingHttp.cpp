@@ -4,6 +4,7 @@ namespace headless {
 
 platform::Connection RecordingHttp::get(const std::string& url, Done done) {
   requests_.push_back("GET " + url);
+  if (real_) return real_->get(url, std::move(done));
   auto alive = std::make_shared<bool>(true);
   pending_.push_back({url, std::move(done), alive});
   return platform::Connection{alive};
@@ -14,6 +15,10 @@ void RecordingHttp::answer(const std::string& urlPrefix, int status, std::string
 }
 
 void RecordingHttp::pump() {
+  if (real_) {
+    real_->pump();
+    return;
+  }
   auto due = std::move(pending_);
   pending_.clear();
   for (auto& p : due) {

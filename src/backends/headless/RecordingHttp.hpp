@@ -10,11 +10,14 @@ namespace headless {
 
 // Records every GET. Answers come from the script (by address prefix, longest
 // first) on the next pump; an address nobody answers fails as unreachable.
+// Given a real client, it records and passes every request on to it instead.
 class RecordingHttp : public platform::HttpClient {
  public:
+  explicit RecordingHttp(platform::HttpClient* real = nullptr) : real_(real) {}
+  void forwardTo(platform::HttpClient* real) { real_ = real; }
   [[nodiscard]] platform::Connection get(const std::string& url, Done done) override;
   void pump() override;
-  bool busy() const override { return !pending_.empty(); }
+  bool busy() const override { return real_ ? real_->busy() : !pending_.empty(); }
 
   void answer(const std::string& urlPrefix, int status, std::string body);
   std::vector<std::string> takeRequests();
@@ -25,6 +28,7 @@ class RecordingHttp : public platform::HttpClient {
     Done done;
     std::shared_ptr<bool> alive;
   };
+  platform::HttpClient* real_;
   std::vector<Pending> pending_;
   std::vector<std::string> requests_;
   std::map<std::string, platform::HttpResponse> answers_;

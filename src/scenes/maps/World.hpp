@@ -1,13 +1,48 @@
 #pragma once
-#include "shell/PlaceholderScene.hpp"
+#include "scenes/maps/MapScene.hpp"
 
 namespace murko {
 
-// Not built yet: stands in so that the shell's switch to it works.
-class World : public PlaceholderScene {
+// The hub of the world phase: the nine countries (areas 10 to 18, buttons 2
+// to 10) and Japan as a whole (button 1, back to the Japan map) on a map
+// wider than the stage. A horizontal drag scrolls the map; countries act on
+// the pointer release, so a drag of more than 10 units never selects one. An
+// arrow at the stage edge points to the next country while it is off screen.
+class World : public MapScene {
  public:
-  World(Main& oya, int stayPosition = 1, int backNewsFlg = 0) : PlaceholderScene(oya, "World") { (void)stayPosition; (void)backNewsFlg; }
+  World(Main& oya, int stayPosition = 1, int backNewsFlg = 0);
+  const char* sceneClass() const override { return "World"; }
+  void _start() override;
+  std::optional<platform::FieldValue> field(std::string_view name) const override;
 
+  void play_loop();
+  void _checkSD(int funNo) override;
+  void _tap(int selectCountry) override;
+  void onDoubleClick(int selectNo) override;
+
+  // The drag: a press anywhere starts it, each move scrolls the map, a
+  // release anywhere ends it (after the release of the button under it).
+  void onSwipe(double x);
+  void swipeHandler(double x);
+  void offSwipe();
+
+  int next_area = 0;
+  std::vector<double> seihaNormaArray;
+  int swipeMode = 0;
+  int click_X = 0;
+  int def_clickX = 0;
+  int move_X = 0;
+  int totalMove = 0;
+
+ private:
+  void bindCountry(int k);
+  void countryRules();
+  void completion();
+  void arrow();
+  void noticeTexts(int frame) override;
+  void toJapanOrWorld() override;
+
+  bool following_ = false;
 };
 
 }  // namespace murko

@@ -21,9 +21,7 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
   if (auto* sound = find("menu_box.sound_btn"))
     handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
       parentMC->clickSE();
-      parentMC->soundNg = parentMC->soundNg == 0 ? 1 : 0;
-      sound->gotoAndStop(parentMC->soundNg == 1 ? 2 : 1);
-      parentMC->soundSet();
+      parentMC->flipSound(sound);
     }));
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {

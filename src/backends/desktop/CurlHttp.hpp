@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Services.hpp"
+
+namespace desktop {
+
+// GET requests on libcurl's multi interface. Nothing blocks: pump(), once a
+// frame, moves every transfer on as far as it can without waiting and delivers
+// the answers that are complete. A request gives up after 5 s without a
+// connection or 15 s in all. Only http and https are fetched, redirects too.
+class CurlHttp : public platform::HttpClient {
+ public:
+  CurlHttp();
+  ~CurlHttp() override;
+  CurlHttp(const CurlHttp&) = delete;
+  CurlHttp& operator=(const CurlHttp&) = delete;
+
+  [[nodiscard]] platform::Connection get(const std::string& url, Done done) override;
+  void pump() override;
+  bool busy() const override { return !requests_.empty(); }
+
+ private:
+  struct Request;
+  void finish(Request& request, int curlCode);
+
+  void* multi_ = nullptr;  // CURLM*, kept out of the header
+  std::vector<std::unique_ptr<Request>> requests_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,294 @@
+#include "backends/desktop/DesktopApp.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "backends/desktop/CurlHttp.hpp"
+#include "backends/desktop/DesktopClock.hpp"
+#include "backends/desktop/DesktopLifecycle.hpp"
+#include "backends/desktop/DesktopRandom.hpp"
+#include "backends/desktop/FontLocator.hpp"
+#include "backends/desktop/LinuxNotifications.hpp"
+#include "backends/desktop/NullWebViews.hpp"
+#include "backends/desktop/SdlSound.hpp"
+#include "backends/desktop/StageRenderer.hpp"
+#include "backends/desktop/StageView.hpp"
+#include "backends/desktop/XdgOpener.hpp"
+#include "platform/AssetLibrary.hpp"
+#include "platform/Stage.hpp"
+#include "platform/Timer.hpp"
+
+namespace desktop {
+
+namespace {
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// SDL stays initialised for as long as the window lives.
+struct SdlVideo {
+  bool ok = false;
+  SdlVideo() {
+    // Touches are handled as touches; without this SDL also sends them as mouse
+    // events and every tap would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Without a display SDL settles for its offscreen driver: a window there
+    // would run the game unseen, forever.
+    const char* driver = ok ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) ok = false;
+  }
+  ~SdlVideo() { SDL_Quit(); }
+};
+
+// The window's first size: the device's shape at the largest scale that fits
+// the usable desktop, with a margin.
+void windowSize(int deviceWidth, int deviceHeight, int& w, int& h) {
+  SDL_Rect usable{0, 0, 1280, 1024};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  double k = std::min(usable.w * 0.92 / deviceWidth, usable.h * 0.92 / deviceHeight);
+  w = std::max(1, int(deviceWidth * k));
+  h = std::max(1, int(deviceHeight * k));
+}
+
+}  // namespace
+
+// The desktop game: one window, the services, the stage, and the loop that
+// runs them. Logic runs in fixed steps at the stage's frame rate, so the game
+// counts the same frames here as in the headless driver; drawing follows the
+// steps, and only when something ran.
+class DesktopApp {
+ public:
+  DesktopApp(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer, FontFace font)
+      : options_(options),
+        window_(window),
+        sdlRenderer_(renderer),
+        timers_([this] { return clock_.sinceStartMs(); }),
+        assets_(platform::AssetLibrary::locate(options.assetsDir)),
+        sound_(SdlSound::open(assets_, clock_)),
+        urls_(options.appSchemes),
+        stage_(timers_, 24),
+        platform_{stage_,
+                  assets_,
+                  *sound_,
+                  http_,
+                  urls_,
+                  webViews_,
+                  clock_,
+                  random_,
+                  lifecycle_,
+                  notifications_,
+                  platform::DeviceFacts{options.screenWidth, options.screenHeight, options.os, options.manufacturer,
+                                        options.descriptor},
+                  options.settings,
+                  options.openStore},
+        renderer_(renderer, std::move(font)) {}
+
+  int run(const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame) {
+    if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
+    double nextStep = clock_.sinceStartMs();
+    bool dirty = true;
+    while (!lifecycle_.exitRequested() && !closed_) {
+      // While the frame rate is 0 (in the background) the stage does not tick,
+      // but timers, sounds and answers still arrive at the nominal pace.
+      double rate = stage_.frameRate() > 0 ? stage_.frameRate() : 24;
+      double period = 1000.0 / rate;
+      int wait = std::clamp(int(std::ceil(nextStep - clock_.sinceStartMs())), 0, 100);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, wait)) {
+        handle(event);
+        while (SDL_PollEvent(&event)) handle(event);
+        dirty = true;
+      }
+      int steps = 0;
+      double now = clock_.sinceStartMs();
+      // A few steps make up for a late pass; beyond that frames are dropped
+      // rather than run in a burst.
+      while (now >= nextStep && steps < 4 && !lifecycle_.exitRequested()) {
+        step();
+        nextStep += period;
+        ++steps;
+      }
+      if (now >= nextStep) nextStep = now + period;
+      if (steps > 0 || dirty) {
+        draw();
+        dirty = false;
+      }
+    }
+    return closed_ ? 0 : lifecycle_.exitCode();
+  }
+
+ private:
+  void step() {
+    timers_.advance();
+    sound_->pump();
+    http_.pump();
+    webViews_.pump();
+    stage_.tick();
+  }
+
+  StageView view() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return StageView::fit(w, h, options_.screenWidth, options_.screenHeight);
+  }
+
+  void draw() {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    renderer_.draw(stage_, view());
+    SDL_RenderPresent(sdlRenderer_);
+  }
+
+  // A point of the window (in window units, which differ from pixels on HiDPI) on the stage.
+  platform::Point stagePoint(double windowX, double windowY) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    return view().toStage(windowX * pw / std::max(1, ww), windowY * ph / std::max(1, wh));
+  }
+
+  void pointer(platform::PointerType type, platform::Point p) {
+    switch (type) {
+      case platform::PointerType::Press: stage_.pointerDown(p.x, p.y); break;
+      case platform::PointerType::Release: stage_.pointerUp(p.x, p.y); break;
+      case platform::PointerType::Move: stage_.pointerMove(p.x, p.y); break;
+    }
+  }
+
+  void handle(const SDL_Event& e) {
+    using platform::PointerType;
+    switch (e.type) {
+      case SDL_QUIT:
+        // The game saves and calls exit(); should it not, a second close wins.
+        if (exitAnnounced_) closed_ = true;
+        exitAnnounced_ = true;
+        lifecycle_.onExiting.emit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: lifecycle_.deactivate(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: lifecycle_.activate(); break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Press : PointerType::Release,
+                stagePoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer(PointerType::Move, stagePoint(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // One pointer, as on the phone: the first finger down drives it.
+        if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
+        if (e.tfinger.fingerId != finger_) break;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        platform::Point p = stagePoint(e.tfinger.x * ww, e.tfinger.y * wh);
+        if (e.type == SDL_FINGERDOWN) pointer(PointerType::Press, p);
+        else if (e.type == SDL_FINGERMOTION) pointer(PointerType::Move, p);
+        else {
+          finger_ = -1;
+          pointer(PointerType::Release, p);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  const DesktopOptions& options_;
+  SDL_Window* window_;
+  SDL_Renderer* sdlRenderer_;
+  // Declared in the order they depend on each other: the stage, holding the
+  // game, goes first when the app ends, while every service is still there.
+  DesktopClock clock_;
+  DesktopRandom random_;
+  platform::TimerQueue timers_;
+  platform::AssetLibrary assets_;
+  std::unique_ptr<platform::SoundService> sound_;
+  CurlHttp http_;
+  XdgOpener urls_;
+  NullWebViews webViews_;
+  DesktopLifecycle lifecycle_;
+  LinuxNotifications notifications_;
+  platform::Stage stage_;
+  platform::Platform platform_;
+  StageRenderer renderer_;
+  bool exitAnnounced_ = false;
+  bool closed_ = false;
+  SDL_FingerID finger_ = -1;
+};
+
+int runDesktop(const DesktopOptions& options,
+               const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame) {
+  SdlVideo video;
+  if (!video.ok) {
+    std::fprintf(stderr, "murko: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+    return 1;
+  }
+  std::string error;
+  auto font = FontLocator::locate(options.fontFile, &error);
+  if (!font) {
+    std::fprintf(stderr, "murko: %s\n", error.c_str());
+    return 1;
+  }
+  int w = 0, h = 0;
+  int deviceWidth = options.screenWidth > 0 ? options.screenWidth : 640;
+  int deviceHeight = options.screenHeight > 0 ? options.screenHeight : 960;
+  windowSize(deviceWidth, deviceHeight, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow("murko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  if (!window) {
+    std::fprintf(stderr, "murko: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window.get(), 160, 240);
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) {
+    std::fprintf(stderr, "murko: cannot draw in the window: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Making the renderer may hide and show the window again; those are no
+  // changes of the game's state.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  DesktopOptions shaped = options;
+  shaped.screenWidth = deviceWidth;
+  shaped.screenHeight = deviceHeight;
+  auto app = std::make_unique<DesktopApp>(shaped, window.get(), renderer.get(), *font);
+  int code = app->run(makeGame);
+  app.reset();  // textures and the game go before the renderer and the window
+  return code;
+}
+
+}  // namespace desktop

@@ -1,1 +1,0 @@
-// The desktop backend lives here; see DesktopApp.

@@ -1,0 +1,44 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "backends/desktop/Mixer.hpp"
+#include "platform/AssetLibrary.hpp"
+#include "platform/Services.hpp"
+#include "platform/SoundService.hpp"
+
+namespace desktop {
+
+// Library sounds played aloud through SDL_mixer. Each sound is synthesised
+// from its recipe the first time it is played and kept. SDL_mixer opens the
+// device and runs our Mixer as its music hook: its own channels replay a chunk
+// whole, which cannot give a first play from an offset followed by whole
+// plays, nor gains above 1. Completions are noted on the audio thread and
+// delivered on the game thread by pump().
+class SdlSound : public platform::SoundService {
+ public:
+  // The desktop's sound service: SdlSound on an audio device, or, when none can
+  // be opened (or only SDL's silent drivers are there), a TimedSound that keeps
+  // time without sound; that case is said once on stderr.
+  static std::unique_ptr<platform::SoundService> open(platform::AssetLibrary& assets, const platform::Clock& clock);
+  ~SdlSound() override;
+
+  platform::ChannelPtr play(const std::string& name, double startMs, int loops, double volume) override;
+  bool exists(const std::string& name) const override;
+  double lengthMs(const std::string& name) const override;
+  void pump() override;
+
+ private:
+  class Channel;
+  SdlSound(platform::AssetLibrary& assets, int sampleRate);
+  Mixer::Samples samples(const std::string& name);
+
+  platform::AssetLibrary& assets_;
+  Mixer mixer_;
+  std::map<std::string, Mixer::Samples> rendered_;
+  mutable std::map<std::string, double> lengths_;
+  std::map<int, std::shared_ptr<Channel>> playing_;
+};
+
+}  // namespace desktop

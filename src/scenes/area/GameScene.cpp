@@ -1,0 +1,729 @@
+#include "scenes/area/GameScene.hpp"
+
+#include "scenes/news/NewsPop.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+namespace {
+
+// Area music track by area number (index 0 unused).
+constexpr int kTrack[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5, 8, 3, 2, 4, 7, 6, 9, 1};
+
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+std::string wholeText(double n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", n);
+  return buf;
+}
+
+// Rate of `count` humans of `norma`, in the game's own order of operations
+// (so 14 of 200 gives 8, not 7).
+int rawRate(int count, double norma) { return static_cast<int>(std::ceil(count / norma * 100)); }
+
+}  // namespace
+
+GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "GameScene") {
+  so = oya.so;
+  targetList_.list = &targetArray;
+  rushList_.list = &rushOnlyTargetArray;
+  auto* box = find("Stock_Box");
+  if (box) {
+    wakuX = box->x + box->width() / 4;
+    wakuY = box->y + box->height() / 4;
+  }
+  if (selectCountry == 1 && so->whole("standBy2") == 0 && static_cast<long long>(std::trunc(so->number("stock"))) == 1)
+    firstPlayFlg = 1;
+
+  backNewsFlg = backNews;
+  callObjNo = selectCountry;
+  if (auto* in = find("Haikei._in")) in->gotoAndStop(std::clamp(callObjNo, 1, in->totalFrames()));
+  selectMusic = callObjNo >= 1 && callObjNo <= 18 ? kTrack[callObjNo] : 0;
+  if (backNewsFlg == 0) oya.setMainSound(3, selectMusic);
+
+  const EnemyTable& tables = *oya.enemyTable;
+  auto level = [&](const char* key, const std::vector<double>& table) {
+    int l = so->whole(key);
+    return l >= 1 && l < static_cast<int>(table.size()) ? table[l] : 0.0;
+  };
+  getBonus = so->whole("bonus") != 0 ? level("bonus", tables.bonusArr) : 1;
+  if (getBonus == 0) getBonus = 1;
+  walkBoost = static_cast<int>(level("walkUP", tables.walkArr));
+  rushBoost = static_cast<int>(level("rushUP", tables.rushArr));
+  NormaArray = tables.getAreaNormaArray();
+  seihaNormaArray = tables.getSeihaNormaArray();
+
+  adaptToScreen();
+
+  if (auto* b = menu("sound_btn")) b->gotoAndStop(oya.soundNg == 0 ? 1 : 2);
+  if (auto* b = menu("world_btn")) b->gotoAndStop(3);
+
+  stock = so->number("stock");
+  showStock();
+
+  NextAreaCheck();
+  if (auto* t = find("Stock_Box.Area_title")) t->gotoAndStop(std::clamp(callObjNo, 1, t->totalFrames()));
+  _Kansenritsu();
+  _Hissu_Check();
+
+  for (const char* name : {"mirror1", "mirror2"})
+    if (auto* m = find(name)) {
+      m->y -= m->height();
+      m->gotoAndStop(1);
+      m->visible = false;
+    }
+  if (auto* bg = find("rush_BG")) bg->visible = false;
+
+  attachHandlers();
+  if (auto* help = find("help")) {
+    help->x = -3000;
+    help->visible = false;
+  }
+
+  const auto worth = tables.getHumanExp();
+  const auto escape = tables.getHumanEscSpd();
+  const int area = std::clamp(callObjNo, 0, 18);
+  humanSpd = static_cast<int>(escape[area]);
+  Rush_FinishTime = 20 + rushBoost;
+  humanExp = std::ceil(worth[area] * getBonus);
+
+  // Number pop: created once, as many digits as a catch is worth plus one.
+  Explen = static_cast<int>(wholeText(humanExp).size()) + 1;
+  auto& assets = oya.assets();
+  auto makePopClip = [&](const char* symbol) {
+    auto c = assets.createClip(symbol);
+    c->x = -3000;
+    c->mouseEnabled = false;
+    c->mouseChildren = false;
+    c->gotoAndStop(1);
+    return &addChildAt(std::move(c), numChildren() - 1);
+  };
+  for (int i = 0; i < Explen; ++i) numArray1.push_back(makePopClip("NormalNumBig"));
+  fugou1 = makePopClip("Fugou");
+  for (int i = 0; i < Explen; ++i) numArray2.push_back(makePopClip("NormalNum"));
+  fugou2 = makePopClip("Fugou");
+
+  zombie = find("zombie");
+  // Humans stand below the zombie and the touch field.
+  auto humanLayer = [this] {
+    if (zombie) return getChildIndex(*zombie);
+    auto* tap = find("tapArea");
+    return tap ? getChildIndex(*tap) : numChildren() - 1;
+  };
+  auto& random = oya.myUtil;
+  for (int i = 0; i < Max_Human; ++i) {
+    int shurui = random.xGetRandom(0, 9);
+    auto t = std::make_unique<Target>(*this);
+    if (auto* m = marker(random.xGetRandom(1, 20))) {
+      t->x = m->x;
+      t->y = m->y;
+    }
+    t->_set(i, shurui, callObjNo);
+    targetArray.push_back(&static_cast<Target&>(addChildAt(std::move(t), humanLayer())));
+  }
+  for (int i = 0; i < Max_Human; ++i) {
+    auto t = std::make_unique<Target>(*this);
+    t->x = -3000;
+    t->y = -3000;
+    rushOnlyTargetArray.push_back(&static_cast<Target&>(addChildAt(std::move(t), humanLayer())));
+  }
+
+  if (zombie) {
+    zombie->mouseEnabled = false;
+    zombie->mouseChildren = false;
+    // Frames 1 to 14 are the walk; 15, eating, is only ever shown by a goto.
+    platform::Clip* z = zombie;
+    if (z->totalFrames() >= 15) z->addFrameScript(14, [z] { z->gotoAndPlay(1); });
+    kidou = std::make_unique<Kidou>(Kidou::Host{eatFlg, rushStat, ue, shita, hidari, migi}, *zombie);
+    kidou->speed = static_cast<int>((6 + walkBoost) * 0.75);
+  }
+  for (auto* t : targetArray) t->_start();
+
+  if (so->whole("news_playFlg") == 1) {
+    so->set("news_playFlg", 0);
+    so->flush();
+  }
+
+  lastRushTime = so->number("LAST_RUSH_TIME");
+  if (oya.now() - lastRushTime > Rush_Interval) {
+    rushStat = 1;
+    if (auto* b = find("rush_btn")) b->gotoAndStop(2);
+  } else {
+    rushStat = 0;
+    if (auto* b = find("rush_btn")) b->gotoAndStop(1);
+  }
+  if (auto* t = find("rush_btn.dispTime")) t->setText(rushStat == 0 ? countdownText() : "");
+}
+
+GameScene::~GameScene() = default;
+
+platform::Clip* GameScene::menu(const char* name) const {
+  auto* box = find("menu_box");
+  return box ? box->getChildByName(name) : nullptr;
+}
+
+platform::Clip* GameScene::marker(int n) const { return getChildByName("t" + std::to_string(n)); }
+
+void GameScene::adaptToScreen() {
+  const double dw = parentMC->displayWidth - parentMC->stageWidth;
+  const double up = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
+  auto* tap = find("tapArea");
+  if (tap) {
+    tap->setWidth(tap->width() + dw);
+    tap->setHeight(tap->height() + up * 2);
+  }
+  for (int n = 1; n <= 8; ++n)
+    if (auto* t = marker(n)) t->x += n % 2 == 1 ? dw / 2 : -dw / 2;
+  for (const char* name : {"icon1", "icon2", "waku1", "waku2", "Stock_Box", "osusume_btn"})
+    if (auto* c = find(name)) c->y -= up;
+  wakuY -= up;
+  for (const char* name : {"menu_box", "rush_btn"})
+    if (auto* c = find(name)) c->y += up;
+  ue = 310;
+  shita = 760;
+  if (tap) {
+    hidari = static_cast<int>(tap->x - tap->width() / 2);
+    migi = static_cast<int>(tap->x + tap->width() / 2);
+  }
+}
+
+void GameScene::attachHandlers() {
+  auto on = [this](platform::Clip* c, void (GameScene::*fn)()) {
+    if (c) handles.push_back(c->onPress.connect([this, fn](platform::PointerEvent&) { (this->*fn)(); }));
+  };
+  on(menu("shop_btn"), &GameScene::onShop);
+  on(menu("help_btn"), &GameScene::onHelp);
+  on(menu("world_btn"), &GameScene::onMap);
+  on(menu("sound_btn"), &GameScene::onSound);
+  on(menu("news_btn"), &GameScene::callNews);
+  if (auto* tap = find("tapArea"))
+    handles.push_back(tap->onPress.connect([this](platform::PointerEvent& e) {
+      if (!kidou) return;
+      platform::Point p = globalToLocal({e.stageX, e.stageY});
+      kidou->start(p.x, p.y);
+    }));
+  on(find("rush_btn"), &GameScene::_rush_btn);
+  on(find("notice_pop"), &GameScene::onNotice);
+  on(find("help"), &GameScene::onHelpSheet);
+  on(find("osusume_btn"), &GameScene::onOsusume);
+
+  // Menu and rush button sit just above the touch field, the cover stays on top.
+  if (auto* tap = find("tapArea"))
+    for (const char* name : {"menu_box", "rush_btn"})
+      if (auto* c = find(name)) setChildIndex(*c, getChildIndex(*tap) + 1);
+}
+
+void GameScene::_start() {
+  removeLoading();
+  loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
+  // Icon ad slots 1 and 2 and the footer are placed here once the shell has them.
+
+  auto pop = std::make_unique<NewsPop>(*this, 1, callObjNo);
+  pop->x = -3000;
+  newsPop = &add(std::move(pop));
+  newsPop->_start();
+
+  // From the top: help, news viewer, notice, signs, then their digits.
+  auto toTop = [this](platform::Clip* c) {
+    if (c && c->parent() == this) setChildIndex(*c, numChildren() - 1);
+  };
+  for (auto* d : numArray2) toTop(d);
+  for (auto* d : numArray1) toTop(d);
+  toTop(fugou2);
+  toTop(fugou1);
+  toTop(find("notice_pop"));
+  toTop(newsViewer());
+  toTop(find("help"));
+
+  if (firstPlayFlg == 1 && parentMC->eatPopFlg == 0) {
+    showNotice(3);
+    parentMC->eatPopFlg = 1;
+  }
+  if (backNewsFlg == 1) callNewsPOP(0);
+}
+
+void GameScene::_remove() {
+  handles.clear();
+  loop_.disconnect();
+  if (newsPop) {
+    newsPop->_remove();
+    parentMC->stage().discard(removeChild(*newsPop));
+    newsPop = nullptr;
+  }
+  // The children go with the scene, which the shell frees after the current event.
+}
+
+platform::Clip* GameScene::newsViewer() const { return newsPop; }
+
+void GameScene::showStock() {
+  if (auto* t = find("Stock_Box.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+}
+
+std::vector<int> GameScene::getMapTable(int country) const {
+  auto list = parentMC->enemyTable->getMapHito(country);
+  return list ? *list : std::vector<int>(10, 1);
+}
+
+// --- the frame ---
+
+void GameScene::play_loop() {
+  if (open_helpFlg == 1 || parentMC->osusumeFlg == 1) return;
+
+  if (standByPopFlg == 1 && rushStat != 2 && calledpopFlg == 0) {
+    calledpopFlg = 1;
+    if (NextAreaNo >= 3 && NextAreaNo <= 18) {
+      showNotice(1);
+      const int index = NextAreaNo >= 10 ? NextAreaNo + 1 : NextAreaNo;
+      if (auto* t = find("notice_pop.Next_Area_txt")) t->setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
+    } else if (NextAreaNo == 2) {
+      showNotice(4);
+      for (const char* name : {"news_btn", "world_btn"})
+        if (auto* b = menu(name)) b->alpha = 1;
+    }
+  }
+
+  if (news_open == 1 && newsPop) {
+    newsPop->play_loop();
+  } else {
+    ++frameCnt;
+    if (so->number("stock") != stock) {
+      stock = so->number("stock");
+      _Kansenritsu();
+      _Hissu_Check();
+      showStock();
+    }
+    if (++NumFrCnt > 10) {
+      hidePop();
+      NumFrCnt = 0;
+    }
+    if (frameCnt >= 24) {
+      rushClock();
+      frameCnt = 0;
+    }
+    if (mirrorInFlg) mirrorStart();
+    else if (mirrorOutFlg) mirrorOut();
+
+    const int mode = rushStat == 2 ? 2 : 1;
+    for (auto* t : targetArray) t->play_loop(mode);
+    for (auto* t : rushOnlyTargetArray) t->play_loop(mode);
+    if (kidou) kidou->play_loop(mode);
+
+    if (suuji_motion == 1) {
+      ++motionCnt;
+      auto each = [this](auto&& fn) {
+        for (auto* d : numArray1) fn(*d);
+        for (auto* d : numArray2) fn(*d);
+        if (fugou1) fn(*fugou1);
+        if (fugou2) fn(*fugou2);
+      };
+      if (motionCnt < 15) each([](platform::Clip& c) { c.y -= 2; });
+      else each([](platform::Clip& c) { c.x = -3000; });
+    }
+  }
+
+  if (popWaitFlg == 1) ++popCnt;
+}
+
+// --- number pop ---
+
+void GameScene::hidePop() {
+  for (auto* d : numArray1) d->x = -3000;
+  for (auto* d : numArray2) d->x = -3000;
+  if (fugou1) fugou1->x = -3000;
+  if (fugou2) fugou2->x = -3000;
+}
+
+void GameScene::placePopSet(std::vector<platform::Clip*>& digits, platform::Clip& sign, double ax, double ay) {
+  const int n = std::min(stringLength, static_cast<int>(digits.size()));
+  if (n == 0) return;
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    digits[i]->x = ax + digits[i]->width() * i;
+    digits[i]->y = ay - 30;
+    sum += digits[i]->width();
+  }
+  for (int i = 0; i < n; ++i) digits[i]->x -= sum / 2;
+  sign.x = digits[0]->x - digits[0]->width();
+  sign.y = ay - 30;
+  double shift = 0;
+  if (sign.x <= hidari + sign.width() / 2) shift = hidari + sign.width() / 2 - sign.x;
+  else if (digits[n - 1]->x >= migi - digits[n - 1]->width() / 2) shift = migi - digits[n - 1]->width() / 2 - digits[n - 1]->x;
+  sign.x += shift;
+  for (int i = 0; i < n; ++i) digits[i]->x += shift;
+}
+
+void GameScene::popNumber(int targetX, int targetY, double addPoint) {
+  NumFrCnt = 0;
+  const std::string text = wholeText(addPoint);
+  stringLength = static_cast<int>(text.size());
+  hidePop();
+  auto show = [&](std::vector<platform::Clip*>& digits) {
+    for (int i = 0; i < std::min(stringLength, static_cast<int>(digits.size())); ++i)
+      digits[i]->gotoAndStop(text[i] == '0' ? 10 : text[i] - '0');
+  };
+  show(numArray1);
+  show(numArray2);
+  if (fugou1) {
+    fugou1->gotoAndStop(1);
+    placePopSet(numArray1, *fugou1, targetX, targetY);
+  }
+  if (fugou2) {
+    fugou2->gotoAndStop(1);
+    placePopSet(numArray2, *fugou2, wakuX, wakuY);
+  }
+  suuji_motion = 1;
+  motionCnt = 0;
+}
+
+// --- rush ---
+
+std::string GameScene::countdownText() const {
+  const double remaining = Rush_Interval - (parentMC->now() - lastRushTime);
+  const int minutes = static_cast<int>(std::floor(remaining / 60000));
+  const int seconds = static_cast<int>(std::floor((remaining - minutes * 60000.0) / 1000));
+  return "あと" + twoDigits(minutes) + ":" + twoDigits(seconds);
+}
+
+void GameScene::rushClock() {
+  auto* disp = find("rush_btn.dispTime");
+  if (rushStat == 0) {
+    if (parentMC->now() - lastRushTime >= Rush_Interval) {
+      rushStat = 1;
+      if (auto* b = find("rush_btn")) b->gotoAndStop(2);
+      if (disp) disp->setText("");
+    } else if (disp) {
+      disp->setText(countdownText());
+    }
+  } else if (rushStat == 2) {
+    if (++rushCnt >= Rush_FinishTime) endRush();
+    else if (disp) disp->setText(std::to_string(Rush_FinishTime - rushCnt) + "秒");
+  }
+}
+
+void GameScene::setLockedLook(bool locked) {
+  if (auto* b = menu("shop_btn")) b->gotoAndStop(locked ? 2 : 1);
+  if (auto* b = menu("news_btn")) b->gotoAndStop(locked ? 2 : 1);
+  if (auto* b = menu("world_btn")) b->gotoAndStop(locked ? 4 : 3);
+}
+
+void GameScene::_rush_btn() {
+  if (rushStat != 1) return;
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->setMainSound(4);
+  rushStat = 2;
+  if (auto* b = find("rush_btn")) b->gotoAndStop(3);
+  if (auto* t = find("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
+  setLockedLook(true);
+  // Saved with the next write of the record.
+  so->set("rushCounter", so->number("rushCounter") + 1);
+  auto& random = parentMC->myUtil;
+  for (int i = 0; i < static_cast<int>(rushOnlyTargetArray.size()); ++i) {
+    Target& t = *rushOnlyTargetArray[i];
+    int shurui = random.xGetRandom(0, 9);
+    if (auto* m = marker(random.xGetRandom(1, 8))) {
+      t.x = m->x;
+      t.y = m->y;
+    }
+    t.stat = 0;
+    t.timer_cnt = 0;
+    t.nigeteruFlg = 0;
+    t._set(i, shurui, callObjNo, 1);
+    t.notRunningFlg = 0;
+    t.visible = true;
+    t._start();
+  }
+  mirrorInFlg = 1;
+  mirrorOutFlg = 0;
+  mirrorCnt = 0;
+}
+
+void GameScene::endRush() {
+  parentMC->setMainSound(3, selectMusic);
+  lastRushTime = parentMC->now();
+  so->set("LAST_RUSH_TIME", lastRushTime);
+  so->flush();
+  rushCnt = 0;
+  if (auto* b = find("rush_btn")) b->gotoAndStop(1);
+  if (auto* t = find("rush_btn.dispTime")) t->setText(countdownText());
+  setLockedLook(false);
+  rushStat = 0;
+  mirrorInFlg = 0;
+  mirrorOutFlg = 1;
+  mirrorCnt = 0;
+  _Hissu_Check();
+}
+
+void GameScene::mirrorStart() {
+  auto* bg = find("rush_BG");
+  if (mirrorCnt == 0) {
+    for (const char* name : {"mirror1", "mirror2"})
+      if (auto* m = find(name)) {
+        m->gotoAndPlay(1);
+        m->visible = true;
+      }
+    if (bg) {
+      bg->visible = true;
+      bg->alpha = 0;
+    }
+  }
+  if (++mirrorCnt < 72) {
+    for (const char* name : {"mirror1", "mirror2"})
+      if (auto* m = find(name)) m->y += m->height() / 72;
+    if (bg && bg->alpha <= 1) bg->alpha += 0.02;
+  } else {
+    mirrorInFlg = 0;
+    mirrorCnt = 0;
+    if (bg) bg->alpha = 1;
+  }
+}
+
+void GameScene::mirrorOut() {
+  auto* bg = find("rush_BG");
+  if (++mirrorCnt < 72) {
+    for (const char* name : {"mirror1", "mirror2"})
+      if (auto* m = find(name)) m->y -= m->height() / 72;
+    if (bg) bg->alpha *= 0.98;
+  } else {
+    for (const char* name : {"mirror1", "mirror2"})
+      if (auto* m = find(name)) {
+        m->gotoAndStop(1);
+        m->visible = false;
+      }
+    if (bg) {
+      bg->visible = false;
+      bg->alpha = 0;
+    }
+    mirrorOutFlg = 0;
+    mirrorCnt = 0;
+  }
+}
+
+// --- infection rate and next area ---
+
+void GameScene::_Kansenritsu() {
+  int rate = 100;
+  if (so->whole("Area_Comp" + std::to_string(callObjNo)) != 1) {
+    const int area = std::clamp(callObjNo, 0, 18);
+    rate = std::min(100, rawRate(so->whole("Area_Norma" + std::to_string(callObjNo)), NormaArray[area]));
+  }
+  if (auto* t = find("Stock_Box.kansen_txt")) t->setText("感染率:" + std::to_string(rate) + "%");
+}
+
+void GameScene::NextAreaCheck() {
+  const int jpn = so->whole("Next_Area_Jpn");
+  const int wrd = so->whole("Next_Area_Wrd");
+  if (jpn < 10) NextAreaNo = jpn;
+  // Before the world map has first been built the world counter is still 0:
+  // the next area is then the first country, not one of Japan's again.
+  else if (wrd < 11) NextAreaNo = std::max(wrd, 2) + 8;
+  else NextAreaNo = 0;
+}
+
+void GameScene::_Hissu_Check() {
+  auto* line = find("Stock_Box.HissuKansen_txt");
+  auto say = [line](const std::string& text) {
+    if (line) line->setText(text);
+  };
+  const int N = NextAreaNo;
+  if (N == 0) {
+    // Every area is open: area 18 measures the last stage, the whole earth.
+    if (callObjNo != 18) return say("");
+    if (seihaNormaArray[18] - rawRate(so->whole("Area_Norma18"), NormaArray[18]) <= 0 && so->whole("standBy19") == 0) {
+      so->set("standBy19", 1);
+      so->flush();
+    }
+    return say(so->whole("standBy19") == 1 ? "全世界感染拡大中！！" : "全世界感染拡大まで・・・。");
+  }
+  if (N < 2 || N > 18 || callObjNo != N - 1) return say("");
+  const int rate = rawRate(so->whole("Area_Norma" + std::to_string(N - 1)), NormaArray[N - 1]);
+  const double missing = seihaNormaArray[N - 1] - rate;
+  if (missing <= 0) hissuMet = 1;
+  if (!hissuMet) return say("感染率" + wholeText(seihaNormaArray[N - 1]) + "%以上で次エリア出現");
+  const std::string key = "standBy" + std::to_string(N);
+  if (so->whole(key) == 0) {
+    so->set(key, 1);
+    so->flush();
+    standByPopFlg = 1;
+    say("満たしています。");
+  } else {
+    say(standByPopFlg == 1 ? "満たしています。" : "");
+  }
+}
+
+// --- notice, help, menu ---
+
+void GameScene::showNotice(int frame) {
+  parentMC->_noticeSE();
+  if (auto* pop = find("notice_pop")) {
+    pop->x = 320;
+    pop->y = 480;
+    pop->visible = true;
+    pop->gotoAndStop(frame);
+  }
+  popWaitFlg = 1;
+  popCnt = 0;
+}
+
+void GameScene::onNotice() {
+  if (!(popWaitFlg == 1 && popCnt > 20)) return;
+  calledpopFlg = 0;
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  const bool toMap = standByPopFlg == 1;
+  standByPopFlg = 0;
+  if (auto* pop = find("notice_pop")) {
+    pop->x = -3000;
+    pop->visible = false;
+  }
+  popWaitFlg = 0;
+  popCnt = 0;
+  if (!toMap) return;
+  if (NextAreaNo >= 10) parentMC->toWorld(NextAreaNo - 9);
+  else if (NextAreaNo >= 2) parentMC->toJapan(NextAreaNo);
+}
+
+void GameScene::onHelp() {
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  if (auto* help = find("help")) {
+    help->gotoAndStop(1);
+    help->x = 320;
+    help->y = 480;
+    help->visible = true;
+  }
+  open_helpFlg = 1;
+}
+
+void GameScene::onHelpSheet() {
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  if (auto* help = find("help")) {
+    help->x = -3000;
+    help->visible = false;
+  }
+  open_helpFlg = 0;
+}
+
+void GameScene::onShop() {
+  if (rushStat == 2) return;
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->toShop(3, callObjNo);
+}
+
+void GameScene::onMap() {
+  if (rushStat == 2) return;
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  if (callObjNo >= 10) parentMC->toWorld(callObjNo - 8);
+  else parentMC->toJapan(callObjNo >= 1 ? callObjNo : 1);
+}
+
+void GameScene::onSound() {
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->flipSound(menu("sound_btn"));
+  if (newsPop) newsPop->soundFrameSynchro();
+}
+
+void GameScene::onOsusume() {
+  if (rushStat == 2) return;
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  // The own-apps page opens here (call_appJisha_start, then the page's _start)
+  // once the shell owns that overlay; until then the press only clicks, so
+  // the loop is not paused by a page that would never close.
+}
+
+// --- news ---
+
+void GameScene::callNews() {
+  if (rushStat == 2) return;
+  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  callNewsPOP(0);
+}
+
+void GameScene::callNewsPOP(int autoPlay) {
+  if (!newsPop) return;
+  newsPop->x = 0;
+  newsPop->y = 0;
+  newsPop->visible = true;
+  news_open = 1;
+  if (autoPlay == 0) newsPop->NewsOpen();
+}
+
+void GameScene::_resetSound() { parentMC->setMainSound(3, selectMusic); }
+
+void GameScene::_news_sound() {
+  parentMC->clickSE();
+  parentMC->flipSound(menu("sound_btn"));
+}
+
+void GameScene::toViewStory(int storyNo) {
+  if (storyNo == 1) parentMC->toStory(1, 3, callObjNo);
+}
+
+// --- driver ---
+
+const platform::Inspectable* GameScene::TargetList::member(std::string_view name) const {
+  int i = -1;
+  for (char c : name) {
+    if (c < '0' || c > '9') return nullptr;
+    i = (i < 0 ? 0 : i * 10) + (c - '0');
+  }
+  return i >= 0 && i < static_cast<int>(list->size()) ? (*list)[i] : nullptr;
+}
+
+std::optional<platform::FieldValue> GameScene::TargetList::field(std::string_view name) const {
+  if (name == "length") return platform::FieldValue{double(list->size())};
+  return std::nullopt;
+}
+
+const platform::Inspectable* GameScene::member(std::string_view name) const {
+  if (name == "kidou") return kidou.get();
+  if (name == "targetArray") return &targetList_;
+  if (name == "rushOnlyTargetArray") return &rushList_;
+  if (name == "newsPop") return newsPop;
+  return nullptr;
+}
+
+std::optional<platform::FieldValue> GameScene::field(std::string_view name) const {
+  using platform::FieldValue;
+  static const platform::FieldTable<GameScene> table{{
+      {"callObjNo", [](const GameScene& s) { return FieldValue{double(s.callObjNo)}; }},
+      {"backNewsFlg", [](const GameScene& s) { return FieldValue{double(s.backNewsFlg)}; }},
+      {"selectMusic", [](const GameScene& s) { return FieldValue{double(s.selectMusic)}; }},
+      {"stock", [](const GameScene& s) { return FieldValue{s.stock}; }},
+      {"humanExp", [](const GameScene& s) { return FieldValue{s.humanExp}; }},
+      {"humanSpd", [](const GameScene& s) { return FieldValue{double(s.humanSpd)}; }},
+      {"getBonus", [](const GameScene& s) { return FieldValue{s.getBonus}; }},
+      {"walkBoost", [](const GameScene& s) { return FieldValue{double(s.walkBoost)}; }},
+      {"rushBoost", [](const GameScene& s) { return FieldValue{double(s.rushBoost)}; }},
+      {"NextAreaNo", [](const GameScene& s) { return FieldValue{double(s.NextAreaNo)}; }},
+      {"news_open", [](const GameScene& s) { return FieldValue{double(s.news_open)}; }},
+      {"open_helpFlg", [](const GameScene& s) { return FieldValue{double(s.open_helpFlg)}; }},
+      {"eatFlg", [](const GameScene& s) { return FieldValue{double(s.eatFlg)}; }},
+      {"ue", [](const GameScene& s) { return FieldValue{double(s.ue)}; }},
+      {"shita", [](const GameScene& s) { return FieldValue{double(s.shita)}; }},
+      {"hidari", [](const GameScene& s) { return FieldValue{double(s.hidari)}; }},
+      {"migi", [](const GameScene& s) { return FieldValue{double(s.migi)}; }},
+      {"rushStat", [](const GameScene& s) { return FieldValue{double(s.rushStat)}; }},
+      {"rushCnt", [](const GameScene& s) { return FieldValue{double(s.rushCnt)}; }},
+      {"Rush_FinishTime", [](const GameScene& s) { return FieldValue{double(s.Rush_FinishTime)}; }},
+      {"lastRushTime", [](const GameScene& s) { return FieldValue{s.lastRushTime}; }},
+      {"frameCnt", [](const GameScene& s) { return FieldValue{double(s.frameCnt)}; }},
+      {"mirrorInFlg", [](const GameScene& s) { return FieldValue{double(s.mirrorInFlg)}; }},
+      {"mirrorOutFlg", [](const GameScene& s) { return FieldValue{double(s.mirrorOutFlg)}; }},
+      {"standByPopFlg", [](const GameScene& s) { return FieldValue{double(s.standByPopFlg)}; }},
+      {"calledpopFlg", [](const GameScene& s) { return FieldValue{double(s.calledpopFlg)}; }},
+      {"popWaitFlg", [](const GameScene& s) { return FieldValue{double(s.popWaitFlg)}; }},
+      {"popCnt", [](const GameScene& s) { return FieldValue{double(s.popCnt)}; }},
+      {"firstPlayFlg", [](const GameScene& s) { return FieldValue{double(s.firstPlayFlg)}; }},
+      {"Explen", [](const GameScene& s) { return FieldValue{double(s.Explen)}; }},
+      {"stringLength", [](const GameScene& s) { return FieldValue{double(s.stringLength)}; }},
+      {"NumFrCnt", [](const GameScene& s) { return FieldValue{double(s.NumFrCnt)}; }},
+      {"motionCnt", [](const GameScene& s) { return FieldValue{double(s.motionCnt)}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

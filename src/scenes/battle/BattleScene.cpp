@@ -1,0 +1,898 @@
+#include "scenes/battle/BattleScene.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+namespace {
+
+using platform::ColorTransform;
+
+const ColorTransform kRed{1, 0.5, 0.5, 1, 200, 0, 0, 0};
+const ColorTransform kWhite{1, 1, 1, 1, 255, 255, 255, 0};
+const ColorTransform kNormal{};
+const ColorTransform kCaution{0, 0, 0, 1, 255, 128, 0, 0};
+const ColorTransform kDanger{1, 0, 0, 1, 255, 0, 0, 0};
+
+constexpr double kMeterWidth = 220;
+constexpr double kParked = -3000;
+constexpr int kStepLoops = 10000;
+
+int musicOf(int area) {
+  switch (area) {
+    case 4: case 7: case 14: case 15: case 18: return 1;
+    case 2: case 5: case 8: case 10: case 11: case 13: return 2;
+    default: return 3;
+  }
+}
+
+std::string wholeText(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v));
+  return buf;
+}
+
+// Characters, not bytes: the counter word 体 is one character.
+std::size_t charCount(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xc0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), CallObjNo(callObjNo) {
+  // 1-2. Music; the effect sounds take their volumes when they are played.
+  selectMusic = musicOf(CallObjNo);
+  oya.setMainSound(2, selectMusic);
+
+  // 3.
+  armyRestY = part("zombie_Army").y;
+  part("smork").visible = false;
+  part("smork").addFrameScript(20, [this] { part("smork").visible = false; });
+  if (auto* pop = find("enemy_pop")) {
+    pop->addFrameScript(1, [pop] { pop->visible = true; });
+    pop->addFrameScript(26, [pop] {
+      pop->x = kParked;
+      pop->visible = false;
+    });
+  }
+
+  // 4. Display edges.
+  DisplayUe = static_cast<int>(-(oya.displaynHeight - 960) / 2.0);
+  DisplayShita = static_cast<int>(960 + (oya.displaynHeight - 960) / 2.0);
+  DisplayHidari = static_cast<int>(-(oya.displayWidth - 640) / 2.0);
+  DisplayMigi = static_cast<int>(640 + (oya.displayWidth - 640) / 2.0);
+
+  // 5.
+  handles.push_back(part("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
+
+  // 6. Tall screens: top-anchored parts go up, bottom-anchored ones down.
+  double extra = (oya.displaynHeight - 960) / 2.0;
+  if (extra > 0) {
+    for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
+      if (auto* c = find(name)) c->y -= extra;
+    for (const char* name : {"advance_btn", "Esc_btn"})
+      if (auto* c = find(name)) c->y += extra;
+  }
+
+  // 7.
+  const EnemyTable& table = *oya.enemyTable;
+  aspdArray = table.enemyAspdArray.at(CallObjNo);
+
+  // 8.
+  part("Haikei._in").gotoAndStop(CallObjNo);
+
+  // 9. The horde's rows, shown from the start view on.
+  oya.activateBitmapLine(CallObjNo == 11 ? 9 : CallObjNo - 1);
+  auto& contents = part("zombie_Army.Contents");
+  for (int r = 1; r <= oya.Lane && r < static_cast<int>(oya.zombiePartsArray.size()); ++r) {
+    auto& owned = oya.zombiePartsArray[r];
+    if (!owned) continue;
+    auto* row = dynamic_cast<ZombieParts*>(owned.get());
+    if (!row) continue;
+    row->y = (r - 1) * 50;
+    row->no = r;
+    row->visible = true;
+    contents.addChild(std::move(owned));
+    rows[r] = row;
+  }
+
+  // 10-11.
+  enemy_maxHP = enemy_StatusSet(CallObjNo);
+  enemy_nowHP = enemy_StatusSet(CallObjNo);
+  use_AtkArray = table.getEnemyAtk().at(CallObjNo);
+  for (int n = 1; n <= 3; ++n)
+    maxDmgLength = std::max(maxDmgLength, static_cast<int>(wholeText(use_AtkArray[n]).size()));
+
+  // 12.
+  enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
+  part("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
+  if (auto* popName = find("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
+
+  // 13.
+  kidou = std::make_unique<Kidou2>(this, &part("zombie_Army"));
+
+  // 14. Strength texts.
+  double stock = oya.so->number("stock");
+  auto& maxText = part("Hp_Box.max_HP");
+  auto& myText = part("Hp_Box.my_HP");
+  maxText.setText("/ " + MyUtil::spritNumber(stock) + "体");
+  myText.setText(MyUtil::spritNumber(stock) + "体");
+  std::size_t len = charCount(maxText.text());
+  if (len > 15) {
+    maxText.setTextSize(18);
+    myText.setTextSize(18);
+  } else if (len > 12) {
+    maxText.setTextSize(22);
+    myText.setTextSize(22);
+  }
+  textSize = myText.textContent() ? myText.textContent()->size : 0;
+  nowHP = stock;
+  maxHP = stock;
+
+  // 15.
+  handles.push_back(part("Esc_btn").onPress.connect([this](platform::PointerEvent&) { _Esc_btn(); }));
+  handles.push_back(part("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
+
+  // 16. Latest area and checkpoint.
+  if (CallObjNo <= 9) Latest_Area = oya.so->whole("Next_Area_Jpn") == CallObjNo ? 1 : 0;
+  else Latest_Area = oya.so->whole("Next_Area_Wrd") == CallObjNo - 8 ? 1 : 0;
+  if (Latest_Area == 1) {
+    int pos = oya.so->whole("restart_pos");
+    if (pos == 2 || pos == 3) restart(pos);
+  }
+
+  // 17.
+  enemy_power = use_AtkArray[enemyNo];
+
+  // 18. The damage pop's clips, made once and parked.
+  for (int k = 0; k < maxDmgLength; ++k) {
+    auto digit = oya.assets().createClip("DMGNum");
+    digit->setName("dmg" + std::to_string(k + 1));
+    digit->mouseEnabled = false;
+    digit->mouseChildren = false;
+    digit->x = kParked;
+    digits_.push_back(&add(std::move(digit)));
+  }
+  auto sign = oya.assets().createClip("Fugou");
+  sign->setName("fugou");
+  sign->mouseEnabled = false;
+  sign->mouseChildren = false;
+  sign->scaleX = sign->scaleY = 2;
+  sign->x = kParked;
+  sign_ = &add(std::move(sign));
+
+  // 19. Upgrades shorten the cool-down; the top level makes it negative.
+  ASPD = 20;
+  int level = oya.so->whole("AspdUP");
+  if (level >= 1 && level <= 3) ASPD += static_cast<int>(table.getAttackSpeedItemArray()[level]);
+
+  // 20.
+  part("Esc_btn").visible = true;
+  part("advance_btn").visible = true;
+  part("help").visible = false;
+  part("help_btn").gotoAndStop(2);
+  auto& bar = part("Army_HP_meter");
+  bar.x = 253;
+  bar.y = 673;
+  bar.visible = false;
+  part("enemy_HP_meter").visible = false;
+  part("save_txt").setText("");
+  part("notice_pop").visible = false;
+  part("battle_pop").visible = false;
+  walkSpeed = 10;
+}
+
+BattleScene::~BattleScene() = default;
+
+platform::Clip& BattleScene::part(std::string_view path) const {
+  if (auto* c = find(path)) return *c;
+  // The layout is the game's own; a missing part is a broken build of the assets.
+  std::fprintf(stderr, "murko: BattleScene has no %.*s\n", static_cast<int>(path.size()), path.data());
+  static platform::Clip nowhere("nowhere");
+  return nowhere;
+}
+
+std::vector<double> BattleScene::enemy_StatusSet(int area) const { return parentMC->enemyTable->getEnemyHP().at(area); }
+
+void BattleScene::restart(int pos) {
+  enemyNo = pos;
+  double offset = 1000.0 * (pos - 1);
+  part("Haikei").y += offset;
+  start_position = offset;
+  part("goal").y += offset;
+}
+
+void BattleScene::_start() {
+  removeLoading();
+  // Ads: the slots are not part of the game yet.
+  for (int n = enemyNo; n <= 3; ++n) {
+    std::string name = (CallObjNo <= 9 ? "J" + std::to_string(CallObjNo) : "W" + std::to_string(CallObjNo - 9)) + "-" +
+                       std::to_string(n);
+    auto enemy = std::make_unique<platform::Clip>("enemy" + std::to_string(n));
+    enemy->setPicture(parentMC->assets().picture(name));
+    enemy->x = 3000;
+    enemy->y = 3000;
+    enemy->visible = false;
+    enemy->mouseEnabled = false;
+    // Below the horde and the controls: right above the road and the gate.
+    int at = getChildIndex(part("goal")) + 1;
+    eArray[n] = &addChildAt(std::move(enemy), at);
+  }
+  for (const char* name : {"enemy_HP_meter", "Hp_Box", "Esc_btn", "advance_btn"})
+    if (auto* c = find(name)) setChildIndex(*c, numChildren() - 1);
+  setChildIndex(*sign_, numChildren() - 1);
+  for (auto* d : digits_) setChildIndex(*d, numChildren() - 1);
+  for (const char* name : {"battle_pop", "help"})
+    if (auto* c = find(name)) setChildIndex(*c, numChildren() - 1);
+  _CharSet();
+  startView();
+}
+
+void BattleScene::_CharSet() {
+  for (int n = enemyNo; n <= 3; ++n) {
+    auto* e = eArray[n];
+    if (!e) continue;
+    e->x = 320 - e->width() / 2;
+    e->y = -400 - 700.0 * (n - 1) + start_position - 100 - e->height() / 2;
+  }
+  part("zombie_Army").y = armyRestY;
+  if (enemyNo <= 3 && eArray[enemyNo]) eArray_def = eArray[enemyNo]->x;
+}
+
+// --- start view ---
+
+void BattleScene::startView() {
+  part("Esc_btn").alpha = 0.5;
+  part("advance_btn").alpha = 0.5;
+  unable_esc = 1;
+  viewPhase_ = 1;
+  view_ = parentMC->stage().onEnterFrame([this] { viewStep(); });
+}
+
+void BattleScene::viewStep() {
+  auto& haikei = part("Haikei");
+  auto& horde = part("zombie_Army");
+  double d = viewPhase_ == 1 ? 15 : -60;
+  horde.y += d;
+  haikei.y += d;
+  part("goal").y += d;
+  for (int n = enemyNo; n <= 3; ++n)
+    if (eArray[n]) eArray[n]->y += d;
+  double hh = horde.height() / 2;
+  horde.visible = horde.y + hh > DisplayUe && horde.y - hh < DisplayShita;
+  for (int n = enemyNo; n <= 3; ++n)
+    if (eArray[n]) eArray[n]->visible = eArray[n]->y + eArray[n]->height() > DisplayUe && eArray[n]->y < DisplayShita;
+  checkHaikei();
+  if (viewPhase_ == 1) {
+    if (haikei.y > 2500) viewPhase_ = 2;
+    return;
+  }
+  if (haikei.y > start_position) return;
+  // The camera is back: the goal follows the background to its resting place.
+  part("goal").y += start_position - haikei.y;
+  _CharSet();
+  haikei.y = start_position;
+  horde.visible = true;
+  checkHaikei();
+  viewPhase_ = 0;
+  view_.disconnect();
+  advancePress_ = part("advance_btn").onPress.connect([this](platform::PointerEvent&) { _advance(); });
+  helpPress_ = part("help_btn").onPress.connect([this](platform::PointerEvent&) { _help(); });
+  loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
+  unable_esc = 0;
+  part("help_btn").gotoAndStop(1);
+  part("Esc_btn").alpha = 1;
+  part("advance_btn").alpha = 1;
+  part("Army_HP_meter").visible = true;
+  checkPOP();
+}
+
+void BattleScene::checkHaikei() {
+  auto& haikei = part("Haikei");
+  auto cull = [&](platform::Clip* piece, double margin) {
+    if (!piece) return;
+    double top = haikei.y + piece->y;
+    double bottom = top + piece->height();
+    bool show = bottom >= DisplayUe - margin && top <= DisplayShita + margin;
+    if (piece->visible != show) piece->visible = show;
+  };
+  for (const char* name : {"stage1", "stage2", "stage3", "stage4"}) cull(haikei.getChildByName(name), 20);
+  cull(haikei.getChildByName("_in"), 0);
+}
+
+// --- notice, help, escape ---
+
+void BattleScene::checkPOP() {
+  auto& notice = part("notice_pop");
+  if (CallObjNo != 2 || parentMC->so->whole("restart_pos") > 1) {
+    notice.visible = false;
+    return;
+  }
+  parentMC->_noticeSE();
+  notice.x = 320;
+  notice.y = 480;
+  notice.gotoAndStop(8);
+  notice.visible = true;
+  setChildIndex(notice, numChildren() - 1);
+  noticePress_ = notice.onPress.connect([this](platform::PointerEvent&) { _closeNotice(); });
+  part("Esc_btn").alpha = 0.5;
+  part("advance_btn").alpha = 0.5;
+  notice_openFlg = 1;
+  waitFlg = 1;
+}
+
+void BattleScene::_closeNotice() {
+  if (waitFlg == 1) return;
+  parentMC->clickSE();
+  auto& notice = part("notice_pop");
+  notice.x = kParked;
+  notice.visible = false;
+  part("Esc_btn").alpha = 1;
+  part("advance_btn").alpha = 1;
+  notice_openFlg = 0;
+  noticePress_.disconnect();
+}
+
+void BattleScene::_help() {
+  parentMC->clickSE();
+  auto& help = part("help");
+  help.x = 320;
+  help.y = 480;
+  help.gotoAndStop(2);
+  help.visible = true;
+  helpOpenFlg = 1;
+}
+
+void BattleScene::removeHelp() {
+  auto& help = part("help");
+  help.x = kParked;
+  help.visible = false;
+  parentMC->clickSE();
+  helpOpenFlg = 0;
+}
+
+void BattleScene::_Esc_btn() {
+  if (notice_openFlg == 1 || unable_esc == 1) return;
+  // The question is already up, or the battle is over.
+  if (EscCheckFlg == 1 || !loop_.connected()) return;
+  parentMC->clickSE();
+  auto& pop = part("battle_pop");
+  pop.x = 320;
+  pop.y = 480;
+  pop.gotoAndStop(3);
+  pop.visible = true;
+  yes_ = part("battle_pop.yes_btn").onPress.connect([this](platform::PointerEvent&) { _yes(); });
+  no_ = part("battle_pop.no_btn").onPress.connect([this](platform::PointerEvent&) { _no(); });
+  EscCheckFlg = 1;
+  part("Esc_btn").visible = false;
+  part("advance_btn").visible = false;
+}
+
+void BattleScene::_yes() {
+  parentMC->clickSE();
+  yes_.disconnect();
+  no_.disconnect();
+  part("battle_pop").gotoAndStop(1);
+  EscCheckFlg = 0;
+  leaveToMap();
+}
+
+void BattleScene::_no() {
+  parentMC->clickSE();
+  yes_.disconnect();
+  no_.disconnect();
+  auto& pop = part("battle_pop");
+  pop.x = kParked;
+  pop.visible = false;
+  part("Esc_btn").visible = true;
+  part("advance_btn").visible = true;
+  EscCheckFlg = 0;
+}
+
+void BattleScene::leaveToMap() {
+  if (CallObjNo <= 9) parentMC->toJapan(CallObjNo);
+  else parentMC->toWorld(CallObjNo - 8);
+}
+
+// --- outcome ---
+
+void BattleScene::toClear() {
+  auto* so = parentMC->so;
+  if (so->whole("restart_pos") > 1) {
+    so->set("restart_pos", 1);
+    so->flush();
+  }
+  if (CallObjNo >= 10) {
+    if (so->whole("Next_Area_Wrd") <= CallObjNo - 8) {
+      so->set("Next_Area_Wrd", so->whole("Next_Area_Wrd") + 1);
+      so->set("news_playFlg", CallObjNo);
+      so->flush();
+    }
+  } else if (so->whole("Next_Area_Jpn") <= CallObjNo) {
+    so->set("Next_Area_Jpn", so->whole("Next_Area_Jpn") + 1);
+    if (so->whole("Cleared_Area") < CallObjNo) so->set("Cleared_Area", CallObjNo);
+    so->set("news_playFlg", CallObjNo);
+    so->flush();
+  }
+  auto& goal = part("goal");
+  kidou->start(goal.x, goal.y);
+  goTown_flg = 1;
+}
+
+void BattleScene::toWin() {
+  loop_.disconnect();
+  goTown_flg = 0;
+  parentMC->winSE();
+  stopStepSound();
+  parentMC->setMainSound(98);
+  auto& pop = part("battle_pop");
+  setChildIndex(pop, numChildren() - 1);
+  pop.gotoAndStop(1);
+  close_ = part("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
+  pop.x = 320;
+  pop.y = 480;
+  pop.visible = true;
+  part("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
+  part("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
+  parentMC->so->set("noticeFlg", 1);
+  tw_ = part("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
+  line_ = part("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
+  parentMC->so->flush();
+  part("Esc_btn").visible = false;
+  part("advance_btn").visible = false;
+}
+
+void BattleScene::toLose() {
+  loop_.disconnect();
+  parentMC->loseSE();
+  parentMC->setMainSound(98);
+  auto& pop = part("battle_pop");
+  setChildIndex(pop, numChildren() - 1);
+  pop.x = 320;
+  pop.y = 480;
+  pop.gotoAndStop(2);
+  close_ = part("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
+  part("battle_pop.battle_msg1").setText(enemyName + "軍に敗北！");
+  part("battle_pop.battle_msg2").setText("いちど撤退します。");
+  // The loss pop-up's ad icons wait for the ad slots.
+  pop.visible = true;
+  part("Esc_btn").visible = false;
+  part("advance_btn").visible = false;
+}
+
+void BattleScene::_close_btn() {
+  parentMC->clickSE();
+  stopStepSound();
+  if (part("battle_pop").currentFrame() == 1) {
+    tw_.disconnect();
+    line_.disconnect();
+  }
+  close_.disconnect();
+  leaveToMap();
+}
+
+void BattleScene::_tw() { parentMC->_tw(enemyName + "エリアを開放しました！"); }
+void BattleScene::_line() { parentMC->_line(enemyName + "エリアを開放しました！"); }
+
+// --- sound ---
+
+void BattleScene::playStepSound() {
+  if (stepChannel_) stepChannel_->stop();
+  stepChannel_ = parentMC->playSound("StepSound", 0, kStepLoops, parentMC->soundTransform70);
+}
+
+void BattleScene::stopStepSound() {
+  if (stepChannel_) stepChannel_->stop();
+}
+
+void BattleScene::OnOffSE(int) {
+  if (off_flg == 0 && stepPlayFlg == 1) {
+    stopStepSound();
+    off_flg = 1;
+  } else if (off_flg == 1) {
+    playStepSound();
+    off_flg = 0;
+  }
+}
+
+void BattleScene::_remove() {
+  handles.clear();
+  loop_.disconnect();
+  view_.disconnect();
+  advancePress_.disconnect();
+  helpPress_.disconnect();
+  noticePress_.disconnect();
+  yes_.disconnect();
+  no_.disconnect();
+  close_.disconnect();
+  tw_.disconnect();
+  line_.disconnect();
+  if (stepPlayFlg == 1) stopStepSound();
+}
+
+// --- the loop ---
+
+std::string BattleScene::hpText(double value) const { return MyUtil::spritNumber(value) + "体"; }
+
+void BattleScene::setBar(platform::Clip& bar, double current, double full) {
+  auto* meter = bar.getChildByName("meter");
+  if (!meter) return;
+  double w = full > 0 ? std::floor(kMeterWidth * current / full) : 0;
+  if (w < 0) w = 0;
+  meter->setWidth(w);
+  if (w == 0) meter->scaleX = 0;
+  meter->colorTransform = w < 44 ? kDanger : w < 110 ? kCaution : kNormal;
+}
+
+void BattleScene::tintRows(const ColorTransform& tint) {
+  for (int r = 1; r <= 4; ++r)
+    if (rows[r]) rows[r]->colorTransform = tint;
+}
+
+void BattleScene::turnHorde() {
+  motion_flg = motion_flg == 0 ? 1 : 0;
+  double sx = motion_flg == 1 ? -1 : 1;
+  if (auto* sh = find("zombie_Army.sh")) sh->scaleX = sx * std::fabs(sh->scaleX);
+  for (int r = 1; r <= 4; ++r) {
+    if (!rows[r]) continue;
+    for (int k = 1; k <= 9; ++k)
+      if (auto* slot = rows[r]->slot(k); slot && slot->bitmap) slot->scaleX = sx;
+  }
+}
+
+void BattleScene::showEnemyIfInside(platform::Clip& e, bool walking) {
+  double h = e.height();
+  e.visible = e.y + h > DisplayUe && (walking ? e.y - h : e.y) < DisplayShita;
+}
+
+void BattleScene::play_loop() {
+  auto* so = parentMC->so;
+  // 1. The notice's closing delay counts even while paused.
+  if (waitFlg == 1) {
+    ++waitCnt;
+    if (waitCnt > 20) waitFlg = waitCnt = 0;
+  }
+  // 2.
+  if (notice_openFlg == 1 || EscCheckFlg == 1 || helpOpenFlg == 1) return;
+
+  // 3. Damage pop.
+  if (dmgFrCnt > 0) {
+    ++dmgFrCnt;
+    for (int k = 0; k < stringLength && k < static_cast<int>(digits_.size()); ++k) digits_[k]->y -= 2;
+    sign_->y -= 2;
+    if (dmgFrCnt > 22) {
+      dmgFrCnt = 0;
+      for (auto* d : digits_) d->y = kParked;
+      sign_->y = kParked;
+    }
+  }
+
+  // 4. The horde's red flash.
+  if (damageStartFlg == 1) {
+    ++damageCnt;
+    if (damageCnt % 4 == 1) {
+      colorSwitch = colorSwitch == 0 ? 1 : 0;
+      tintRows(colorSwitch == 1 ? kRed : kNormal);
+    }
+    if (damageCnt > 18) {
+      tintRows(kNormal);
+      damageStartFlg = 0;
+      colorSwitch = 0;
+    }
+  }
+
+  platform::Clip* enemy = enemyNo <= 3 ? eArray[enemyNo] : nullptr;
+
+  // 5. Fighting.
+  if (attack_mode == 3) {
+    ++enemy_AtkCnt;
+    // The cool-down counts the frames after an attack has landed, not the
+    // frame that carries out an ordered one: the player is ready again in the
+    // (ASPD + 1)-th frame after it, or in the very next one when ASPD < 0.
+    if (attackStandBy != 1 && goAttack != 1) {
+      ++coolCnt;
+      ++walkCnt;
+      if (walkCnt > 7) {
+        walkCnt = 0;
+        turnHorde();
+      }
+    }
+    int interval = static_cast<int>(aspdArray[enemyNo]);
+    if (enemy_AtkCnt == interval - 6 && EnemyDamageStartFlg != 1) {
+      EnemyAttackStartFlg = 1;
+      EnemyColorSwitch = 0;
+    }
+    if (enemy_AtkCnt > interval) {
+      parentMC->playSound("DamageSound", 0, 1, parentMC->soundTransform50);
+      nowHP -= enemy_power;
+      so->set("stock", nowHP);
+      dmgPop();
+      setBar(part("Army_HP_meter"), nowHP, maxHP);
+      damageStartFlg = 1;
+      damageCnt = 0;
+      double share = maxHP > 0 ? nowHP / maxHP : 0;
+      auto hide = [this](int r) {
+        if (rows[r]) rows[r]->visible = false;
+      };
+      if (share <= 0.25) hide(4), hide(3), hide(2);
+      else if (share <= 0.5) hide(4), hide(3);
+      else if (share <= 0.75) hide(4);
+      if (nowHP <= 0) {
+        nowHP = 0;
+        so->set("stock", 0);
+        so->flush();
+        part("Hp_Box.my_HP").setText("0体");
+        toLose();
+      }
+      so->flush();
+      part("Hp_Box.my_HP").setText(hpText(nowHP));
+      enemy_AtkCnt = 0;
+    }
+    // Warning flash before the enemy's hit.
+    if (EnemyAttackStartFlg == 1 && enemy) {
+      ++whiteCnt;
+      if (whiteCnt == 1) enemy->x = eArray_def;
+      if (whiteCnt % 4 == 1) {
+        EnemyColorSwitch = EnemyColorSwitch == 0 ? 1 : 0;
+        enemy->colorTransform = EnemyColorSwitch == 1 ? kWhite : kNormal;
+      }
+      if (whiteCnt > 16) {
+        enemy->colorTransform = kNormal;
+        EnemyAttackStartFlg = 0;
+        whiteCnt = 0;
+        eArray_def = enemy->x;
+      }
+    }
+    if (goAttack != 1 && coolCnt > ASPD) {
+      attackStandBy = 1;
+      coolCnt = 0;
+    }
+    // The player's attack ordered by last frame's tap.
+    if (goAttack == 1 && enemy) {
+      goAttack = 0;
+      parentMC->playSound("AttackSound", 0, 1, parentMC->soundTransform70);
+      enemy_nowHP[enemyNo] -= 5;
+      EnemyDamageStartFlg = 1;
+      EnemyAttackStartFlg = 0;
+      if (enemy_nowHP[enemyNo] <= 0) {
+        parentMC->deadEnemy();
+        EnemyAttackStartFlg = 0;
+        EnemyDamageStartFlg = 0;
+        enemy->colorTransform = kNormal;
+        auto& ebar = part("enemy_HP_meter");
+        if (auto* m = ebar.getChildByName("meter")) m->scaleX = 0;
+        ebar.visible = false;
+        attack_mode = 0;
+        enemy_AtkCnt = 0;
+        eArray[enemyNo] = nullptr;
+        parentMC->stage().discard(removeChild(*enemy));
+        enemy = nullptr;
+        ++enemyNo;
+        if (enemyNo == 4) {
+          stepPlayFlg = 0;
+          unable_esc = 1;
+          return;
+        }
+        if (Latest_Area == 1) {
+          so->set("restart_pos", enemyNo);
+          parentMC->buySE();
+          part("save_txt").setText("クリア状況をセーブしました。");
+          saveFlg = 1;
+          so->flush();
+        }
+        enemy_power = use_AtkArray[enemyNo];
+        enemy = eArray[enemyNo];
+        if (enemy) eArray_def = enemy->x;
+      }
+      setBar(part("enemy_HP_meter"), enemy_nowHP[enemyNo], enemy_maxHP[enemyNo]);
+      coolCnt = 0;
+    }
+    // The enemy's hit flash and shake.
+    if (EnemyDamageStartFlg == 1 && enemy) {
+      ++eDamageCnt;
+      if (eDamageCnt == 1) enemy->x = eArray_def;
+      if (eDamageCnt % 4 == 1) {
+        EnemyColorSwitch = EnemyColorSwitch == 0 ? 1 : 0;
+        enemy->colorTransform = EnemyColorSwitch == 1 ? kRed : kNormal;
+      }
+      if (eDamageCnt % 2 == 1) {
+        if (muki == 0) {
+          enemy->x = eArray_def - 10;
+          muki = 1;
+        } else {
+          enemy->x = eArray_def + 10;
+        }
+      }
+      if (eDamageCnt > 16) {
+        enemy->colorTransform = kNormal;
+        EnemyColorSwitch = 0;
+        eDamageCnt = 0;
+        EnemyDamageStartFlg = 0;
+        enemy->x = eArray_def;
+        muki = 0;
+      }
+    }
+  }
+
+  // 6. Walking towards the next enemy.
+  if (attack_mode == 0 && enemyNo < 4) {
+    auto& haikei = part("Haikei");
+    if (stepPlayFlg == 1) {
+      haikei.y += walkSpeed;
+      part("goal").y += walkSpeed;
+      checkHaikei();
+      ++walkCnt;
+      if (walkCnt > 7) {
+        walkCnt = 0;
+        stepPlayFlg = 0;
+        stopStepSound();
+        turnHorde();
+      }
+      for (int n = enemyNo; n <= 3; ++n) {
+        if (!eArray[n]) continue;
+        eArray[n]->y += walkSpeed;
+        showEnemyIfInside(*eArray[n], true);
+      }
+      part("enemy_HP_meter").visible = false;
+    }
+    if (enemy && enemy->y + enemy->height() >= part("hantei_line").y) {
+      attack_mode = 1;
+      part("enemy_HP_meter").visible = true;
+      if (stepPlayFlg == 1) {
+        stepPlayFlg = 0;
+        stopStepSound();
+      }
+    }
+  }
+
+  // 7. The final walk to the end of the road.
+  if (attack_mode == 0 && enemyNo == 4 && stepPlayFlg == 1) {
+    auto& haikei = part("Haikei");
+    haikei.y += walkSpeed;
+    part("goal").y += walkSpeed;
+    ++walkCnt;
+    if (walkCnt > 7) {
+      walkCnt = 0;
+      turnHorde();
+    }
+    checkHaikei();
+    if (haikei.y > 2380) {
+      stepPlayFlg = 0;
+      clearFlg = 1;
+      toClear();
+    }
+  }
+
+  // 8. The checkpoint message stays five seconds.
+  if (saveFlg == 1) {
+    ++saveCnt;
+    if (saveCnt > 120) {
+      part("save_txt").setText("");
+      saveFlg = saveCnt = 0;
+    }
+  }
+
+  // 9. The march into the town.
+  if (goTown_flg == 1) {
+    ++walkCnt;
+    if (walkCnt > 7) {
+      walkCnt = 0;
+      turnHorde();
+    }
+    kidou->play_loop();
+  }
+}
+
+void BattleScene::_advance() {
+  if (notice_openFlg == 1 || clearFlg == 1) return;
+  part("advance_btn").gotoAndStop(8);
+  if (enemyNo == 4) {
+    if (stepPlayFlg == 0) {
+      stepPlayFlg = 1;
+      parentMC->clickSE();
+      playStepSound();
+    }
+    return;
+  }
+  if (unable_esc == 1) return;
+  if (attack_mode == 0) {
+    parentMC->clickSE();
+    if (stepPlayFlg == 0) {
+      stepPlayFlg = 1;
+      playStepSound();
+      auto& smoke = part("smork");
+      smoke.gotoAndPlay(1);
+      smoke.visible = true;
+    }
+  } else if (attack_mode == 1) {
+    attack_mode = 3;
+    attackStandBy = 1;
+    if (auto* e = eArray[enemyNo]) e->visible = true;
+    auto& ebar = part("enemy_HP_meter");
+    ebar.x = 253;
+    ebar.y = 335;
+  } else if (attack_mode == 3 && attackStandBy == 1) {
+    parentMC->clickSE();
+    goAttack = 1;
+    attackStandBy = 0;
+  }
+}
+
+void BattleScene::_advanceMouseUP() { part("advance_btn").gotoAndStop(1); }
+
+void BattleScene::dmgPop() {
+  if (digits_.empty()) return;
+  dmgFrCnt = 1;
+  std::string text = wholeText(enemy_power);
+  stringLength = static_cast<int>(text.size());
+  sign_->gotoAndStop(2);
+  auto& bar = part("Army_HP_meter");
+  double ax = std::trunc(bar.x + bar.width() / 3);
+  double ay = std::trunc(bar.y - bar.height() - digits_[0]->height());
+  double sum = 0;
+  int shown = std::min<int>(stringLength, static_cast<int>(digits_.size()));
+  for (int k = 0; k < shown; ++k) {
+    auto* d = digits_[k];
+    int v = text[k] - '0';
+    d->gotoAndStop(v == 0 ? 10 : v);
+    d->x = ax + sum;
+    d->y = ay - 30;
+    sum += d->width();
+  }
+  for (int k = 0; k < shown; ++k) digits_[k]->x -= sum / 2;
+  sign_->x = digits_[0]->x - digits_[0]->width();
+  sign_->y = ay - 30;
+  double half = sign_->width() / 2;
+  auto shiftAll = [&](double dx) {
+    sign_->x += dx;
+    for (int k = 0; k < shown; ++k) digits_[k]->x += dx;
+  };
+  auto* last = digits_[shown - 1];
+  if (sign_->x <= DisplayHidari + half) shiftAll(DisplayHidari + half - sign_->x);
+  else if (last->x >= DisplayMigi - last->width() / 2) shiftAll(DisplayMigi - last->width() / 2 - last->x);
+}
+
+std::optional<platform::FieldValue> BattleScene::field(std::string_view name) const {
+  using F = platform::FieldValue;
+  static const platform::FieldTable<BattleScene> table{{
+      {"CallObjNo", [](const BattleScene& s) { return F{double(s.CallObjNo)}; }},
+      {"selectMusic", [](const BattleScene& s) { return F{double(s.selectMusic)}; }},
+      {"enemyName", [](const BattleScene& s) { return F{s.enemyName}; }},
+      {"nowHP", [](const BattleScene& s) { return F{s.nowHP}; }},
+      {"maxHP", [](const BattleScene& s) { return F{s.maxHP}; }},
+      {"enemyNo", [](const BattleScene& s) { return F{double(s.enemyNo)}; }},
+      {"enemy_power", [](const BattleScene& s) { return F{s.enemy_power}; }},
+      {"ASPD", [](const BattleScene& s) { return F{double(s.ASPD)}; }},
+      {"attack_mode", [](const BattleScene& s) { return F{double(s.attack_mode)}; }},
+      {"stepPlayFlg", [](const BattleScene& s) { return F{double(s.stepPlayFlg)}; }},
+      {"unable_esc", [](const BattleScene& s) { return F{double(s.unable_esc)}; }},
+      {"clearFlg", [](const BattleScene& s) { return F{double(s.clearFlg)}; }},
+      {"goTown_flg", [](const BattleScene& s) { return F{double(s.goTown_flg)}; }},
+      {"Latest_Area", [](const BattleScene& s) { return F{double(s.Latest_Area)}; }},
+      {"start_position", [](const BattleScene& s) { return F{s.start_position}; }},
+      {"notice_openFlg", [](const BattleScene& s) { return F{double(s.notice_openFlg)}; }},
+      {"EscCheckFlg", [](const BattleScene& s) { return F{double(s.EscCheckFlg)}; }},
+      {"helpOpenFlg", [](const BattleScene& s) { return F{double(s.helpOpenFlg)}; }},
+      {"waitFlg", [](const BattleScene& s) { return F{double(s.waitFlg)}; }},
+      {"maxDmgLength", [](const BattleScene& s) { return F{double(s.maxDmgLength)}; }},
+      {"attackStandBy", [](const BattleScene& s) { return F{double(s.attackStandBy)}; }},
+      {"coolCnt", [](const BattleScene& s) { return F{double(s.coolCnt)}; }},
+      {"enemy_AtkCnt", [](const BattleScene& s) { return F{double(s.enemy_AtkCnt)}; }},
+      {"whiteCnt", [](const BattleScene& s) { return F{double(s.whiteCnt)}; }},
+      {"eDamageCnt", [](const BattleScene& s) { return F{double(s.eDamageCnt)}; }},
+      {"saveFlg", [](const BattleScene& s) { return F{double(s.saveFlg)}; }},
+      {"off_flg", [](const BattleScene& s) { return F{double(s.off_flg)}; }},
+      {"enemy_nowHP", [](const BattleScene& s) {
+         return F{s.enemyNo <= 3 ? s.enemy_nowHP[s.enemyNo] : 0.0};
+       }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

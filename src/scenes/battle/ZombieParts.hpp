@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/AssetLibrary.hpp"
+#include "platform/Clip.hpp"
+#include "platform/KeyValueStore.hpp"
+#include "scenes/battle/army.hpp"
+
+namespace murko {
+
+class Main;
+
+// A row of the battle's horde: ten slots t1..t10 standing 75 apart. The rows
+// are built by the shell for each battle and placed by the battle scene.
+class ZombieParts : public platform::Clip {
+ public:
+  static constexpr int kSlots = 10;
+  static constexpr double kSpacing = 75;
+
+  explicit ZombieParts(platform::AssetLibrary& library);
+
+  // Slot k (1..10).
+  army* slot(int k) const { return k >= 1 && k <= kSlots ? t[k] : nullptr; }
+
+  army* t[kSlots + 1] = {};
+  platform::KeyValueStore* so = nullptr;
+  Main* main = nullptr;
+  int no = 0;
+};
+
+}  // namespace murko

@@ -1,0 +1,347 @@
+#include "scenes/maps/MapScene.hpp"
+
+#include <cmath>
+
+#include "scenes/news/NewsPop.hpp"
+#include "shell/Main.hpp"
+
+namespace murko {
+
+namespace {
+
+constexpr double kOffStage = -3000;
+const char* const kEndingMessage = "全世界をゾンビで埋め尽くしました！";
+
+std::string key(const char* name, int n) { return name + std::to_string(n); }
+
+}  // namespace
+
+MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string root, std::string shareMessage,
+                   int stayPosition, int backNewsFlg)
+    : Scene(oya, symbol),
+      stayPosition(stayPosition),
+      backNewsFlg(backNewsFlg),
+      mapNo_(mapNo),
+      root_(std::move(root)),
+      shareMessage_(std::move(shareMessage)) {
+  oya.setMainSound(1);
+}
+
+MapScene::~MapScene() = default;
+
+void MapScene::bind(const std::string& path, std::function<void()> action) {
+  if (auto* c = part(path))
+    handles.push_back(c->onPress.connect([action = std::move(action)](platform::PointerEvent&) { action(); }));
+}
+
+void MapScene::show(const std::string& mapPath, bool on) {
+  if (auto* c = onMap(mapPath)) c->visible = on;
+}
+
+// The name table holds an empty slot between Japan and the world.
+std::string MapScene::areaName(int n) const { return parentMC->enemyTable->getEnemyName(n <= 9 ? n : n + 1); }
+
+int MapScene::rate(int n) const {
+  if (n < 1 || n >= static_cast<int>(NormaArray.size()) || NormaArray[n] <= 0) return 0;
+  return static_cast<int>(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100));
+}
+
+void MapScene::bindControls() {
+  bind("menu_box.world_btn", [this] {
+    parentMC->clickSE();
+    toJapanOrWorld();
+  });
+  bind("menu_box.news_btn", [this] {
+    parentMC->clickSE();
+    callNewsPOP();
+  });
+  bind("menu_box.shop_btn", [this] {
+    parentMC->clickSE();
+    if (open_pop == 0) open_pop = 1;
+    parentMC->toShop(mapNo_, open_pop);
+  });
+  bind("data_btn", [this] {
+    parentMC->clickSE();
+    parentMC->toData(mapNo_, open_pop);
+  });
+  bind("menu_box.help_btn", [this] {
+    parentMC->clickSE();
+    if (auto* help = part("help")) {
+      help->gotoAndStop(3);
+      help->x = 320;
+      help->y = 480;
+    }
+  });
+  bind("help", [this] {
+    parentMC->clickSE();
+    if (auto* help = part("help")) help->x = kOffStage;
+  });
+  bind("menu_box.sound_btn", [this] {
+    parentMC->clickSE();
+    flipSound();
+    if (newsPop) newsPop->soundFrameSynchro();
+  });
+  bind("osusume_btn", [this] {
+    parentMC->clickSE();
+    parentMC->osusumeFlg = 1;
+    parentMC->call_appJisha_start();
+  });
+  bind("review_btn", [this] { parentMC->_review(); });
+  bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
+  bind("line_btn", [this] { parentMC->_line(shareMessage_); });
+  bind("notice_pop", [this] {
+    if (waitFlg == 1) return;
+    parentMC->clickSE();
+    hideNotice();
+  });
+  // The ending notice's own share buttons; a press on them also reaches the notice.
+  if (auto* notice = part("notice_pop")) {
+    notice->addFrameScript(11, [this] {
+      bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
+      bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
+    });
+  }
+  bind("map_detail", [this] {
+    if (open_pop == 0) return;
+    parentMC->clickSE();
+    onDoubleClick(open_pop);
+  });
+  if (auto* help = part("help")) help->x = kOffStage;
+}
+
+void MapScene::shiftForScreen() {
+  double shift = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
+  for (const char* name :
+       {"icon1", "icon2", "waku1", "waku2", "major_data", "map_detail", "osusume_btn", "line_btn", "tw_btn", "review_btn"})
+    if (auto* c = part(name)) c->y -= shift;
+  for (const char* name : {"data_btn", "menu_box"})
+    if (auto* c = part(name)) c->y += shift;
+}
+
+void MapScene::checkAllComplete() {
+  auto* so = parentMC->so;
+  int done = 0;
+  for (int n = 1; n <= 18; ++n) done += so->whole(key("Area_Comp", n)) == 1;
+  if (done == 18 && so->whole("ALL_COMPLETE") == 0) {
+    so->set("ALL_COMPLETE", 1);
+    so->set("news_playFlg", 19);
+    so->flush();
+  }
+}
+
+void MapScene::header(bool completeIsFull) {
+  auto* so = parentMC->so;
+  int sum = 0;
+  for (int n = 1; n <= 18; ++n) {
+    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::min(rate(n), 100);
+    sum += percent[n];
+  }
+  world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
+  if (auto* t = part("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
+  if (auto* t = part("major_data.stock_txt")) t->setText(parentMC->myUtil.spritNumber(so->number("stock")) + "体");
+}
+
+void MapScene::startNews(int callObjNo) {
+  auto pop = std::make_unique<NewsPop>(*this, 2, callObjNo);
+  pop->visible = false;
+  newsPop = &add(std::move(pop));
+  for (const char* name : {"map_detail", "help", "notice_pop"})
+    if (auto* c = part(name)) setChildIndex(*c, numChildren() - 1);
+  setChildIndex(*newsPop, numChildren() - 1);
+  newsPop->_start();
+}
+
+bool MapScene::autoPlayQueuedNews() {
+  auto* so = parentMC->so;
+  int news = so->whole("news_playFlg");
+  if (news == 0) return false;
+  callNewsPOP(news);
+  firstCallNewsFlg = 1;
+  so->set("news_playFlg", 0);
+  so->flush();
+  return true;
+}
+
+void MapScene::noticeAfterNews(int frame) {
+  if (firstCallNewsFlg == 0) callNotice(frame);
+  else afterNoticeFlg = frame;
+}
+
+void MapScene::_remove() {
+  handles.clear();
+  if (newsPop) {
+    newsPop->_remove();
+    parentMC->stage().discard(removeChild(*newsPop));
+    newsPop = nullptr;
+  }
+}
+
+platform::Clip* MapScene::newsViewer() const { return newsPop; }
+
+void MapScene::placeOver(const std::string& marker, int k, double dy) {
+  auto* m = onMap(marker);
+  auto* t = onMap(key("t", k));
+  if (!m || !t) return;
+  m->x = t->x;
+  m->y = t->y - dy - m->height() / 2;
+}
+
+void MapScene::placeBoss() { placeOver("boss_icon", boss_pos != 0 ? boss_pos : new_country, 0); }
+
+void MapScene::loopNews() {
+  if (news_open == 1 && newsPop) newsPop->play_loop();
+}
+
+void MapScene::loopDeferredNotice() {
+  if (firstCallNewsFlg != 0 && afterNoticeFlg != 0 && news_open == 0) {
+    callNotice(afterNoticeFlg);
+    afterNoticeFlg = 0;
+  }
+}
+
+void MapScene::loopCompletionNotice() {
+  auto* so = parentMC->so;
+  if (so->whole("news_playFlg") == 0 && so->whole("noticeFlg") == 0 && news_open == 0 && completePopFlg != 0)
+    callNotice(so->whole("ALL_COMPLETE") == 1 ? 11 : 2);
+}
+
+void MapScene::loopGuard() {
+  if (waitFlg == 1 && ++waitCnt > 20) waitFlg = waitCnt = 0;
+}
+
+void MapScene::loopMarkers() {
+  if (boss_pos == 0) return;
+  auto* boss = onMap("boss_icon");
+  auto* select = onMap("select_icon");
+  if (boss_pos == open_pop) {
+    if (idou == 0 && boss && select) {
+      boss->x -= boss->width() / 2;
+      select->x += select->width() / 2;
+      idou = 1;
+    }
+  } else {
+    idou = 0;
+    placeBoss();
+  }
+}
+
+void MapScene::callNotice(int selectFrame) {
+  auto* notice = part("notice_pop");
+  if (!notice) return;
+  parentMC->_noticeSE();
+  notice->gotoAndStop(selectFrame);
+  notice->x = 320;
+  notice->y = 480;
+  noticeTexts(selectFrame);
+  firstCallNewsFlg = 0;
+  waitFlg = 1;
+}
+
+void MapScene::noticeTexts(int frame) {
+  auto text = [this](const char* name, const std::string& value) {
+    if (auto* t = part(std::string("notice_pop.") + name)) t->setText(value);
+  };
+  switch (frame) {
+    case 2:
+      text("Area_Name_txt", areaName(completePopFlg) + "エリア");
+      completePopFlg = 0;
+      break;
+    case 11:
+      text("Area_Name_txt", areaName(completePopFlg) + "エリア\nの感染率が100％になりました。");
+      completePopFlg = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void MapScene::hideNotice() {
+  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+}
+
+void MapScene::callNewsPOP(int autoPlay) {
+  if (!newsPop) return;
+  newsPop->x = 0;
+  newsPop->y = 0;
+  newsPop->visible = true;
+  news_open = 1;
+  if (autoPlay != 0) {
+    parentMC->newsSokuhou();
+    newsPop->autoPlayMode(autoPlay);
+  } else {
+    newsPop->NewsOpen();
+  }
+}
+
+void MapScene::_checkSD(int funNo) {
+  if (auto* panel = part("map_detail")) panel->visible = true;
+  if (funNo != open_pop) {
+    open_pop = funNo;
+    _tap(funNo);
+  } else {
+    open_pop = 0;
+    onDoubleClick(funNo);
+  }
+}
+
+void MapScene::fillOpenPanel(int nameFrame, const std::string& percentText, const std::string& lockText) {
+  if (auto* panel = part("map_detail")) panel->gotoAndStop(2);
+  if (auto* name = part("map_detail.map_name")) name->gotoAndStop(nameFrame);
+  if (auto* p = part("map_detail.area_percent")) p->setText(percentText);
+  if (auto* l = part("map_detail.lock_txt")) l->setText(lockText);
+}
+
+void MapScene::flipSound() {
+  parentMC->flipSound(part("menu_box.sound_btn"));
+}
+
+void MapScene::_resetSound() { parentMC->setMainSound(1); }
+
+void MapScene::_news_sound() {
+  parentMC->clickSE();
+  flipSound();
+}
+
+void MapScene::toViewStory(int storyNo) {
+  if (storyNo == 1) parentMC->toStory(1, mapNo_, open_pop);
+}
+
+std::optional<platform::FieldValue> MapScene::field(std::string_view name) const {
+  using F = platform::FieldValue;
+  static const platform::FieldTable<MapScene> table{{
+      {"stayPosition", [](const MapScene& s) { return F{double(s.stayPosition)}; }},
+      {"backNewsFlg", [](const MapScene& s) { return F{double(s.backNewsFlg)}; }},
+      {"open_pop", [](const MapScene& s) { return F{double(s.open_pop)}; }},
+      {"ClearedArea", [](const MapScene& s) { return F{double(s.ClearedArea)}; }},
+      {"new_country", [](const MapScene& s) { return F{double(s.new_country)}; }},
+      {"boss_pos", [](const MapScene& s) { return F{double(s.boss_pos)}; }},
+      {"world_percent", [](const MapScene& s) { return F{double(s.world_percent)}; }},
+      {"completePopFlg", [](const MapScene& s) { return F{double(s.completePopFlg)}; }},
+      {"firstCallNewsFlg", [](const MapScene& s) { return F{double(s.firstCallNewsFlg)}; }},
+      {"afterNoticeFlg", [](const MapScene& s) { return F{double(s.afterNoticeFlg)}; }},
+      {"waitFlg", [](const MapScene& s) { return F{double(s.waitFlg)}; }},
+      {"waitCnt", [](const MapScene& s) { return F{double(s.waitCnt)}; }},
+      {"news_open", [](const MapScene& s) { return F{double(s.news_open)}; }},
+      {"idou", [](const MapScene& s) { return F{double(s.idou)}; }},
+      {"frCnt", [](const MapScene& s) { return F{double(s.frCnt)}; }},
+      // The frame of the notice on screen, 0 while it is parked.
+      {"noticeFrame",
+       [](const MapScene& s) {
+         auto* n = s.find("notice_pop");
+         return F{double(n && n->x > -1000 ? n->currentFrame() : 0)};
+       }},
+  }};
+  // percent1 .. percent18
+  if (name.size() > 7 && name.starts_with("percent")) {
+    int n = std::atoi(std::string(name.substr(7)).c_str());
+    if (n >= 1 && n <= 18) return F{double(percent[n])};
+  }
+  return table.find(*this, name);
+}
+
+const platform::Inspectable* MapScene::member(std::string_view name) const {
+  if (name == "newsPop") return newsPop;
+  return nullptr;
+}
+
+}  // namespace murko

@@ -1,0 +1,312 @@
+#include "scenes/maps/World.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+namespace {
+
+constexpr int kButtons = 10;
+constexpr double kOffStage = -3000;
+// How far the map scrolls: its left end at the stage's left edge, its right end at the right edge.
+constexpr double kMinX = -40;
+constexpr double kMaxX = 680;
+// A drag farther than this from the press is a swipe.
+constexpr int kSwipeDistance = 10;
+const char* const kShareMessage = "ただいま世界を侵攻中！";
+
+std::string key(const char* name, int n) { return name + std::to_string(n); }
+
+// Where the map rests to show the button a visit starts on.
+double scrollFor(int button) {
+  static const double xs[] = {320, 328, -40, 680, 680, 71, 328, -40, 420, 560, 680};
+  return button >= 1 && button <= kButtons ? xs[button] : 320;
+}
+
+// When the arrow points to a country: while the map's x lies beyond the
+// threshold the country is off screen, on the right (arrow as drawn) or on
+// the left (arrow mirrored). Australia lies mid-map and has none.
+struct ArrowRule {
+  int button;
+  bool right;
+  double threshold;
+};
+constexpr ArrowRule kArrows[] = {
+    {2, true, 263}, {3, false, 446}, {4, false, 263}, {5, true, 312},
+    {7, true, 123}, {8, false, 130}, {9, false, 225}, {10, false, 400},
+};
+
+}  // namespace
+
+World::World(Main& oya, int stayPosition, int backNewsFlg)
+    : MapScene(oya, "World", 2, "MAP.", kShareMessage, stayPosition, backNewsFlg) {
+  auto* so = oya.so;
+  bindControls();
+  if (auto* world = part("menu_box.world_btn")) world->gotoAndStop(1);
+  shiftForScreen();
+  handles.push_back(onPress.connect([this](platform::PointerEvent& e) { onSwipe(e.stageX); }));
+  // Moves and releases are followed on the whole stage, so a drag that leaves the map still ends.
+  handles.push_back(oya.stage().onMove.connect([this](platform::PointerEvent& e) { swipeHandler(e.stageX); }));
+  handles.push_back(oya.stage().onRelease.connect([this](platform::PointerEvent&) { offSwipe(); }));
+
+  NormaArray = oya.enemyTable->getAreaNormaArray();
+  seihaNormaArray = oya.enemyTable->getSeihaNormaArray();
+
+  for (int k = 1; k <= kButtons; ++k) {
+    show(key("t", k), false);
+    show(key("kaikin.kaikin", k), false);
+    show(key("seiha.seiha", k), false);
+    show(key("complete_Wrd.complete", k - 1), false);
+  }
+  show("t1", true);
+  bindCountry(1);
+
+  if (so->whole("standBy10") == 1 && so->whole("Next_Area_Wrd") < 2) {
+    so->set("Next_Area_Wrd", 2);
+    so->flush();
+  }
+
+  bool japanComplete = true;
+  for (int n = 1; n <= 9; ++n) japanComplete = japanComplete && so->whole(key("Area_Comp", n)) == 1;
+  if (japanComplete) show("complete_Wrd.complete0", true);
+  else if (so->whole("standBy10") == 1) show("seiha.seiha1", true);
+  else show("kaikin.kaikin1", true);
+
+  completion();
+  countryRules();
+
+  int w = so->whole("Next_Area_Wrd");
+  if (w >= 2 && w <= kButtons) {
+    new_country = w;
+    if (so->whole(key("standBy", w + 8)) == 1) next_area = w;
+  }
+  if (so->whole("standBy19") == 1) next_area = 0;
+  if (next_area != 0) {
+    boss_pos = next_area;
+    placeBoss();
+    if (auto* boss = onMap("boss_icon")) {
+      boss->visible = true;
+      boss->play();
+    }
+  }
+
+  header(true);
+  if (auto* guide = part("haikei_dummy")) {
+    guide->visible = false;
+    setChildIndex(*guide, 0);
+  }
+  if (auto* panel = part("map_detail")) panel->visible = false;
+  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+  checkAllComplete();
+}
+
+void World::bindCountry(int k) {
+  auto* t = onMap(key("t", k));
+  if (!t) return;
+  // Countries act on the release, so that a swipe can still cancel them.
+  handles.push_back(t->onRelease.connect([this, k](platform::PointerEvent&) {
+    if (swipeMode == 1) return;
+    parentMC->clickSE();
+    _checkSD(k);
+  }));
+}
+
+void World::completion() {
+  auto* so = parentMC->so;
+  for (int n = 1; n <= 18; ++n) {
+    if (so->whole(key("Area_Comp", n)) != 0 || rate(n) < 100) continue;
+    so->set(key("Area_Comp", n), 1);
+    so->flush();
+    completePopFlg = n;
+  }
+}
+
+void World::countryRules() {
+  auto* so = parentMC->so;
+  int w = so->whole("Next_Area_Wrd");
+  for (int k = 2; k <= kButtons; ++k) {
+    int a = k + 8;
+    if (so->whole(key("Area_Comp", a)) == 1) {
+      show(key("t", k), true);
+      bindCountry(k);
+      show(key("complete_Wrd.complete", k - 1), true);
+    } else if (w >= k) {
+      // The army of the following area has come: this country is conquered.
+      show(key("seiha.seiha", k), so->whole(key("standBy", a + 1)) == 1);
+      if (so->whole(key("standBy", a)) == 1) {
+        show(key("t", k), true);
+        bindCountry(k);
+        show(key("kaikin.kaikin", k), k != w);
+      }
+    }
+  }
+}
+
+void World::_start() {
+  removeLoading();
+  auto* so = parentMC->so;
+  handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
+  ClearedArea = so->whole("Next_Area_Wrd") - 1;
+  startNews(99);
+  if (auto* map = part("MAP")) setChildIndex(*map, 0);
+  autoPlayQueuedNews();
+  // The win notice names the country just beaten, or opens the whole world after the last one.
+  if (so->whole("noticeFlg") == 1) noticeAfterNews(new_country != 0 ? 7 : 10);
+  _checkSD(stayPosition);
+  if (auto* map = part("MAP")) map->x = scrollFor(stayPosition);
+  if (backNewsFlg == 1) callNewsPOP();
+  if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+}
+
+void World::play_loop() {
+  auto* so = parentMC->so;
+  loopNews();
+  if (so->whole("standBy19") != 1) arrow();
+  loopCompletionNotice();
+  loopMarkers();
+  loopDeferredNotice();
+  loopGuard();
+  if (next_area != 0 && ++frCnt > 12) {
+    frCnt = 0;
+    if (auto* k = onMap(key("kaikin.kaikin", next_area))) k->visible = !k->visible;
+  }
+}
+
+void World::arrow() {
+  int target = next_area != 0 ? next_area : new_country;
+  auto* yajirushi = part("yajirushi");
+  auto* map = part("MAP");
+  if (!yajirushi || !map) return;
+  const auto* rule = std::find_if(std::begin(kArrows), std::end(kArrows), [target](auto& r) { return r.button == target; });
+  if (rule == std::end(kArrows)) return;
+  bool offScreen = rule->right ? map->x > rule->threshold : map->x < rule->threshold;
+  if (offScreen) {
+    yajirushi->x = rule->right ? 600 : 60;
+    yajirushi->y = 500;
+    yajirushi->scaleX = rule->right ? std::abs(yajirushi->scaleX) : -std::abs(yajirushi->scaleX);
+    yajirushi->visible = true;
+    if (!yajirushi->isPlaying()) yajirushi->play();
+  } else {
+    yajirushi->visible = false;
+    yajirushi->stop();
+  }
+}
+
+void World::onSwipe(double x) {
+  def_clickX = click_X = move_X = static_cast<int>(x);
+  following_ = true;
+}
+
+void World::swipeHandler(double x) {
+  if (!following_ || !parentMC->stage().pointerIsDown()) return;
+  move_X = static_cast<int>(x);
+  int move = click_X - move_X;
+  if (auto* map = part("MAP")) map->x = std::clamp(map->x - move, kMinX, kMaxX);
+  click_X = move_X;
+  totalMove += move;
+  if (std::abs(totalMove) > kSwipeDistance) swipeMode = 1;
+}
+
+void World::offSwipe() {
+  following_ = false;
+  swipeMode = 0;
+  totalMove = 0;
+}
+
+void World::_checkSD(int funNo) {
+  if (swipeMode == 1) return;
+  MapScene::_checkSD(funNo);
+}
+
+void World::_tap(int selectCountry) {
+  auto* so = parentMC->so;
+  int k = selectCountry;
+  placeOver("select_icon", k, 0);
+  auto* panel = part("map_detail");
+  if (!panel) return;
+  if (k == 1) {
+    fillOpenPanel(10, "", "日本に戻る");
+    return;
+  }
+  if (k <= ClearedArea) {
+    fillOpenPanel(k + 9, "感染率:" + std::to_string(percent[k + 8]) + "%", "この国へいく");
+    return;
+  }
+  panel->gotoAndStop(1);
+  if (auto* name = part("map_detail.map_name")) name->gotoAndStop(k + 9);
+  auto* hissu = part("map_detail.hissuKansen_txt");
+  int w = so->whole("Next_Area_Wrd");
+  if (new_country != 0 && so->whole(key("standBy", new_country + 8)) == 1) {
+    if (hissu) hissu->setText("防衛軍を撃退する");
+  } else if (so->whole("Next_Area_Jpn") > 9 && new_country != 0 && w <= kButtons) {
+    // The area before the next country calls its army: 沖縄 for the first one.
+    int target = w + 7;
+    int norma = static_cast<int>(seihaNormaArray[target]);
+    if (norma - rate(target) <= 0) {
+      if (hissu) hissu->setText("防衛軍を撃退する");
+      so->set(key("standBy", new_country + 8), 1);
+      so->flush();
+    } else if (hissu) {
+      hissu->setText("解禁条件\n" + areaName(target) + "エリア\n" + "感染率：" + std::to_string(norma) + "%以上");
+    }
+  }
+}
+
+void World::onDoubleClick(int selectNo) {
+  if (selectNo == 1) parentMC->toJapan();
+  else if (selectNo <= ClearedArea) parentMC->toGame(selectNo + 8);
+  else if (parentMC->so->whole(key("standBy", selectNo + 8)) == 1) parentMC->toBattle(selectNo + 8);
+}
+
+void World::toJapanOrWorld() { parentMC->toJapan(); }
+
+void World::noticeTexts(int frame) {
+  auto* so = parentMC->so;
+  auto text = [this](const char* name, const std::string& value) {
+    if (auto* t = part(std::string("notice_pop.") + name)) t->setText(value);
+  };
+  switch (frame) {
+    case 7: {
+      so->set("noticeFlg", 0);
+      so->flush();
+      std::string won = areaName(new_country + 7);
+      text("Won_enemyName", won + "エリアの防衛軍に勝利！");
+      text("kaihou_txt", won + "エリア");
+      break;
+    }
+    case 10:
+      so->set("noticeFlg", 0);
+      so->flush();
+      text("Won_enemyName", "全世界を解禁しました。");
+      text("kaihou_txt", "全世界感染率100％を\n目指そう！");
+      break;
+    default:
+      MapScene::noticeTexts(frame);
+      break;
+  }
+}
+
+std::optional<platform::FieldValue> World::field(std::string_view name) const {
+  using F = platform::FieldValue;
+  static const platform::FieldTable<World> table{{
+      {"next_area", [](const World& s) { return F{double(s.next_area)}; }},
+      {"swipeMode", [](const World& s) { return F{double(s.swipeMode)}; }},
+      {"click_X", [](const World& s) { return F{double(s.click_X)}; }},
+      {"def_clickX", [](const World& s) { return F{double(s.def_clickX)}; }},
+      {"move_X", [](const World& s) { return F{double(s.move_X)}; }},
+      {"totalMove", [](const World& s) { return F{double(s.totalMove)}; }},
+      // Where the map is scrolled to.
+      {"mapX",
+       [](const World& s) {
+         auto* m = s.find("MAP");
+         return F{m ? m->x : 0.0};
+       }},
+  }};
+  if (auto v = table.find(*this, name)) return v;
+  return MapScene::field(name);
+}
+
+}  // namespace murko

@@ -1,0 +1,226 @@
+#include "scenes/shop/ItemScene.hpp"
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+namespace {
+constexpr double kOffStage = -3000;
+constexpr const char* kNotForSale = "購入できません";
+constexpr const char* kBought = "購入済み";
+}  // namespace
+
+ItemScene::ItemScene(Main& oya, int back, int country)
+    : Scene(oya, "ItemScene"), backNo(back), countryNo(country) {
+  oya.setMainSound(5);
+
+  const EnemyTable& tables = *oya.enemyTable;
+  itemNameArray = tables.getItemNameArray();
+  itemEffectNum = tables.getItemEffectNum();
+  effectsIntroduceTextArray = tables.geteffectsIntroduceTextArray();
+  costArray = tables.getCostArray();
+  myaspdArr = tables.myaspdArr;
+  bonusArr = tables.bonusArr;
+  rushArr = tables.rushArr;
+  walkArr = tables.walkArr;
+
+  double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
+  for (const char* name : {"icon1", "icon2", "icon3", "icon4", "waku1", "waku2", "waku3", "waku4", "major_data"})
+    if (auto* c = find(name)) c->y -= surplus;
+  for (const char* name : {"menu_box", "osusume_btn"})
+    if (auto* c = find(name)) c->y += surplus;
+
+  // The loop runs from the start so that the buttons are right under the loading cover.
+  handles.push_back(oya.stage().onEnterFrame([this] { play_loop(); }));
+
+  if (auto* back = find("menu_box.back_btn"))
+    handles.push_back(back->onPress.connect([this](platform::PointerEvent&) {
+      parentMC->clickSE();
+      if (backNo == 1) parentMC->toJapan(countryNo);
+      else if (backNo == 2) parentMC->toWorld(countryNo);
+      else parentMC->toGame(countryNo);
+    }));
+  for (int i = 4; i <= 12; ++i)
+    if (auto* item = find("Item" + std::to_string(i)))
+      handles.push_back(item->onPress.connect([this, i](platform::PointerEvent&) { selectItem(i); }));
+  if (auto* pop = find("check_pop")) {
+    // Every press on the dialog reaches it, the buttons' too: only the effect view closes on any press.
+    handles.push_back(pop->onPress.connect([this](platform::PointerEvent&) {
+      if (!effectView) return;
+      parentMC->clickSE();
+      closeCheck();
+    }));
+  }
+  if (auto* buyBtn = find("check_pop.buy_btn"))
+    handles.push_back(buyBtn->onPress.connect([this](platform::PointerEvent&) { buy(); }));
+  if (auto* cancel = find("check_pop.cancel_btn"))
+    handles.push_back(cancel->onPress.connect([this](platform::PointerEvent&) {
+      parentMC->clickSE();
+      closeCheck();
+    }));
+  if (auto* sound = find("menu_box.sound_btn"))
+    handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
+      parentMC->clickSE();
+      parentMC->flipSound(sound);
+    }));
+  if (auto* apps = find("osusume_btn"))
+    handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      parentMC->clickSE();
+      parentMC->osusumeFlg = 1;
+      parentMC->call_appJisha_start();
+    }));
+
+  stock = oya.so->number("stock");
+  showStock();
+
+  for (int i = 4; i <= 12; ++i) {
+    auto* item = find("Item" + std::to_string(i));
+    if (!item) continue;
+    int line = (i - 1) / 3;  // 1 bonus, 2 rush, 3 walk
+    if (auto* icon = item->find("item_icon")) {
+      icon->gotoAndStop(line);
+      // Each line's icon clip holds one picture per level.
+      if (auto* lv = icon->find("lv_icon")) lv->gotoAndStop(itemLevel(i));
+    }
+    if (auto* name = item->find("name_txt"); name && i < static_cast<int>(itemEffectNum.size()))
+      name->setText(itemEffectNum[i]);
+  }
+  if (auto* help = find("menu_box.help_btn")) help->visible = false;
+  play_loop();
+}
+
+const char* ItemScene::levelKey(int itemNo) {
+  if (itemNo <= 3) return "AspdUP";
+  if (itemNo <= 6) return "bonus";
+  if (itemNo <= 9) return "rushUP";
+  return "walkUP";
+}
+
+int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
+
+void ItemScene::_start() {
+  removeLoading();
+  if (auto* sound = find("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+}
+
+void ItemScene::_remove() { handles.clear(); }
+
+void ItemScene::play_loop() {
+  auto& so = *parentMC->so;
+  refreshLine(4, so.whole("bonus"));
+  refreshLine(7, so.whole("rushUP"));
+  refreshLine(10, so.whole("walkUP"));
+}
+
+void ItemScene::refreshLine(int first, int level) {
+  if (level < 0 || level > 3) return;
+  for (int k = 1; k <= 3; ++k) {
+    int i = first + k - 1;
+    auto* item = find("Item" + std::to_string(i));
+    if (!item) continue;
+    item->alpha = 1;
+    if (k == level + 1) {
+      item->gotoAndStop(1);
+      if (auto* cost = item->find("cost_txt")) cost->setText(priceText(costArray[i]));
+    } else if (k == level) {
+      item->gotoAndStop(3);
+    } else {
+      item->gotoAndStop(2);
+      if (k > level + 1) item->alpha = 0.5;
+      if (auto* note = item->find("not_txt")) note->setText(k < level ? kBought : kNotForSale);
+    }
+  }
+}
+
+void ItemScene::selectItem(int itemNo) {
+  int bought = parentMC->so->whole(levelKey(itemNo));
+  int k = itemLevel(itemNo);
+  if (k == bought + 1) {
+    parentMC->clickSE();
+    openCheck(itemNo);
+  } else if (k <= bought) {
+    openEffect(itemNo);
+  } else {
+    parentMC->untouchSE();
+  }
+}
+
+void ItemScene::openCheck(int itemNo) {
+  auto* pop = find("check_pop");
+  if (!pop) return;
+  effectView = false;
+  pop->x = 320;
+  pop->y = 480;
+  double price = costArray[itemNo];
+  if (auto* t = pop->find("ItemName")) t->setText(itemNameArray[itemNo]);
+  if (auto* t = pop->find("effect_txt")) t->setText(effectsIntroduceTextArray[itemNo]);
+  if (auto* t = pop->find("Cost_txt")) t->setText("仲間を" + MyUtil::spritNumber(price) + "体売ります");
+  if (auto* t = pop->find("Cost2_txt")) t->setText("このアイテムを購入しますか？");
+  nowChoiceItemNo = itemNo;
+  if (auto* b = pop->find("buy_btn")) {
+    b->visible = true;
+    b->alpha = price > stock ? 0.5 : 1;
+  }
+  if (auto* b = pop->find("cancel_btn")) b->visible = true;
+  if (auto* hint = pop->find("close_hint")) hint->visible = false;
+}
+
+void ItemScene::openEffect(int itemNo) {
+  parentMC->clickSE();
+  auto* pop = find("check_pop");
+  if (!pop) return;
+  effectView = true;
+  pop->x = 320;
+  pop->y = 480;
+  if (auto* t = pop->find("ItemName")) t->setText(itemNameArray[itemNo]);
+  if (auto* t = pop->find("effect_txt")) t->setText(effectsIntroduceTextArray[itemNo]);
+  if (auto* t = pop->find("Cost_txt")) t->setText("");
+  if (auto* t = pop->find("Cost2_txt")) t->setText("購入済みです");
+  if (auto* b = pop->find("buy_btn")) b->visible = false;
+  if (auto* b = pop->find("cancel_btn")) b->visible = false;
+  if (auto* hint = pop->find("close_hint")) hint->visible = true;
+}
+
+void ItemScene::closeCheck() {
+  effectView = false;
+  if (auto* pop = find("check_pop")) pop->x = kOffStage;
+}
+
+void ItemScene::buy() {
+  int i = nowChoiceItemNo;
+  if (i < 1 || i > 12) return;
+  auto& so = *parentMC->so;
+  double have = so.number("stock");
+  double price = costArray[i];
+  // Written so that an unreadable stock refuses too: no purchase may leave it below 0.
+  if (!(have >= price)) {
+    parentMC->untouchSE();
+    return;
+  }
+  parentMC->buySE();
+  so.set("stock", have - price);
+  so.set(levelKey(i), itemLevel(i));
+  so.flush();
+  stock = have - price;
+  showStock();
+  closeCheck();
+}
+
+void ItemScene::showStock() {
+  if (auto* t = find("major_data.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+}
+
+std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }
+
+std::optional<platform::FieldValue> ItemScene::field(std::string_view name) const {
+  using F = platform::FieldValue;
+  static const platform::FieldTable<ItemScene> table{{
+      {"backNo", [](const ItemScene& s) { return F{double(s.backNo)}; }},
+      {"countryNo", [](const ItemScene& s) { return F{double(s.countryNo)}; }},
+      {"nowChoiceItemNo", [](const ItemScene& s) { return F{double(s.nowChoiceItemNo)}; }},
+      {"stock", [](const ItemScene& s) { return F{s.stock}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko

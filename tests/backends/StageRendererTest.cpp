@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "backends/desktop/FontLocator.hpp"
+#include "backends/desktop/OffscreenCanvas.hpp"
+#include "backends/desktop/Screenshot.hpp"
+#include "backends/desktop/StageRenderer.hpp"
+#include "platform/AssetLibrary.hpp"
+#include "platform/Stage.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Clip;
+using platform::ShapeContent;
+
+int red(std::uint32_t p) { return (p >> 16) & 0xff; }
+int green(std::uint32_t p) { return (p >> 8) & 0xff; }
+int blue(std::uint32_t p) { return p & 0xff; }
+
+// Pixels in the rectangle that are not black.
+int litPixels(const desktop::StageImage& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if ((image.at(x, y) & 0xffffff) != 0) ++n;
+  return n;
+}
+
+std::unique_ptr<Clip> shapeClip(double x, double y, platform::Rect rect, std::uint32_t argb) {
+  auto clip = std::make_unique<Clip>();
+  clip->x = x;
+  clip->y = y;
+  clip->setShape(ShapeContent{rect, argb, 0, 0, 0, false});
+  return clip;
+}
+
+class StageRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    dir = fs::temp_directory_path() / ("murko_render_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "pictures");
+    // A white square: every tint shows plainly on it.
+    std::ofstream(dir / "pictures" / "white.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+           R"(<rect width="40" height="40" fill="#ffffff"/></svg>)";
+    assets = std::make_unique<platform::AssetLibrary>(dir.string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  desktop::StageImage draw() {
+    std::string error;
+    auto image = desktop::drawStageImage(stage, "", &error);
+    EXPECT_TRUE(image) << error;
+    return image ? *image : desktop::StageImage{};
+  }
+
+  Clip& picture(double x, double y) {
+    auto clip = std::make_unique<Clip>();
+    clip->x = x;
+    clip->y = y;
+    clip->setPicture(assets->picture("white"));
+    return stage.add(std::move(clip));
+  }
+
+  Clip& text(double x, double y, const std::string& words) {
+    auto clip = std::make_unique<Clip>();
+    clip->x = x;
+    clip->y = y;
+    platform::TextContent content;
+    content.text = words;
+    content.size = 32;
+    content.width = 300;
+    content.height = 44;
+    content.color = 0xffffff;
+    clip->setTextContent(content);
+    return stage.add(std::move(clip));
+  }
+
+  fs::path dir;
+  std::unique_ptr<platform::AssetLibrary> assets;
+  platform::TimerQueue timers{[] { return 0.0; }};
+  platform::Stage stage{timers};
+};
+
+TEST_F(StageRendererTest, AJapaneseFontIsFoundAndCoversKanaAndKanji) {
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  EXPECT_TRUE(desktop::FontLocator::coversJapanese(face->path, face->index));
+}
+
+TEST_F(StageRendererTest, AFontFileWithoutJapaneseIsRefusedWithAReason) {
+  std::string error;
+  EXPECT_FALSE(desktop::FontLocator::locate((dir / "missing.ttf").string(), &error));
+  EXPECT_NE(error.find("missing.ttf"), std::string::npos);
+}
+
+TEST_F(StageRendererTest, TheScreenshotIsWrittenAndShowsShapePictureAndText) {
+  stage.add(shapeClip(20, 20, {0, 0, 100, 100}, 0xff0000ff));
+  picture(200, 20);
+  text(20, 300, "感染率:0%");
+  auto png = (dir / "shot.png").string();
+  std::string error;
+  ASSERT_TRUE(desktop::saveScreenshot(stage, *assets, "", png, &error)) << error;
+  auto image = desktop::loadImage(png, &error);
+  ASSERT_TRUE(image) << error;
+  ASSERT_EQ(image->width, 640);
+  ASSERT_EQ(image->height, 960);
+  EXPECT_EQ(image->at(70, 70) & 0xffffff, 0x0000ffu);   // the shape
+  EXPECT_EQ(image->at(220, 40) & 0xffffff, 0xffffffu);  // the picture
+  EXPECT_EQ(image->at(300, 40) & 0xffffff, 0u);         // beside it
+  // Glyphs inside the text box, and none far below it.
+  EXPECT_GT(litPixels(*image, 20, 300, 320, 344), 200);
+  EXPECT_EQ(litPixels(*image, 20, 400, 320, 500), 0);
+}
+
+TEST_F(StageRendererTest, HiddenTransparentAndOffStageClipsDrawNothing) {
+  Clip& hidden = stage.add(shapeClip(20, 20, {0, 0, 100, 100}, 0xffffffff));
+  hidden.visible = false;
+  Clip& faded = stage.add(shapeClip(200, 20, {0, 0, 100, 100}, 0xffffffff));
+  faded.alpha = 0;
+  // Children of a hidden parent are hidden too, whatever their own state.
+  Clip& parent = stage.add(std::make_unique<Clip>());
+  parent.visible = false;
+  parent.addChild(shapeClip(20, 300, {0, 0, 100, 100}, 0xffffffff));
+  Clip& parked = stage.add(shapeClip(-3000, 20, {0, 0, 100, 100}, 0xffffffff));
+  parked.addChild(std::make_unique<Clip>());
+  auto image = draw();
+  EXPECT_EQ(litPixels(image, 0, 0, 640, 960), 0);
+}
+
+TEST_F(StageRendererTest, NegativeScaleMirrorsAndRotationTurns) {
+  // A red bar with a green end on its left side.
+  auto bar = [&](double x, double y) -> Clip& {
+    Clip& clip = stage.add(shapeClip(x, y, {0, 0, 100, 40}, 0xffff0000));
+    clip.addChild(shapeClip(0, 0, {0, 0, 20, 40}, 0xff00ff00));
+    return clip;
+  };
+  bar(20, 20);
+  Clip& mirrored = bar(500, 100);  // scaleX -1: spans 400..500, green end on the right
+  mirrored.scaleX = -1;
+  Clip& turned = bar(300, 300);  // 90 degrees clockwise: spans down from y 300, green on top
+  turned.rotation = 90;
+  auto image = draw();
+  EXPECT_EQ(image.at(25, 40) & 0xffffff, 0x00ff00u);
+  EXPECT_EQ(image.at(100, 40) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(image.at(495, 120) & 0xffffff, 0x00ff00u);
+  EXPECT_EQ(image.at(410, 120) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(image.at(280, 305) & 0xffffff, 0x00ff00u);
+  EXPECT_EQ(image.at(280, 390) & 0xffffff, 0xff0000u);
+}
+
+TEST_F(StageRendererTest, ColourTransformsTintPicturesShapesAndTheirChildren) {
+  struct Case {
+    const char* what;
+    platform::ColorTransform transform;
+    int r, g, b;
+  };
+  platform::ColorTransform redTint;
+  redTint.greenMultiplier = 0;
+  redTint.blueMultiplier = 0;
+  platform::ColorTransform half;
+  half.redMultiplier = half.greenMultiplier = half.blueMultiplier = 0.5;
+  platform::ColorTransform whiteFlash;  // black drawn with offsets 255 turns white
+  whiteFlash.redMultiplier = whiteFlash.greenMultiplier = whiteFlash.blueMultiplier = 0;
+  whiteFlash.redOffset = whiteFlash.greenOffset = whiteFlash.blueOffset = 255;
+  const Case cases[] = {{"red tint", redTint, 255, 0, 0}, {"half", half, 128, 128, 128}, {"white flash", whiteFlash, 255, 255, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage.removeAllChildren();
+    Clip& pic = picture(20, 20);
+    pic.colorTransform = c.transform;
+    Clip& shape = stage.add(shapeClip(200, 20, {0, 0, 40, 40}, 0xffffffff));
+    shape.colorTransform = c.transform;
+    // The parent's transform reaches the child picture.
+    Clip& parent = stage.add(std::make_unique<Clip>());
+    parent.colorTransform = c.transform;
+    Clip& inner = parent.add(std::make_unique<Clip>());
+    inner.x = 300;
+    inner.y = 20;
+    inner.setPicture(assets->picture("white"));
+    auto image = draw();
+    for (int x : {40, 220, 320}) {
+      std::uint32_t p = image.at(x, 40);
+      EXPECT_NEAR(red(p), c.r, 2) << "x " << x;
+      EXPECT_NEAR(green(p), c.g, 2) << "x " << x;
+      EXPECT_NEAR(blue(p), c.b, 2) << "x " << x;
+    }
+  }
+}
+
+TEST_F(StageRendererTest, AlphaMultipliesDownTheTree) {
+  Clip& parent = stage.add(std::make_unique<Clip>());
+  parent.alpha = 0.5;
+  Clip& child = parent.add(shapeClip(20, 20, {0, 0, 40, 40}, 0xffffffff));
+  child.alpha = 0.5;
+  auto image = draw();
+  EXPECT_NEAR(red(image.at(40, 40)), 64, 3);
+}
+
+TEST_F(StageRendererTest, TextIsRasterisedOnlyWhenItChanges) {
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  auto canvas = desktop::OffscreenCanvas::create(*face, &error);
+  ASSERT_TRUE(canvas) << error;
+  Clip& field = text(20, 300, "感染率:0%");
+  picture(200, 20);
+  picture(300, 20);  // the same picture twice: decoded once
+  canvas->draw(stage);
+  canvas->draw(stage);
+  field.x = 40;  // moving is no change of the text
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->renderer().textsRasterised(), 1);
+  EXPECT_EQ(canvas->renderer().picturesDecoded(), 1);
+  field.setText("感染率:12%");
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->renderer().textsRasterised(), 2);
+  // A new field in a freed one's place shows its own text.
+  auto old = stage.removeChild(field);
+  old.reset();
+  text(20, 300, "別");
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->renderer().textsRasterised(), 3);
+}
+
+}  // namespace

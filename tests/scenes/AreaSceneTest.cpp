@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include <sqlite3.h>
+
+#include "Driver.hpp"
+#include "GameSession.hpp"
+#include "scenes/area/GameScene.hpp"
+#include "shell/Main.hpp"
+
+namespace {
+
+// An area entered straight from the shell on a seeded record, its gate passed.
+struct Area : GameSession {
+  explicit Area(int area, const Seeds& seeds = {}) : GameSession(seeds) {
+    main().toGame(area);
+    frames(10);
+    EXPECT_NE(main().gameScene, nullptr);
+  }
+  murko::GameScene& scene() { return *main().gameScene; }
+  void press(double x, double y) { tap(x, y); }
+  void pressOn(const std::string& path) { tapOn(path); }
+  // What the record holds on storage (read beside the running game), -1 when absent.
+  double stored(const std::string& key) {
+    sqlite3* db = nullptr;
+    double value = -1;
+    if (sqlite3_open_v2((dataDir() + "/murko.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* q = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT value FROM record WHERE key = ?1", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) value = sqlite3_column_double(q, 0);
+      }
+      sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return value;
+  }
+
+  // Leaves human n alone on the field: the others stop and leave.
+  murko::Target& only(int n) {
+    for (auto* t : scene().targetArray)
+      if (t != scene().targetArray[n]) {
+        t->timerFlg = 0;
+        t->x = -3000;
+      }
+    auto& t = *scene().targetArray[n];
+    t.x = 300;
+    t.y = 500;
+    return t;
+  }
+  void zombieTo(double x, double y) {
+    auto& z = *scene().zombie;
+    z.x = x;
+    z.y = y;
+    scene().kidou->ball_x_now = x;
+    scene().kidou->ball_y_now = y;
+    scene().kidou->is_play = 0;
+  }
+  // The zombie stands on human n; the catch happens within two frames.
+  void catchHuman(murko::Target& t) {
+    zombieTo(t.x, t.y);
+    t.kyoriX = 0;
+    t.kyoriY = 0;
+    frames(1);
+  }
+};
+
+const Seeds kRushReady = {{"LAST_RUSH_TIME", 1.0}};
+
+}  // namespace
+
+TEST(AreaScene, ACatchPaysTheWorthIntoTheRecordAndFlushesIt) {
+  struct Case {
+    double bonus;
+    double gain;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1}, {1, 2}}) {
+    Area a(1, {{"stock", 10}, {"bonus", c.bonus}, {"standBy2", 1}});
+    auto& t = a.only(0);
+    a.sounds();
+    a.catchHuman(t);
+    EXPECT_EQ(t.stat, 2);
+    EXPECT_EQ(a.record("stock"), 10 + c.gain);
+    EXPECT_EQ(a.record("totalZombie"), c.gain);
+    EXPECT_EQ(a.record("Area_Norma1"), 1);
+    EXPECT_EQ(a.stored("stock"), 10 + c.gain);
+    EXPECT_EQ(a.stored("Area_Norma1"), 1);
+    auto s = a.sounds();
+    EXPECT_NE(std::find(s.begin(), s.end(), "HoshokuSound"), s.end());
+    a.frames(1);
+    EXPECT_EQ(a.text("Stock_Box.stock_txt"), std::to_string(int(10 + c.gain)) + "体");
+    EXPECT_NE(a.scene().fugou1->x, -3000) << "the number pops up";
+    EXPECT_EQ(a.scene().numArray1[0]->currentFrame(), int(c.gain));
+    a.frames(12);
+    EXPECT_EQ(a.scene().fugou1->x, -3000) << "and is gone after a moment";
+  }
+}
+
+TEST(AreaScene, TheThirtyNinthCatchCallsTheNextAreaAndItsNoticeLeadsToTheMap) {
+  Area a(1, {{"Area_Norma1", 38}, {"stock", 100}});
+  EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "感染率20%以上で次エリア出現");
+  auto& t = a.only(0);
+  a.catchHuman(t);
+  a.frames(1);  // the scene sees the new stock on its next frame
+  EXPECT_EQ(a.record("standBy2"), 1);
+  EXPECT_EQ(a.stored("standBy2"), 1);
+  EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "満たしています。");
+  a.frames(1);
+  EXPECT_EQ(a.scene().calledpopFlg, 1);
+  EXPECT_EQ(a.driver->clip("notice_pop")->currentFrame(), 4);
+  EXPECT_EQ(a.driver->clip("notice_pop")->x, 320);
+
+  a.frames(18);  // the wait has not passed 20 yet
+  a.press(320, 480);
+  EXPECT_STREQ(a.main().liveScene()->sceneClass(), "GameScene");
+  a.frames(4);
+  a.press(320, 480);
+  EXPECT_EQ(a.main().gameScene, nullptr);
+  EXPECT_STREQ(a.main().liveScene()->sceneClass(), "Japan");
+}
+
+TEST(AreaScene, EnteringAgainAfterTheCallShowsNoLineAndNoNotice) {
+  Area a(1, {{"Area_Norma1", 60}, {"standBy2", 1}});
+  a.frames(30);
+  EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "");
+  EXPECT_EQ(a.scene().calledpopFlg, 0);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
+}
+
+TEST(AreaScene, OnlyTheAreaBeforeTheNextOneShowsTheCondition) {
+  Area a(3, {{"Next_Area_Jpn", 2}, {"Area_Norma3", 150}});
+  EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "");
+  EXPECT_EQ(a.record("standBy2"), 0);
+}
+
+TEST(AreaScene, InfectionRateRoundsUpInTheGamesOrderAndStopsAtAHundred) {
+  struct Case {
+    int area;
+    Seeds seeds;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, {{"Area_Norma1", 14}}, "感染率:8%"},
+           {1, {{"Area_Norma1", 28}}, "感染率:15%"},
+           {10, {{"Area_Norma10", 70}}, "感染率:15%"},
+           {1, {{"Area_Norma1", 250}}, "感染率:100%"},
+           {1, {{"Area_Norma1", 3}, {"Area_Comp1", 1}}, "感染率:100%"},
+       }) {
+    Area a(c.area, c.seeds);
+    EXPECT_EQ(a.text("Stock_Box.kansen_txt"), c.shown);
+  }
+}
+
+TEST(AreaScene, TheLastAreaWatchesTheEarthStage) {
+  Seeds allOpen = {{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 11}};
+  auto with = [&](double caught) {
+    Seeds s = allOpen;
+    s.push_back({"Area_Norma18", caught});
+    return s;
+  };
+  {
+    Area a(18, with(90));
+    EXPECT_EQ(a.scene().NextAreaNo, 0);
+    EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "全世界感染拡大まで・・・。");
+    EXPECT_EQ(a.record("standBy19"), 0);
+  }
+  {
+    Area a(18, with(91));
+    EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "全世界感染拡大中！！");
+    EXPECT_EQ(a.stored("standBy19"), 1);
+    a.frames(30);
+    EXPECT_FALSE(a.driver->clip("notice_pop")->visible) << "no notice for the earth";
+  }
+  {
+    Area a(17, with(500));
+    EXPECT_EQ(a.text("Stock_Box.HissuKansen_txt"), "");
+  }
+}
+
+TEST(AreaScene, NextAreaFollowsTheFrontiers) {
+  struct Case {
+    Seeds seeds;
+    int next;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{{"Next_Area_Jpn", 2}}, 2},
+           {{{"Next_Area_Jpn", 9}}, 9},
+           {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 2}}, 10},
+           {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 10}}, 18},
+           {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 11}}, 0},
+           {{{"Next_Area_Jpn", 10}}, 10},  // the world map has not counted yet
+       }) {
+    Area a(1, c.seeds);
+    EXPECT_EQ(a.scene().NextAreaNo, c.next);
+  }
+}
+
+TEST(AreaScene, WalkerSpeedFollowsTheWalkLevel) {
+  for (auto [level, speed] : std::vector<std::pair<int, int>>{{0, 4}, {1, 6}, {2, 7}, {3, 10}}) {
+    Area a(1, {{"walkUP", double(level)}});
+    EXPECT_EQ(a.scene().kidou->speed, speed) << "walk level " << level;
+  }
+}
+
+TEST(AreaScene, ATapSendsTheZombieThere) {
+  Area a(1);
+  a.press(420, 560);
+  a.frames(1);
+  EXPECT_EQ(a.scene().kidou->is_play, 1);
+  EXPECT_EQ(a.scene().kidou->targetX, 420);
+  EXPECT_EQ(a.scene().kidou->targetY, 560);
+  EXPECT_EQ(a.scene().kidou->moveX, 4);
+}
+
+TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
+  for (auto [level, length] : std::vector<std::pair<int, int>>{{0, 20}, {3, 35}}) {
+    Seeds s = kRushReady;
+    s.push_back({"rushUP", double(level)});
+    Area a(1, s);
+    EXPECT_EQ(a.scene().rushStat, 1);
+    EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 2);
+    a.scene().frameCnt = 0;
+    a.sounds();
+    a.pressOn("rush_btn");
+    EXPECT_EQ(a.scene().rushStat, 2);
+    EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 3);
+    EXPECT_EQ(a.driver->clip("menu_box.shop_btn")->currentFrame(), 2);
+    EXPECT_EQ(a.driver->clip("menu_box.world_btn")->currentFrame(), 4);
+    EXPECT_EQ(a.record("rushCounter"), 1);
+    auto started = a.sounds();
+    EXPECT_NE(std::find(started.begin(), started.end(), "RushSound"), started.end());
+    a.frames(24);
+    EXPECT_EQ(a.text("rush_btn.dispTime"), std::to_string(length - 1) + "秒");
+    a.frames(24 * (length - 2));
+    EXPECT_EQ(a.text("rush_btn.dispTime"), "1秒");
+    EXPECT_EQ(a.scene().rushStat, 2);
+    a.frames(24);
+    EXPECT_EQ(a.scene().rushStat, 0);
+    EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 1);
+    EXPECT_EQ(a.driver->clip("menu_box.world_btn")->currentFrame(), 3);
+    EXPECT_EQ(a.stored("LAST_RUSH_TIME"), a.main().now());
+    a.frames(24);
+    EXPECT_EQ(a.text("rush_btn.dispTime"), "あと39:59");
+    a.frames(80);
+    EXPECT_FALSE(a.driver->clip("mirror1")->visible) << "the rush frames slid out";
+  }
+}
+
+TEST(AreaScene, ARushIsNotReadyBeforeItsCoolTime) {
+  Area a(1);  // the defaults set the last rush to the launch
+  EXPECT_EQ(a.scene().rushStat, 0);
+  EXPECT_EQ(a.text("rush_btn.dispTime").rfind("あと", 0), 0u);
+  a.pressOn("rush_btn");
+  EXPECT_EQ(a.scene().rushStat, 0);
+}
+
+TEST(AreaScene, LockedButtonsDoNothingWhileRushingAndHelpHaltsTheRush) {
+  Area a(1, kRushReady);
+  a.pressOn("rush_btn");
+  for (const char* button : {"menu_box.shop_btn", "menu_box.world_btn", "menu_box.news_btn", "osusume_btn"}) {
+    a.pressOn(button);
+    ASSERT_NE(a.main().gameScene, nullptr) << button;
+  }
+  a.frames(48);
+  int counted = a.scene().rushCnt;
+  a.pressOn("menu_box.help_btn");
+  EXPECT_EQ(a.scene().open_helpFlg, 1);
+  a.frames(100);
+  EXPECT_EQ(a.scene().rushCnt, counted);
+  a.press(320, 480);  // the sheet covers the stage
+  EXPECT_EQ(a.scene().open_helpFlg, 0);
+  a.frames(48);
+  EXPECT_EQ(a.scene().rushCnt, counted + 2);
+  a.pressOn("menu_box.sound_btn");
+  EXPECT_EQ(a.main().soundNg, 1);
+  EXPECT_EQ(a.driver->clip("menu_box.sound_btn")->currentFrame(), 2);
+}
+
+TEST(AreaScene, ANoticeCalledDuringARushWaitsForItsEnd) {
+  Seeds s = kRushReady;
+  s.push_back({"Area_Norma1", 38});
+  Area a(1, s);
+  a.pressOn("rush_btn");
+  auto& t = a.only(0);
+  a.catchHuman(t);
+  a.frames(1);
+  EXPECT_EQ(a.record("standBy2"), 1);
+  a.frames(24);
+  EXPECT_EQ(a.scene().standByPopFlg, 1);
+  EXPECT_EQ(a.scene().calledpopFlg, 0);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
+  a.frames(24 * 20);
+  EXPECT_EQ(a.scene().rushStat, 0);
+  EXPECT_EQ(a.scene().calledpopFlg, 1);
+  EXPECT_TRUE(a.driver->clip("notice_pop")->visible);
+}
+
+TEST(AreaScene, MapAndShopLeaveForTheirScenes) {
+  {
+    Area a(12);
+    a.pressOn("menu_box.world_btn");
+    ASSERT_NE(a.main().world, nullptr);
+  }
+  {
+    Area a(4);
+    a.pressOn("menu_box.shop_btn");
+    ASSERT_NE(a.main().itemScene, nullptr);
+  }
+}
+
+TEST(AreaScene, TheFirstCatchNoticeShowsOncePerRun) {
+  Area a(1, {{"stock", 1}});
+  EXPECT_EQ(a.driver->clip("notice_pop")->currentFrame(), 3);
+  EXPECT_TRUE(a.driver->clip("notice_pop")->visible);
+  EXPECT_EQ(a.main().eatPopFlg, 1);
+  a.frames(22);
+  a.press(320, 480);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
+  EXPECT_NE(a.main().gameScene, nullptr) << "the first-catch notice only closes";
+  a.main().toGame(1);
+  a.frames(10);
+  EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
+  Area none(1, {{"stock", 2}});
+  EXPECT_FALSE(none.driver->clip("notice_pop")->visible);
+}
+
+// --- humans ---
+
+TEST(AreaHumans, AWalkingHumanFleesWithinOneHundredEighty) {
+  struct Case {
+    double dx, dy;
+    int stat;
+  };
+  for (const Case& c : std::vector<Case>{{180, 180, 1}, {181, 180, 0}, {180, 181, 0}}) {
+    Area a(1);
+    auto& t = a.only(0);
+    t.x = 300;
+    t.y = 500;
+    t.stat = 0;
+    t.timer_cnt = 3;
+    a.zombieTo(300 + c.dx, 500 + c.dy);
+    t.kyoriX = c.dx;
+    t.kyoriY = c.dy;
+    t.play_loop(1);
+    EXPECT_EQ(t.stat, c.stat) << c.dx << "," << c.dy;
+  }
+}
+
+TEST(AreaHumans, ACaughtHumanIsPulledOutOnItsOwnSide) {
+  for (auto [x, even] : std::vector<std::pair<double, bool>>{{319, true}, {320, false}}) {
+    Area a(1);
+    auto& t = a.only(0);
+    t.x = x;
+    t.y = 500;
+    a.catchHuman(t);
+    ASSERT_EQ(t.stat, 2);
+    EXPECT_EQ(t.targetX, even ? -20 : 660) << x;
+    EXPECT_EQ(t.scaleX, even ? 1 : -1);
+  }
+}
+
+TEST(AreaHumans, ACaughtHumanFreezesThenComesBackAsANewOne) {
+  Area a(1);
+  auto& t = a.only(0);
+  a.catchHuman(t);
+  EXPECT_EQ(a.scene().eatFlg, 1);
+  a.frames(24);
+  EXPECT_EQ(a.scene().eatFlg, 1);
+  a.zombieTo(320, 740);
+  a.frames(1);
+  EXPECT_EQ(a.scene().eatFlg, 0);
+  for (int i = 0; i < 2000 && t.stat == 2; ++i) a.frames(1);
+  EXPECT_EQ(t.stat, 0);
+  EXPECT_TRUE(t.visible);
+  EXPECT_EQ(t.rushOnly, 0);
+}
+
+TEST(AreaHumans, FleeSpeedComesFromTheEscapeSpeed) {
+  Area a(1);
+  EXPECT_EQ(a.scene().humanSpd, 5);
+  for (auto* t : a.scene().targetArray) EXPECT_EQ(t->speed2, 3);
+}
+
+TEST(AreaHumans, RushOnlyHumansComeWithTheRushAndLeaveWhenCaughtAfterIt) {
+  Area a(1, kRushReady);
+  for (auto* t : a.scene().rushOnlyTargetArray) EXPECT_EQ(t->timerFlg, 0);
+  a.pressOn("rush_btn");
+  for (auto* t : a.scene().rushOnlyTargetArray) {
+    EXPECT_EQ(t->timerFlg, 1);
+    EXPECT_EQ(t->rushOnly, 1);
+    EXPECT_TRUE(t->visible);
+  }
+  a.frames(24 * 21);
+  ASSERT_EQ(a.scene().rushStat, 0);
+  auto& t = *a.scene().rushOnlyTargetArray[0];
+  for (auto* other : a.scene().targetArray) other->timerFlg = 0;
+  for (auto* other : a.scene().rushOnlyTargetArray)
+    if (other != &t) other->timerFlg = 0;
+  a.catchHuman(t);
+  ASSERT_EQ(t.stat, 2);
+  for (int i = 0; i < 2000 && !t.notRunningFlg; ++i) a.frames(1);
+  EXPECT_EQ(t.notRunningFlg, 1);
+  EXPECT_FALSE(t.visible);
+}
+
+TEST(AreaHumans, InARushHumansOnTheFieldWalkAtHalfSpeed) {
+  Area a(1, kRushReady);
+  a.pressOn("rush_btn");
+  auto& t = a.only(0);
+  a.zombieTo(320, 740);
+  t.x = 300;
+  t.y = 400;
+  t.repopFlg = 1;
+  t.stat = 0;
+  t.timer_cnt = 0;
+  t.kyoriX = 500;
+  t.kyoriY = 500;
+  t.idou(300, 600, 2);  // vertical walk: speed 2 halved
+  EXPECT_EQ(t.moveY, 1);
+}
+
+// --- a player who just chases the nearest human ---
+
+TEST(AreaPlay, ChasingTheNearestHumanReachesTheConquestNormaInAFewMinutes) {
+  Area a(1);
+  auto& s = a.scene();
+  int frame = 0;
+  const int limit = 24 * 60 * 10;
+  for (; frame < limit && a.record("standBy2") == 0; ++frame) {
+    if (frame % 8 == 0) {
+      murko::Target* nearest = nullptr;
+      double best = 1e9;
+      for (auto* t : s.targetArray) {
+        if (t->stat == 2 || t->x < 10 || t->x > 630) continue;
+        double d = std::hypot(t->x - s.zombie->x, t->y - s.zombie->y);
+        if (d < best) best = d, nearest = t;
+      }
+      if (nearest) a.press(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
+    }
+    a.frames(1);
+    if (a.main().gameScene == nullptr) break;
+  }
+  std::cout << "conquest norma of area 1 after " << frame << " frames (" << frame / 24 << " s of play)\n";
+  EXPECT_EQ(a.record("standBy2"), 1);
+  EXPECT_LT(frame, 24 * 60 * 5);
+}

@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Draws the world map's pictures and writes its layout.
+
+Writes assets/pictures/world/*.svg and assets/layouts/World.json: a flat
+world map centred on the Pacific, wider than the stage (1360 units, scrolled
+inside MAP), with the nine countries and Japan as pressable shapes in roughly
+their places, their three overlay sets, the arrow, and the same panel, header,
+menu, help and notice as the Japan map. Edit the script, not the output.
+"""
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from japan_map import INK, PADLOCK, FLAG, SKULL, text, button, WORLD  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+PIC = os.path.join(ROOT, "pictures", "world")
+W, H = 1360, 960  # the map; MAP's origin is its centre
+
+# Longitude to map x: 3.2 units a degree around the Pacific; west of 30°E the
+# map is squeezed so that Europe and Africa fit before the wrap.
+def px(lon):
+    if lon < -20:
+        lon += 360
+    if lon >= 30:
+        return (lon - 150) * 3.2
+    return -384 + (lon - 30) * 1.8
+
+
+def py(lat):
+    return 150 - 3.4 * lat
+
+
+PERIOD = px(-20.0001) - px(-20)  # the width of one whole turn of the earth
+
+# Land that only sets the scene (lon, lat).
+BASE = {
+    "NorthAmerica": [(-165, 62), (-160, 70), (-140, 70), (-125, 72), (-100, 75), (-80, 74), (-70, 65), (-62, 58), (-56, 50),
+                     (-65, 45), (-70, 42), (-76, 36), (-81, 30), (-80, 25), (-83, 29), (-90, 30), (-97, 27), (-97, 22),
+                     (-94, 18), (-88, 16), (-83, 10), (-78, 8), (-82, 8), (-86, 12), (-92, 15), (-105, 20), (-110, 24),
+                     (-114, 31), (-117, 33), (-122, 38), (-124, 44), (-125, 49), (-132, 55), (-140, 60), (-150, 60),
+                     (-158, 57), (-165, 55)],
+    "Greenland": [(-55, 60), (-45, 60), (-22, 70), (-21, 80), (-40, 83), (-65, 80), (-72, 77), (-58, 70)],
+    "SouthAmerica": [(-80, 10), (-72, 12), (-62, 10), (-50, 2), (-35, -5), (-39, -15), (-48, -26), (-58, -35), (-65, -42),
+                     (-68, -54), (-74, -50), (-74, -40), (-71, -25), (-70, -18), (-77, -12), (-81, -5), (-79, 2)],
+    "Eurasia": [(-10, 36), (-9, 43), (-2, 44), (-4, 48), (2, 51), (8, 54), (8, 58), (5, 62), (14, 68), (22, 71), (32, 70),
+                (42, 67), (55, 70), (70, 73), (90, 76), (110, 77), (130, 72), (150, 71), (170, 70), (179, 66), (178, 62),
+                (162, 58), (158, 52), (150, 60), (140, 58), (136, 54), (140, 48), (132, 43), (128, 38), (126, 35),
+                (122, 32), (120, 26), (112, 21), (108, 20), (106, 16), (109, 12), (105, 9), (100, 13), (100, 3),
+                (104, 1), (98, 8), (98, 16), (94, 20), (90, 22), (86, 20), (80, 15), (77, 8), (73, 18), (70, 22),
+                (66, 25), (57, 25), (56, 27), (50, 30), (48, 28), (52, 24), (56, 24), (59, 22), (52, 16), (44, 12),
+                (43, 16), (39, 21), (35, 28), (34, 31), (36, 36), (30, 37), (26, 40), (23, 36), (20, 40), (14, 42),
+                (16, 38), (12, 40), (8, 44), (3, 43), (-2, 37), (-6, 36)],
+    "Africa": [(-17, 15), (-16, 24), (-12, 29), (-6, 35), (10, 37), (20, 32), (30, 31), (34, 31), (33, 27), (39, 16),
+               (43, 12), (51, 12), (48, 4), (40, -5), (40, -15), (35, -24), (32, -29), (27, -34), (20, -35), (17, -29),
+               (13, -18), (12, -6), (9, 0), (9, 4), (3, 6), (-8, 4), (-13, 8), (-17, 12)],
+    "Ireland": [(-10, 52), (-6, 52), (-6, 55), (-9, 55)],
+    "Iceland": [(-19, 63.5), (-14, 64.5), (-15, 66.5), (-19, 66.5)],
+    "Madagascar": [(44, -25), (48, -25), (50, -15), (47, -13)],
+    "Borneo": [(109, 1), (117, 7), (119, 0), (116, -4), (110, -3)],
+    "Sumatra": [(95, 5), (106, -6), (104, -6), (96, 2)],
+    "Java": [(106, -6), (114, -7), (114, -8.5), (106, -7.5)],
+    "NewGuinea": [(131, -1), (141, -3), (150, -10), (141, -9), (133, -4)],
+    "Philippines": [(120, 18), (122, 18), (126, 7), (122, 7)],
+    "NewZealand": [(172, -34), (178, -38), (174, -42), (167, -46), (171, -43)],
+    "Sakhalin": [(142, 46), (143, 54), (144, 54), (143, 46)],
+}
+
+# The map's buttons: 1 Japan, 2 to 10 the countries of areas 10 to 18.
+# (outline, centre of the button, scale of the outline about its centre, hit radii)
+COUNTRIES = {
+    1: ([(130, 31), (131, 34), (135, 34), (137, 35), (140, 36), (141, 38), (141, 41), (142, 43), (145, 44), (142, 45.5),
+         (140, 43), (139, 40), (138, 37), (135, 35.5), (132, 35), (130, 33)], (138, 37), 1.9, (34, 40)),
+    2: ([(-123, 49), (-95, 49), (-83, 45), (-70, 45), (-67, 44), (-70, 42), (-76, 36), (-81, 30), (-80, 25), (-83, 29),
+         (-90, 30), (-97, 27), (-100, 29), (-106, 31), (-114, 31), (-117, 33), (-122, 38), (-124, 44)], (-97, 39), 1, (58, 38)),
+    3: ([(-5, 50), (1, 51), (2, 53), (-1, 55), (-2, 57), (-3, 58.5), (-6, 58), (-5, 55), (-3, 54), (-5, 52), (-6, 51)],
+        (-2, 54), 2.4, (30, 38)),
+    4: ([(28, 70), (42, 67), (55, 70), (70, 73), (90, 76), (110, 77), (130, 72), (150, 71), (170, 70), (179, 66),
+         (178, 62), (162, 58), (158, 52), (150, 60), (140, 58), (136, 54), (134, 48), (128, 49), (120, 53), (105, 51),
+         (90, 50), (80, 51), (70, 55), (60, 52), (50, 47), (40, 47), (37, 50), (32, 52), (28, 56), (28, 62), (30, 66)],
+        (75, 62), 1, (60, 34)),
+    5: ([(-140, 70), (-125, 72), (-100, 75), (-80, 74), (-70, 65), (-62, 58), (-56, 50), (-65, 45), (-70, 45), (-83, 45),
+         (-95, 49), (-123, 49), (-128, 52), (-132, 55), (-140, 60)], (-108, 58), 1, (60, 34)),
+    6: ([(114, -22), (114, -34), (118, -35), (124, -33), (131, -31), (138, -35), (141, -38), (146, -39), (150, -37),
+         (153, -30), (153, -25), (146, -19), (143, -11), (141, -13), (136, -12), (131, -12), (126, -14), (122, -18)],
+        (134, -25), 1, (56, 40)),
+    7: ([(-70, 2), (-60, 5), (-50, 4), (-35, -5), (-39, -15), (-48, -26), (-54, -33), (-57, -30), (-58, -20), (-60, -14),
+         (-66, -10), (-73, -9), (-70, -4)], (-52, -12), 1, (40, 40)),
+    8: ([(74, 39), (80, 45), (87, 49), (90, 46), (97, 42), (105, 42), (112, 45), (119, 50), (126, 53), (134, 48),
+         (131, 43), (125, 40), (122, 39), (121, 31), (120, 26), (112, 21), (108, 21), (102, 22), (98, 24), (97, 28),
+         (92, 28), (86, 28), (80, 30), (78, 35)], (106, 34), 1, (50, 34)),
+    9: ([(68, 24), (72, 21), (73, 17), (77, 8), (80, 13), (80, 16), (87, 21), (89, 22), (92, 24), (88, 27), (80, 30),
+         (75, 33), (74, 35), (70, 30)], (79, 21), 1.15, (30, 34)),
+    10: ([(25, 31.5), (30, 31.5), (34, 31.3), (34.5, 28), (36, 24), (37, 22), (25, 22)], (30, 26.5), 1.5, (30, 28)),
+}
+
+
+def centre(k):
+    lon, lat = COUNTRIES[k][1]
+    return px(lon), py(lat)
+
+
+def outline(k):
+    pts, (clon, clat), s, _ = COUNTRIES[k]
+    cx, cy = px(clon), py(clat)
+    return [(cx + (px(lon) - cx) * s, cy + (py(lat) - cy) * s) for lon, lat in pts]
+
+
+def box(k):
+    pts = outline(k)
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    return math.floor(min(xs)) - 6, math.floor(min(ys)) - 6, math.ceil(max(xs) - min(xs)) + 12, math.ceil(max(ys) - min(ys)) + 12
+
+
+def svg(name, w, h, body, defs=""):
+    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
+        if defs:
+            f.write(f"<defs>{defs}</defs>")
+        f.write(body + "</svg>\n")
+
+
+def poly(points, fill, stroke=INK, width=3, dx=0.0, dy=0.0, extra=""):
+    pts = " ".join(f"{x + dx:.1f},{y + dy:.1f}" for x, y in points)
+    return f'<polygon points="{pts}" fill="{fill}" stroke="{stroke}" stroke-width="{width}" stroke-linejoin="round"{extra}/>'
+
+
+def country_picture(k, fill, mark=""):
+    x0, y0, w, h = box(k)
+    body = poly(outline(k), fill, width=4, dx=-x0, dy=-y0)
+    if mark:
+        cx, cy = centre(k)
+        body += f'<g transform="translate({cx - x0:.1f},{cy - y0:.1f})">{mark}</g>'
+    return w, h, body
+
+
+def draw():
+    os.makedirs(PIC, exist_ok=True)
+    ox, oy = W / 2, H / 2  # map origin inside the picture
+    body = '<rect width="1360" height="960" fill="url(#sea)"/>'
+    # Meridians and parallels, faint, as on a chart.
+    for lon in range(-180, 180, 30):
+        for x in (px(lon) + ox + n * PERIOD for n in (-1, 0, 1)):
+            if 0 <= x <= W:
+                body += f'<path d="M{x:.1f} 0 V{H}" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>'
+    for lat in range(-60, 90, 30):
+        body += f'<path d="M0 {py(lat) + oy:.1f} H{W}" stroke="#3a4f7a" stroke-width="1" opacity="{0.9 if lat == 0 else 0.5}"/>'
+    # Waves on the open sea.
+    for x, y in [(120, 560), (240, 720), (520, 420), (700, 640), (820, 560), (960, 760), (1000, 420), (1280, 560),
+                 (60, 820), (620, 860), (1180, 860), (380, 880)]:
+        body += f'<path d="M{x} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
+    # Scenery land, and the countries' land beneath their own shapes, each once a turn around the edges.
+    land = list(BASE.values()) + [c[0] for c in COUNTRIES.values()]
+    for pts in land:
+        proj = [(px(lon) + ox, py(lat) + oy) for lon, lat in pts]
+        for n in (-1, 0, 1):
+            xs = [p[0] + n * PERIOD for p in proj]
+            if max(xs) < 0 or min(xs) > W:
+                continue
+            body += poly(proj, "#4f5570", width=3, dx=n * PERIOD)
+    # Outbreak dots scattered on the land, the map's mood.
+    for lon, lat in [(100, 62), (60, 58), (120, 60), (45, 40), (20, 10), (25, -20), (-110, 64), (-150, 64), (-60, -30),
+                     (-100, 20), (-40, 75), (12, 50), (55, 25), (140, 60), (125, -22), (-68, -40)]:
+        for n in (0, 1):
+            x = px(lon) + ox + n * PERIOD
+            if 0 <= x <= W:
+                body += f'<circle cx="{x:.1f}" cy="{py(lat) + oy:.1f}" r="4" fill="#b3202a" stroke="{INK}" stroke-width="1" opacity="0.8"/>'
+    svg("WdSea", W, H, body,
+        '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/>'
+        '<stop offset="1" stop-color="#2b4a78"/></linearGradient>')
+    for k in COUNTRIES:
+        w, h, b = country_picture(k, "#e9dcb5")
+        svg(f"WdLand{k}", w, h, b)
+        w, h, b = country_picture(k, "#3b3f55", PADLOCK)
+        svg(f"WdLocked{k}", w, h, b)
+        w, h, b = country_picture(k, "#8fbf6a", FLAG)
+        svg(f"WdSeiha{k}", w, h, b)
+        w, h, b = country_picture(k, "#b3202a", SKULL)
+        svg(f"WdComplete{k}", w, h, b)
+    # The arrow, pointing right as drawn; the map mirrors it for the left edge.
+    svg("WdArrow", 80, 96,
+        f'<path d="M6 30 H40 V6 L76 48 L40 90 V66 H6 Z" fill="#c8323c" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+        '<path d="M14 38 H46 V24 L64 46" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.3"/>')
+
+
+def overlay_set(name, prefix, picture, first):
+    kids = []
+    for k in range(1, 11):
+        x0, y0, _, _ = box(k)
+        kids.append({"name": f"{prefix}{k - 1 + first}", "picture": f"{picture}{k}", "x": x0, "y": y0})
+    return {"name": name, "mouse": False, "mouseChildren": False, "children": kids}
+
+
+def notice():
+    tap = lambda f: text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
+    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
+    for f in (1, 3, 4, 5, 6, 8, 9):
+        kids.append(tap(f))
+    # 2: an area reached 100 %.
+    kids += [text(None, "感染率100％達成！", -230, -170, 460, 60, 40, colour="#e8d36a", on=2),
+             text("Area_Name_txt", "", -230, -70, 460, 56, 40, on=2),
+             text(None, "の感染率が100％になりました。\nすべての人間がゾンビになった！", -230, 0, 460, 100, 26, on=2), tap(2)]
+    # 7: a country's army was beaten.
+    kids += [text(None, "勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=7),
+             text("Won_enemyName", "", -240, -90, 480, 50, 30, on=7),
+             text("kaihou_txt", "", -230, -10, 460, 56, 40, colour="#8fbf6a", on=7),
+             text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap(7)]
+    # 10: the last country's army was beaten.
+    kids += [text(None, "大勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=10),
+             text("Won_enemyName", "", -240, -90, 480, 50, 32, on=10),
+             text("kaihou_txt", "", -230, -20, 460, 110, 34, colour="#8fbf6a", on=10),
+             text(None, "もう防衛軍はいない。", -230, 96, 460, 40, 26, on=10), tap(10)]
+    # 11: the end of the game.
+    kids += [text(None, "世界征服完了！", -230, -180, 460, 60, 44, colour="#e8d36a", on=11),
+             text("Area_Name_txt", "", -240, -110, 480, 110, 28, on=11),
+             text(None, "全世界をゾンビで埋め尽くした！", -230, 0, 460, 44, 28, colour="#8fbf6a", on=11),
+             dict(button("tw_btn", "Twitter", -100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
+             dict(button("line_btn", "LINE", 100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
+             text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a", on=11)]
+    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
+
+
+def help_panel():
+    pages = {
+        1: ("エリアのあそびかた", "画面をタップすると、ゾンビが\nその場所へ歩いていく。\n人間をつかまえるとゾンビが増える。\n感染率を上げて次のエリアへ！"),
+        2: ("防衛軍とのたたかい", "ゾンビの大群が街へ進む。\n敵をタップして攻撃しよう。\n敵の攻撃でゾンビは減っていく。\n3体の敵をすべて倒せば勝利！"),
+        3: ("世界地図のみかた", "指でなぞると地図が動く。\n国をタップで選び、\nもう一度タップでその国へ。\n矢印の先に次の防衛軍がいる。\n全世界を感染率100％にしよう！"),
+    }
+    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
+    for f, (title, body) in pages.items():
+        kids += [text(None, title, -230, -180, 460, 56, 36, colour="#e8d36a", on=f),
+                 text(None, body, -230, -110, 460, 250, 26, on=f)]
+    kids.append(text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a"))
+    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
+
+
+def layout():
+    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2, "y": -H / 2}]
+    for k in range(1, 11):
+        x0, y0, _, _ = box(k)
+        cx, cy = centre(k)
+        rx, ry = COUNTRIES[k][3]
+        inside.append({"name": f"t{k}", "x": round(cx, 1), "y": round(cy, 1), "children": [
+            {"picture": f"WdLand{k}", "x": round(x0 - cx, 1), "y": round(y0 - cy, 1), "mouse": False},
+            {"ellipse": [-rx, -ry, 2 * rx, 2 * ry], "fill": "#00000000"}]})
+    inside.append(overlay_set("kaikin", "kaikin", "WdLocked", 1))
+    inside.append(overlay_set("seiha", "seiha", "WdSeiha", 1))
+    inside.append(overlay_set("complete_Wrd", "complete", "WdComplete", 0))
+    inside.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
+        text(None, WORLD[k - 1], round(centre(k)[0] - 80, 1), round(centre(k)[1] + 10, 1), 160, 28, 20) for k in range(1, 11)]})
+    # The markers never take a press meant for the country under them.
+    inside.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
+        {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
+    inside.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
+        {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
+    kids = [{"name": "haikei_dummy", "rect": [0, 0, 640, 960], "fill": "#00000000", "mouse": False},
+            {"name": "MAP", "x": 320, "y": 480, "children": inside},
+            # Beyond the map's top and bottom edges on tall screens: the sea's own end colours.
+            {"name": "sea_top", "rect": [0, -400, 640, 400], "fill": "#1d2b4f", "mouse": False},
+            {"name": "sea_bottom", "rect": [0, 960, 640, 400], "fill": "#2b4a78", "mouse": False},
+            {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "mouseChildren": False, "children": [
+                {"picture": "WdArrow", "anchor": "center",
+                 "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 12, "y": 0}, {"f": 12, "x": 0, "y": 0}]}]}]
+    kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
+             {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
+             {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
+             {"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False}]
+    kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "children": [
+        {"picture": "JpHeader"},
+        text("world_percent", "全世界の感染率:0%", 46, 16, 286, 40, 26, align="left"),
+        text("stock_txt", "0体", 46, 64, 280, 44, 32, colour="#8fbf6a", align="right")]})
+    names = ["関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"] + WORLD
+    map_name = {"name": "map_name", "x": 20, "y": 14, "frames": 19, "mouse": False, "children": [
+        text(None, names[f - 1], 0, 0, 280, 56, 40, colour="#e8d36a", align="left", on=f) for f in range(1, 20)]}
+    kids.append({"name": "map_detail", "x": 20, "y": 160, "frames": 2, "children": [
+        {"picture": "JpPanel"},
+        map_name,
+        text("hissuKansen_txt", "", 290, 10, 300, 120, 24, on=1),
+        text("area_percent", "", 20, 74, 260, 44, 30, colour="#ffffff", align="left", on=2),
+        {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
+        text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]})
+    for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"), ("tw_btn", "Twitter"), ("line_btn", "LINE")]):
+        kids.append(button(name, label, 62 + i * 84, 348, picture="JpSmallBtn", w=74, h=74, size=15))
+    kids.append(button("data_btn", "記録", 560, 790, size=28))
+    kids.append({"name": "menu_box", "x": 0, "y": 840, "children": [
+        {"picture": "JpMenuBar"},
+        button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
+        button("news_btn", "ニュース", 190, 60),
+        button("shop_btn", "ショップ", 312, 60),
+        {"name": "sound_btn", "symbol": "SoundBtn", "x": 440, "y": 60},
+        {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 60}]})
+    kids.append(help_panel())
+    kids.append(notice())
+    return {"children": kids}
+
+
+def main():
+    draw()
+    with open(os.path.join(ROOT, "layouts", "World.json"), "w", encoding="utf-8") as f:
+        json.dump(layout(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
