@@ -313,6 +313,21 @@ bool Driver::run(const std::string& line, int lineNo) {
     if (!needGame(lineNo)) return false;
     if (w.size() < 3 || !number(2, a)) return error(lineNo, "usage: answer URL-PREFIX STATUS [BODY]");
     app_->recordingHttp.answer(w[1], static_cast<int>(a), w.size() > 3 ? w[3] : "");
+  } else if (cmd == "webview-complete" || cmd == "webview-error" || cmd == "webview-navigate") {
+    if (!needGame(lineNo)) return false;
+    if (cmd == "webview-complete" && !args(2)) return error(lineNo, "usage: webview-complete URL-PREFIX \"TITLE\"");
+    if (cmd == "webview-error" && !args(1)) return error(lineNo, "usage: webview-error URL-PREFIX");
+    if (cmd == "webview-navigate" && !args(2)) return error(lineNo, "usage: webview-navigate URL-PREFIX TARGET");
+    // Only a view with a page under way can finish it; any view can be tapped.
+    std::vector<headless::RecordingWebView*> views;
+    for (auto* v : app_->webViews.at(w[1]))
+      if (cmd == "webview-navigate" || v->loading()) views.push_back(v);
+    if (views.empty()) return error(lineNo, "no web view " + std::string(cmd == "webview-navigate" ? "at " : "loading ") + w[1]);
+    for (auto* v : views) {
+      if (cmd == "webview-complete") v->complete(w[2]);
+      else if (cmd == "webview-error") v->fail("error");
+      else out_ << (v->navigate(w[2]) ? "MOVED " : "KEPT ") << v->location() << "\n";
+    }
   } else if (cmd == "settle") {
     if (!needGame(lineNo)) return false;
     // Real time passes, no frame runs: answers arrive as they would between frames.

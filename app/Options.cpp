@@ -40,6 +40,9 @@ std::string usage() {
          "  --assets DIR         the game's assets folder\n"
          "  --server URL         the maker's app server (default: none, nothing is sent)\n"
          "  --push-server URL    the maker's push server (default: none)\n"
+         "  --ad-network-fragment TEXT   part of the ad network's redirect addresses\n"
+         "  --ad-network-root URL        the ad network's own site (repeatable)\n"
+         "  --ad-network-overlay-fragment TEXT  the same for the full-screen pages\n"
          "  --headless           run without a window, driven by a script\n"
          "  --script FILE        the driver script ('-' reads standard input)\n"
          "  --os TEXT            operating-system text the game sees (headless)\n"
@@ -78,6 +81,13 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     else if (a == "--push-token") { if (!value(o.pushToken)) return "--push-token needs a text"; }
     else if (a == "--server") { if (!value(o.settings.server)) return "--server needs a URL"; }
     else if (a == "--push-server") { if (!value(o.settings.pushServer)) return "--push-server needs a URL"; }
+    else if (a == "--ad-network-fragment") { if (!value(o.settings.adNetworkFragment)) return "--ad-network-fragment needs a text"; }
+    else if (a == "--ad-network-overlay-fragment") {
+      if (!value(o.settings.adNetworkOverlayFragment)) return "--ad-network-overlay-fragment needs a text";
+    } else if (a == "--ad-network-root") {
+      if (!value(v)) return "--ad-network-root needs a URL";
+      o.settings.adNetworkRoots.push_back(v);
+    }
     else if (a == "--screen") {
       if (!value(v) || !parseScreen(v, o.screenWidth, o.screenHeight)) return "--screen needs WxH, e.g. 640x1136";
     } else if (a == "--clock-ms") {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/AssetLibrary.hpp"
 #include "platform/KeyValueStore.hpp"
@@ -15,6 +16,14 @@ namespace platform {
 struct Settings {
   std::string server;      // e.g. "http://example.org" (scheme and host, no path)
   std::string pushServer;
+  // The ad network behind the ad pages: a page moving to an address that holds
+  // this fragment, but none of the network's root addresses, is one of its own
+  // redirects and stays inside the ad. Empty: no address is treated so.
+  std::string adNetworkFragment;
+  std::vector<std::string> adNetworkRoots;  // its site, plain and secure
+  // The same for the full-screen ad and the own-apps page, which go through
+  // another host of the network.
+  std::string adNetworkOverlayFragment;
 };
 
 // Every service the game may use, as a backend provides them. The game keeps

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "common/PushIOS.hpp"
+#include "overlays/Appjisha.hpp"
+#include "overlays/Zengamen.hpp"
 #include "scenes/battle/BattleScene.hpp"
 #include "scenes/battle/ZombieParts.hpp"
 #include "scenes/area/GameScene.hpp"
@@ -49,10 +51,31 @@ Main::Main(platform::Platform& platform)
   workOutDisplaySize();
   if (platform_.urls.canOpen("twitter://post?message=dummy")) tw_ins = 1;
 
+  // 9. The full-screen ad starts loading now, to be ready by the first scene start.
+  auto zengamen = std::make_unique<Zengamen>(*this, stage(), domain, appID, vNo);
+  ad_zengamen = zengamen.get();
+  addChild(std::move(zengamen));
+  // 10-11. Without a server the slots get no address and load nothing.
+  auto adAddress = [this](const std::string& path, const std::string& query) {
+    return domain.empty() ? std::string{} : domain + path + "?app_id=" + std::to_string(appID) + query;
+  };
+  ad_fotter = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_fotter.php", "&v_no=" + vNo), 10);
+  ad_fotter->_setDisplayFotter(40);
+  std::unique_ptr<Ad>* icons[] = {&ad_icon1, &ad_icon2, &ad_icon3, &ad_icon4};
+  for (int n = 1; n <= 4; ++n) {
+    std::string query = "&icon_no=" + std::to_string(n) + "&v_no=" + vNo;
+    *icons[n - 1] = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_icon.php", query), n);
+  }
+
   // 12-13.
   soundNg = so->whole("soundNg") == 1 ? 1 : 0;
   soundSet();
   if (onIOS()) platform_.lifecycle.ambientAudio();
+
+  // 14.
+  auto appJisha = std::make_unique<Appjisha>(*this, stage(), domain, appID, vNo);
+  ad_appJisha = appJisha.get();
+  addChild(std::move(appJisha));
 
   // 15. The zombie pictures are made once and shared by every battle.
   for (int n = 1; n <= MaxZombieShurui; ++n) zombiePictures[n] = assets().picture("Z" + std::to_string(n));
@@ -69,6 +92,12 @@ Main::Main(platform::Platform& platform)
 Main::~Main() {
   gate_.disconnect();
   handles_.clear();
+  // The slots report to the shell: they go while it is still whole.
+  ad_fotter.reset();
+  ad_icon1.reset();
+  ad_icon2.reset();
+  ad_icon3.reset();
+  ad_icon4.reset();
 }
 
 void Main::applyDefaults() {
@@ -215,12 +244,14 @@ void Main::startLiveScene() {
       so->flush();
       ++infoDialogFlg;
     } else {
+      if (infoDialogFlg == 0) ad_zengamen->_start();
       ++infoDialogFlg;
     }
     if (so->whole("install") == 0)
       installRequest_ = MyDB::_install(platform_.http, myUtil, domain, appName, *so, onIOS() ? 1 : 2);
   } else if (gameScene) {
     gameScene->_start();
+    if (infoDialogFlg == 0) ad_zengamen->_start();
     ++infoDialogFlg;
   } else if (japan) {
     ++infoDialogFlg;
@@ -292,10 +323,22 @@ void Main::onActivate() {
   double last = so->number("lastAppData");
   if (last != 0 && nowSeconds - last >= 900) {
     infoDialogFlg = 0;
+    if (ad_zengamen && ad_zengamen->adZengamen->StartFlg == 1) {
+      ad_zengamen->adZengamen->_stop();
+      ad_zengamen->x = -3000;
+    }
+    if (ad_appJisha && ad_appJisha->adZengamen->StartFlg == 1) {
+      ad_appJisha->adZengamen->_stop();
+      ad_appJisha->x = -3000;
+      // The page is gone: a later area scene must not idle for it.
+      osusumeFlg = 0;
+    }
     toHome();
     return;
   }
-  ad_active_all();
+  bool overlayOpen = (ad_zengamen && ad_zengamen->adZengamen->StartFlg == 1) ||
+                     (ad_appJisha && ad_appJisha->adZengamen->StartFlg == 1);
+  if (!overlayOpen) ad_active_all();
 }
 
 void Main::onExiting() {
@@ -342,8 +385,59 @@ void Main::fanOut(int AdNo, bool show) {
 
 void Main::callBackAdOK(int AdNo) { fanOut(AdNo, true); }
 void Main::callBackAdNG(int AdNo) { fanOut(AdNo, false); }
-void Main::ad_chudan_all() {}
-void Main::ad_active_all() {}
+Ad* Main::adSlot(int AdNo) const {
+  switch (AdNo) {
+    case 1: return ad_icon1.get();
+    case 2: return ad_icon2.get();
+    case 3: return ad_icon3.get();
+    case 4: return ad_icon4.get();
+    case 10: return ad_fotter.get();
+    default: return nullptr;
+  }
+}
+
+void Main::placeIcon(int adNo, const platform::Clip& guide) {
+  Ad* slot = adNo >= 1 && adNo <= 4 ? adSlot(adNo) : nullptr;
+  if (!slot) return;
+  platform::Rect r = guide.bounds(nullptr);
+  slot->_set(int(r.x), int(r.y), int(r.width), int(r.height), 40);
+  slot->_start();
+}
+
+void Main::placeIcons(Scene& scene, std::initializer_list<int> adNos) {
+  for (int n : adNos) {
+    std::string guideName = "icon" + std::to_string(n);
+    platform::Clip* guide = scene.find(guideName);
+    if (!guide)
+      if (platform::Clip* viewer = scene.newsViewer()) guide = viewer->find(guideName);
+    if (guide) placeIcon(n, *guide);
+  }
+  if (ad_fotter) ad_fotter->_start();
+}
+
+void Main::startAds(std::initializer_list<int> adNos) {
+  for (int n : adNos)
+    if (Ad* slot = adSlot(n)) slot->_start();
+}
+
+void Main::stopAds(std::initializer_list<int> adNos) {
+  for (int n : adNos)
+    if (Ad* slot = adSlot(n)) slot->_stop();
+}
+
+void Main::retireOverlay(platform::Clip& overlay) {
+  if (auto* p = overlay.parent()) retired_.push_back(p->removeChild(overlay));
+}
+
+void Main::ad_chudan_all() {
+  for (Ad* slot : {ad_fotter.get(), ad_icon1.get(), ad_icon2.get(), ad_icon3.get(), ad_icon4.get()})
+    if (slot) slot->_chudan();
+}
+
+void Main::ad_active_all() {
+  for (Ad* slot : {ad_fotter.get(), ad_icon1.get(), ad_icon2.get(), ad_icon3.get(), ad_icon4.get()})
+    if (slot) slot->_onActive();
+}
 void Main::call_zengamen_ok() { ad_chudan_all(); }
 void Main::call_zengamen_ng() { ad_active_all(); }
 void Main::call_zengamen_stop(int) { ad_active_all(); }
@@ -532,6 +626,13 @@ std::optional<platform::FieldValue> Main::field(std::string_view name) const {
 
 const platform::Queryable* Main::member(std::string_view name) const {
   if (name == "liveScene") return liveScene();
+  if (name == "ad_fotter") return ad_fotter.get();
+  if (name == "ad_icon1") return ad_icon1.get();
+  if (name == "ad_icon2") return ad_icon2.get();
+  if (name == "ad_icon3") return ad_icon3.get();
+  if (name == "ad_icon4") return ad_icon4.get();
+  if (name == "ad_zengamen") return ad_zengamen;
+  if (name == "ad_appJisha") return ad_appJisha;
   return nullptr;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "common/Ad.hpp"
 
 #include "common/MyUtil.hpp"
 #include "platform/Clip.hpp"
@@ -21,6 +24,8 @@ class GameScene;
 class BattleScene;
 class ItemScene;
 class DataScene;
+class Zengamen;
+class Appjisha;
 
 // The root of the game, alive for the whole run: it owns the record, every
 // sound and volume, the tables and the zombie pictures, and at most one live
@@ -106,6 +111,29 @@ class Main : public platform::Clip, public platform::Queryable {
   void activateBitmapLine(int callobjNo);
 
   // --- ads ---
+  // The footer (ad number 10) and the icon slots 1..4; they live as long as the shell.
+  std::unique_ptr<Ad> ad_fotter;
+  std::unique_ptr<Ad> ad_icon1, ad_icon2, ad_icon3, ad_icon4;
+  // The two overlays, children of the shell; a switch adds scenes above them,
+  // so each brings itself to the front when it opens.
+  Zengamen* ad_zengamen = nullptr;
+  Appjisha* ad_appJisha = nullptr;
+  // The slot of an ad number (1..4, 10), null for any other.
+  Ad* adSlot(int AdNo) const;
+  // For a scene's _start: places icon slot N over the scene's guide `icon<N>`
+  // (looked up in the scene, then in its news viewer; its stage position and
+  // size) with a reload every 40 ticks and starts it, for each N given; then
+  // starts the footer. A number without a guide is skipped.
+  void placeIcons(Scene& scene, std::initializer_list<int> adNos);
+  // Places icon slot `adNo` over any guide (a pop-up's, the news viewer's) and starts it.
+  void placeIcon(int adNo, const platform::Clip& guide);
+  // Starts or stops exactly the slots given (1..4 icons, 10 the footer);
+  // a scene's _remove stops {10, 1, 2, 3, 4}.
+  void startAds(std::initializer_list<int> adNos);
+  void stopAds(std::initializer_list<int> adNos);
+  // Takes an overlay off the display for good; it is kept, inert, to the end of the run.
+  void retireOverlay(platform::Clip& overlay);
+
   void callBackAdOK(int AdNo);
   void callBackAdNG(int AdNo);
   void ad_chudan_all();
@@ -179,6 +207,7 @@ class Main : public platform::Clip, public platform::Queryable {
   platform::Connection seComplete_;
   platform::Connection installRequest_;
   std::vector<platform::Connection> handles_;
+  std::vector<std::unique_ptr<platform::Clip>> retired_;
 };
 
 }  // namespace murko

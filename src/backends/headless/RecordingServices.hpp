@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,25 +20,77 @@ class RecordingUrlOpener : public platform::UrlOpener {
   std::vector<std::string> opened;
 };
 
-// Web views that record what they were asked to load and never finish, so an
-// ad stays hidden unless a test says otherwise.
+// Web views that record what they were asked to load and never finish on
+// their own, so an ad stays hidden unless a test says otherwise: a test (or
+// the driver's webview-* commands) makes a view complete, fail or ask to move.
 class RecordingWebView : public platform::WebView {
  public:
-  explicit RecordingWebView(std::vector<std::string>& log) : log_(log) {}
+  struct Registry {
+    std::vector<std::string> loads;
+    std::vector<RecordingWebView*> views;
+  };
+  explicit RecordingWebView(std::shared_ptr<Registry> registry) : registry_(std::move(registry)) {
+    registry_->views.push_back(this);
+  }
+  ~RecordingWebView() override { std::erase(registry_->views, this); }
+  RecordingWebView(const RecordingWebView&) = delete;
+  RecordingWebView& operator=(const RecordingWebView&) = delete;
+
   void setViewport(platform::Rect r) override { viewport_ = r; }
   platform::Rect viewport() const override { return viewport_; }
-  void load(const std::string& url) override { log_.push_back("WEBVIEW " + url); }
-  void stop() override {}
+  void load(const std::string& url) override {
+    registry_->loads.push_back("WEBVIEW " + url);
+    location_ = url;
+    loading_ = true;
+  }
+  void stop() override { loading_ = false; }
+
+  const std::string& location() const { return location_; }
+  // A page is under way: only such a view can complete or fail.
+  bool loading() const { return loading_; }
+  void complete(const std::string& title) {
+    loading_ = false;
+    onComplete.emit(title);
+  }
+  void fail(const std::string& message) {
+    loading_ = false;
+    onError.emit(message);
+  }
+  // The page asks to move; true when the view was let go there (it then loads it).
+  bool navigate(const std::string& target) {
+    bool allow = true;
+    onLocationChanging.emit(target, allow);
+    if (allow) {
+      location_ = target;
+      loading_ = true;
+    }
+    return allow;
+  }
 
  private:
-  std::vector<std::string>& log_;
+  std::shared_ptr<Registry> registry_;
   platform::Rect viewport_;
+  std::string location_;
+  bool loading_ = false;
 };
 
 class RecordingWebViews : public platform::WebViews {
+  // Shared with the views, so a view that outlives the list stays sound;
+  // declared first, as `loads` below refers into it.
+  std::shared_ptr<RecordingWebView::Registry> registry_ = std::make_shared<RecordingWebView::Registry>();
+
  public:
-  std::unique_ptr<platform::WebView> create() override { return std::make_unique<RecordingWebView>(loads); }
-  std::vector<std::string> loads;
+  std::unique_ptr<platform::WebView> create() override { return std::make_unique<RecordingWebView>(registry_); }
+  // "WEBVIEW URL" for every load, in order; the reader clears it.
+  std::vector<std::string>& loads = registry_->loads;
+  // The live views whose address starts with `prefix`, oldest first.
+  std::vector<RecordingWebView*> at(const std::string& prefix) const {
+    std::vector<RecordingWebView*> found;
+    for (auto* v : registry_->views)
+      if (!v->location().empty() && v->location().rfind(prefix, 0) == 0) found.push_back(v);
+    return found;
+  }
+  const std::vector<RecordingWebView*>& views() const { return registry_->views; }
 };
 
 class HeadlessLifecycle : public platform::Lifecycle {

@@ -1,0 +1,119 @@
+#include "overlays/Appjisha.hpp"
+
+#include "shell/Main.hpp"
+
+namespace murko {
+
+Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
+    : platform::Clip("Appjisha"), oya(&shell) {
+  shell.assets().build(*this, "Appjisha");
+  _in = find("_in");
+  close_btn = find("close_btn");
+  moji = find("moji");
+  loading = find("loading");
+
+  const auto& d = shell.platform().device;
+  if (d.screenWidth > 0 && d.screenHeight > 0) {
+    double r = double(d.screenHeight) / d.screenWidth;
+    if (r != 960.0 / 640.0) {
+      if (r < 960.0 / 640.0) displayWidth = static_cast<int>(double(d.screenWidth) / d.screenHeight * 960);
+      else displaynHeight = static_cast<int>(r * 640);
+    }
+  }
+  if (d.os.find("Windows") != std::string::npos) {
+    displayWidth = 640;
+    displaynHeight = 960;
+  }
+  const double up = (displaynHeight - 960) / 2.0, side = (displayWidth - 640) / 2.0;
+  if (close_btn) {
+    close_btn->y -= up;
+    close_btn->x += side;
+  }
+  for (auto* c : {moji, _in}) {
+    if (!c) continue;
+    c->y -= up;
+    c->x -= side;
+  }
+  const int width = displayWidth - 20, height = displaynHeight - 120;
+  if (_in) {
+    _in->setWidth(width);
+    _in->setHeight(height);
+  }
+  adZengamen = std::make_unique<AdAppJisha>(*this, shell, stage, domain, appID, vNo, width, height);
+  if (close_btn) {
+    closePress_ = close_btn->onPress.connect([this](platform::PointerEvent&) {
+      oya->clickSE();
+      call_stop(0);
+    });
+  }
+  if (loading) loading->visible = false;
+  park();
+  if (_in) adZengamen->_set(int(_in->x), int(_in->y), width, height);
+  else adZengamen->_set(10, 100, width, height);
+}
+
+Appjisha::~Appjisha() { closePress_.disconnect(); }
+
+void Appjisha::park() {
+  x = -3000;
+  y = -3000;
+}
+
+void Appjisha::_start() {
+  if (auto* p = parent()) p->setChildIndex(*this, p->numChildren() - 1);
+  if (stat == 9) {
+    // The scene has already paused the small ads and idles its loop for the
+    // page: a page that cannot come up must let them go at once.
+    oya->call_appJisha_stop(0);
+    return;
+  }
+  x = 0;
+  y = 0;
+  if (stat == 0 && loading) loading->visible = true;
+  adZengamen->_start();
+}
+
+void Appjisha::_complete() {
+  if (loading) loading->visible = false;
+  stat = 2;
+  x = 0;
+  y = 0;
+}
+
+void Appjisha::_error() {
+  stat = 9;
+  park();
+  adZengamen->_stop();
+  oya->call_appJisha_stop(0);
+}
+
+void Appjisha::call_stop(int flg) {
+  park();
+  adZengamen->_stop();
+  oya->call_appJisha_stop(flg);
+}
+
+void Appjisha::_chudan() { adZengamen->_chudan(); }
+void Appjisha::_onActive() { adZengamen->_onActive(); }
+
+void Appjisha::_remove() {
+  closePress_.disconnect();
+  oya->retireOverlay(*this);
+  adZengamen->_stop();
+}
+
+std::optional<platform::FieldValue> Appjisha::field(std::string_view name) const {
+  static const platform::FieldTable<Appjisha> table{{
+      {"stat", [](const Appjisha& a) { return platform::FieldValue{double(a.stat)}; }},
+      {"x", [](const Appjisha& a) { return platform::FieldValue{a.x}; }},
+      {"displayWidth", [](const Appjisha& a) { return platform::FieldValue{double(a.displayWidth)}; }},
+      {"displaynHeight", [](const Appjisha& a) { return platform::FieldValue{double(a.displaynHeight)}; }},
+  }};
+  return table.find(*this, name);
+}
+
+const platform::Inspectable* Appjisha::member(std::string_view name) const {
+  return name == "adZengamen" ? adZengamen.get() : nullptr;
+}
+
+}  // namespace murko

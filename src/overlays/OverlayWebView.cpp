@@ -1,0 +1,139 @@
+#include "overlays/OverlayWebView.hpp"
+
+#include "common/Ad.hpp"
+#include "shell/Main.hpp"
+
+namespace murko {
+
+OverlayWebView::OverlayWebView(OverlayHost& host, Main& shell, platform::Stage&, std::string url, Kind kind)
+    : adUrl(std::move(url)), oya(&shell), oya2(&host), kind_(kind) {
+  webView = oya->platform().webViews.create();
+  viewHandles_.push_back(webView->onError.connect([this](const std::string&) { onError(); }));
+  viewHandles_.push_back(webView->onLocationChanging.connect(
+      [this](const std::string& location, bool& allow) { onLocationChanging(location, allow); }));
+  viewHandles_.push_back(webView->onComplete.connect([this](const std::string& title) { onComplete(title); }));
+  hide();
+}
+
+OverlayWebView::~OverlayWebView() { viewHandles_.clear(); }
+
+void OverlayWebView::show() { webView->setViewport({double(adX), double(adY), double(adW), double(adH)}); }
+void OverlayWebView::hide() { webView->setViewport({0, 0, 0, 0}); }
+
+bool OverlayWebView::load() {
+  compFlg = 0;
+  // No server: there is nothing to load, which counts as a refused load.
+  if (adUrl.empty()) return false;
+  adUrl_ram = adUrl + "&xram=" + std::to_string(oya->myUtil.xGetRandom(1, 1000));
+  location_ = adUrl_ram;
+  try {
+    webView->load(adUrl_ram);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void OverlayWebView::place(int x, int y, int width, int height) {
+  adX = x;
+  adY = y;
+  adW = width;
+  adH = height;
+  setFlg = 1;
+  hide();
+  if (kind_.loadsOnSet && ngFlg != 0 && !load()) {
+    ngFlg = 1;
+    hide();
+    oya2->_error();
+  }
+}
+
+void OverlayWebView::_start() {
+  StartFlg = 1;
+  if (ngFlg == 0) {
+    show();
+    oya2->_complete();
+  } else if (kind_.loadsOnStart && !load()) {
+    ngFlg = 1;
+    hide();
+    oya2->_error();
+  }
+}
+
+void OverlayWebView::_stop() {
+  StartFlg = 0;
+  hide();
+  if (kind_.stopsLoading) webView->stop();
+}
+
+void OverlayWebView::_chudan() {
+  if (kind_.stopsLoading) webView->stop();
+  hide();
+}
+
+void OverlayWebView::_onActive() {
+  if (ngFlg == 1 && setFlg == 1) {
+    ngFlg = 0;
+    if (!load()) {
+      oya2->_error();
+      webView->setViewport({double(adX), -1000, double(adW), double(adH)});
+      ngFlg = 1;
+    }
+  }
+  if (StartFlg == 1 && compFlg == 1) show();
+}
+
+void OverlayWebView::onComplete(const std::string& title) {
+  if (ngFlg == 1) {
+    hide();
+    return;
+  }
+  if (isErrorTitle(title)) {
+    ngFlg = 1;
+    hide();
+    oya2->_error();
+    return;
+  }
+  ngFlg = 0;
+  compFlg = 1;
+  if (StartFlg == 1) {
+    show();
+    oya2->_complete();
+  }
+}
+
+void OverlayWebView::onError() {
+  ngFlg = 1;
+  hide();
+  oya2->_error();
+}
+
+void OverlayWebView::onLocationChanging(const std::string& location, bool& allow) {
+  const std::string& fragment = oya->platform().settings.adNetworkOverlayFragment;
+  const std::string current = location_;
+  const std::string cut = withoutRandom(current);
+  auto at = fragment.empty() ? std::string::npos : location.find(fragment);
+  bool ownRedirect = at != std::string::npos && at > 0;
+  if (!ownRedirect && cut == adUrl && current != location && cut != location && compFlg == 1 &&
+      current == adUrl_ram) {
+    allow = false;
+    oya->myUtil.webOpen(location);
+    return;
+  }
+  allow = true;
+  location_ = location;
+}
+
+std::optional<platform::FieldValue> OverlayWebView::field(std::string_view name) const {
+  static const platform::FieldTable<OverlayWebView> table{{
+      {"adUrl", [](const OverlayWebView& v) { return platform::FieldValue{v.adUrl}; }},
+      {"ngFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.ngFlg)}; }},
+      {"compFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.compFlg)}; }},
+      {"StartFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.StartFlg)}; }},
+      {"setFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.setFlg)}; }},
+      {"viewWidth", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().width}; }},
+  }};
+  return table.find(*this, name);
+}
+
+}  // namespace murko
