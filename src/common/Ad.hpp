@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Geometry.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 #include "platform/Services.hpp"
 #include "platform/Signal.hpp"
 #include "platform/Stage.hpp"
@@ -20,7 +20,7 @@ class Main;
 // `reload_sec` ticks while started (`reload_sec_ng` after a failure), judges a
 // page by its title and tells the shell after every change whether its ad is on
 // screen. It never takes the view away: it parks it above the stage.
-class Ad : public platform::Inspectable {
+class Ad : public platform::Queryable {
  public:
   // Nothing is loaded yet. An empty `url` (no server) makes a slot that never loads.
   Ad(Main& oya, platform::Stage& target_stage, std::string url, int AdNo);

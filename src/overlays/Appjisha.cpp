@@ -112,7 +112,7 @@ std::optional<platform::FieldValue> Appjisha::field(std::string_view name) const
   return table.find(*this, name);
 }
 
-const platform::Inspectable* Appjisha::member(std::string_view name) const {
+const platform::Queryable* Appjisha::member(std::string_view name) const {
   return name == "adZengamen" ? adZengamen.get() : nullptr;
 }
 

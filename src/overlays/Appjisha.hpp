@@ -5,14 +5,14 @@
 
 #include "overlays/AdAppJisha.hpp"
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 
 namespace murko {
 
 // The page of the maker's other apps, nearly as large as the display, with a
 // caption and a close button. A scene's recommendation button pauses the small
 // ads through the shell and opens it; closing or a failed page releases them.
-class Appjisha : public platform::Clip, public platform::Inspectable, public OverlayHost {
+class Appjisha : public platform::Clip, public platform::Queryable, public OverlayHost {
  public:
   // Fitted to the display and parked off the stage; nothing is loaded yet.
   Appjisha(Main& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
@@ -37,7 +37,7 @@ class Appjisha : public platform::Clip, public platform::Inspectable, public Ove
   int displaynHeight = 960;
 
   std::optional<platform::FieldValue> field(std::string_view name) const override;
-  const platform::Inspectable* member(std::string_view name) const override;
+  const platform::Queryable* member(std::string_view name) const override;
 
  private:
   void park();

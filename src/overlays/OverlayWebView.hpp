@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 #include "platform/Services.hpp"
 #include "platform/Signal.hpp"
 #include "platform/Stage.hpp"
@@ -25,7 +25,7 @@ class OverlayHost {
 // loading, the title test and links opened outside, but it is hidden with an
 // empty rectangle and reports to its overlay instead of the shell. The two
 // kinds differ in when they load and whether a stop also stops the load.
-class OverlayWebView : public platform::Inspectable {
+class OverlayWebView : public platform::Queryable {
  public:
   struct Kind {
     bool loadsOnSet;    // the placement starts a load unless a good page is there

@@ -114,7 +114,7 @@ std::optional<platform::FieldValue> Zengamen::field(std::string_view name) const
   return table.find(*this, name);
 }
 
-const platform::Inspectable* Zengamen::member(std::string_view name) const {
+const platform::Queryable* Zengamen::member(std::string_view name) const {
   return name == "adZengamen" ? adZengamen.get() : nullptr;
 }
 

@@ -5,7 +5,7 @@
 
 #include "overlays/AdZengamen.hpp"
 #include "platform/Clip.hpp"
-#include "platform/Inspectable.hpp"
+#include "platform/Queryable.hpp"
 #include "platform/Timer.hpp"
 
 namespace murko {
@@ -14,7 +14,7 @@ namespace murko {
 // button once the page is up. Its page loads from start-up on; the shell opens
 // it over the first title or area scene of a run. A page not up within 3000 ms
 // of the opening is given up for that time; a failed page never shows again.
-class Zengamen : public platform::Clip, public platform::Inspectable, public OverlayHost {
+class Zengamen : public platform::Clip, public platform::Queryable, public OverlayHost {
  public:
   // Parked off the stage; the shell adds it to its display.
   Zengamen(Main& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
@@ -38,7 +38,7 @@ class Zengamen : public platform::Clip, public platform::Inspectable, public Ove
   int timerFlg = 0;
 
   std::optional<platform::FieldValue> field(std::string_view name) const override;
-  const platform::Inspectable* member(std::string_view name) const override;
+  const platform::Queryable* member(std::string_view name) const override;
 
  private:
   void park();
