@@ -441,6 +441,12 @@ void Main::ad_active_all() {
 void Main::call_zengamen_ok() { ad_chudan_all(); }
 void Main::call_zengamen_ng() { ad_active_all(); }
 void Main::call_zengamen_stop(int) { ad_active_all(); }
+void Main::openOwnApps() {
+  osusumeFlg = 1;
+  call_appJisha_start();
+  if (ad_appJisha) ad_appJisha->_start();
+}
+
 void Main::call_appJisha_start() {
   ad_chudan_all();
   osusumeFlg = 1;

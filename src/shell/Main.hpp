@@ -142,6 +142,8 @@ class Main : public platform::Clip, public platform::Queryable {
   void call_zengamen_ng();
   void call_zengamen_stop(int flg);
   void call_appJisha_start();
+  // What every own-apps button does after its click: the page opens over the game.
+  void openOwnApps();
   void call_appJisha_stop(int flg);
 
   // --- the maker's server ---

@@ -26,11 +26,14 @@ murko::Ad& startedIcon(AdGame& g) {
 }  // namespace
 
 TEST(Ad, ASlotNeverPlacedLoadsNothing) {
-  AdGame g;
+  AdGame g;  // the title places icons 1 and 2 only
   g.frames(60);
   g.ticks(50);
-  EXPECT_EQ(g.loadsOf("murko_icon.php"), 0);
-  for (auto* ad : {g.main().ad_icon1.get(), g.main().ad_icon4.get()}) {
+  for (auto& load : g.views().loads) {
+    EXPECT_EQ(load.find("icon_no=3"), std::string::npos) << load;
+    EXPECT_EQ(load.find("icon_no=4"), std::string::npos) << load;
+  }
+  for (auto* ad : {g.main().ad_icon3.get(), g.main().ad_icon4.get()}) {
     EXPECT_EQ(ad->ngFlg, 99);
     EXPECT_TRUE(parked(*ad));
   }

@@ -11,9 +11,15 @@ using murko::ItemScene;
 
 namespace {
 
+std::vector<std::string> withScreen(std::vector<std::string> options, const std::string& screen) {
+  if (!screen.empty()) options.insert(options.end(), {"--screen", screen});
+  return options;
+}
+
 struct Shop : GameSession {
-  explicit Shop(const Seeds& seeds = {}, int backNo = 3, int countryNo = 2, const std::string& screen = "")
-      : GameSession(seeds, screen.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--screen", screen}) {
+  explicit Shop(const Seeds& seeds = {}, int backNo = 3, int countryNo = 2, const std::string& screen = "",
+                std::vector<std::string> options = {})
+      : GameSession(seeds, withScreen(options, screen)) {
     main().toShop(backNo, countryNo);
     EXPECT_TRUE(run("frames 12"));  // past the gate: the shop has started
     sounds();
@@ -233,11 +239,15 @@ TEST(Shop, SoundSwitchFlipsAndIsKept) {
   EXPECT_EQ(s.clip("menu_box.sound_btn").currentFrame(), 1);
 }
 
-TEST(Shop, OwnAppsButtonMarksThePageOpen) {
-  Shop s;
+TEST(Shop, OwnAppsButtonOpensThePage) {
+  Shop s({}, 3, 2, "", {"--server", "http://ads.test", "--scripted-http"});
   s.press("osusume_btn");
   EXPECT_EQ(s.sounds(), "ClickSound\n");
   EXPECT_EQ(s.game().osusumeFlg, 1);
+  // Without a server the page cannot come up and the game goes straight on.
+  Shop offline;
+  offline.press("osusume_btn");
+  EXPECT_EQ(offline.game().osusumeFlg, 0);
 }
 
 TEST(Shop, TallScreensPushTheTopUpAndTheMenuDown) {

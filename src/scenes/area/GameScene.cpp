@@ -222,7 +222,7 @@ void GameScene::attachHandlers() {
 void GameScene::_start() {
   removeLoading();
   loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
-  // Icon ad slots 1 and 2 and the footer are placed here once the shell has them.
+  parentMC->placeIcons(*this, {1, 2});
 
   auto pop = std::make_unique<NewsPop>(*this, 1, callObjNo);
   pop->x = -3000;
@@ -250,6 +250,7 @@ void GameScene::_start() {
 
 void GameScene::_remove() {
   handles.clear();
+  parentMC->stopAds({10, 1, 2, 3, 4});
   loop_.disconnect();
   if (newsPop) {
     newsPop->_remove();
@@ -629,9 +630,7 @@ void GameScene::onSound() {
 void GameScene::onOsusume() {
   if (rushStat == 2) return;
   parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
-  // The own-apps page opens here (call_appJisha_start, then the page's _start)
-  // once the shell owns that overlay; until then the press only clicks, so
-  // the loop is not paused by a page that would never close.
+  parentMC->openOwnApps();
 }
 
 // --- news ---

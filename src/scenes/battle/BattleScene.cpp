@@ -210,7 +210,7 @@ void BattleScene::restart(int pos) {
 
 void BattleScene::_start() {
   removeLoading();
-  // Ads: the slots are not part of the game yet.
+  parentMC->placeIcons(*this, {1});
   for (int n = enemyNo; n <= 3; ++n) {
     std::string name = (CallObjNo <= 9 ? "J" + std::to_string(CallObjNo) : "W" + std::to_string(CallObjNo - 9)) + "-" +
                        std::to_string(n);
@@ -460,8 +460,11 @@ void BattleScene::toLose() {
   close_ = part("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
   part("battle_pop.battle_msg1").setText(enemyName + "軍に敗北！");
   part("battle_pop.battle_msg2").setText("いちど撤退します。");
-  // The loss pop-up's ad icons wait for the ad slots.
   pop.visible = true;
+  // The loss pop-up shows icons 2 to 4 on its own guides; the scene's icon 1 goes.
+  for (int n = 2; n <= 4; ++n)
+    if (auto* guide = pop.find("icon" + std::to_string(n))) parentMC->placeIcon(n, *guide);
+  parentMC->stopAds({1});
   part("Esc_btn").visible = false;
   part("advance_btn").visible = false;
 }
@@ -503,6 +506,7 @@ void BattleScene::OnOffSE(int) {
 
 void BattleScene::_remove() {
   handles.clear();
+  parentMC->stopAds({10, 1, 2, 3, 4});
   loop_.disconnect();
   view_.disconnect();
   advancePress_.disconnect();

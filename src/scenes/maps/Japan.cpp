@@ -104,6 +104,7 @@ void Japan::completion() {
 
 void Japan::_start() {
   removeLoading();
+  parentMC->placeIcons(*this, {1, 2});
   auto* so = parentMC->so;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);

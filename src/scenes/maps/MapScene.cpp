@@ -83,8 +83,7 @@ void MapScene::bindControls() {
   });
   bind("osusume_btn", [this] {
     parentMC->clickSE();
-    parentMC->osusumeFlg = 1;
-    parentMC->call_appJisha_start();
+    parentMC->openOwnApps();
   });
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
@@ -169,6 +168,7 @@ void MapScene::noticeAfterNews(int frame) {
 
 void MapScene::_remove() {
   handles.clear();
+  parentMC->stopAds({10, 1, 2, 3, 4});
   if (newsPop) {
     newsPop->_remove();
     parentMC->stage().discard(removeChild(*newsPop));
@@ -265,6 +265,7 @@ void MapScene::callNewsPOP(int autoPlay) {
   newsPop->y = 0;
   newsPop->visible = true;
   news_open = 1;
+  parentMC->stopAds({1, 2});
   if (autoPlay != 0) {
     parentMC->newsSokuhou();
     newsPop->autoPlayMode(autoPlay);

@@ -147,6 +147,7 @@ void World::countryRules() {
 
 void World::_start() {
   removeLoading();
+  parentMC->placeIcons(*this, {1, 2});
   auto* so = parentMC->so;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   ClearedArea = so->whole("Next_Area_Wrd") - 1;

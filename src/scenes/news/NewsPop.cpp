@@ -60,6 +60,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   });
   bind("videoBox._movie", [this] {
     if (JorWflg == 0) {
+      shell().stopAds({1, 2, 3, 4});
       host_.toViewStory(1);
     } else {
       hideList();
@@ -87,14 +88,14 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   });
   bind("videoBox.osusume_btn", [this] {
     shell().clickSE();
-    shell().osusumeFlg = 1;
-    shell().call_appJisha_start();
+    shell().openOwnApps();
   });
   bind("tapArea", [this] { tap(); });
   bind("video_btn", [this] {
     if (playMode == 1) return;
     showList();
     shell().clickSE();
+    placeListIcons();
     checkViewJorW();
   });
   bind("prev_btn", [this] { _prev_btn(); });
@@ -151,9 +152,15 @@ void NewsPop::hideList() {
   if (auto* box = part("videoBox")) box->visible = false;
 }
 
+void NewsPop::placeListIcons() {
+  for (int n : {3, 4})
+    if (auto* guide = find("icon" + std::to_string(n))) shell().placeIcon(n, *guide);
+}
+
 void NewsPop::NewsOpen() {
   shell().setMainSound(6);
   showList();
+  placeListIcons();
   shell().clickSE();
   JorWflg = 0;
   checkViewJorW();
@@ -183,6 +190,7 @@ std::string NewsPop::getvideoTitle(int titleNo) const {
 
 void NewsPop::loadNews() {
   if (playNo > 19) playNo = 19;
+  shell().stopAds({1, 2, 3, 4});
   if (auto* news = part("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
   nowEnd = 0;
   nullWipe();
@@ -201,6 +209,7 @@ void NewsPop::autoPlayMode(int no) {
   if (auto* v = part("video_btn")) v->gotoAndStop(2);
   playNo = no;
   shell().setMainSound(6);
+  shell().stopAds({1, 2, 3, 4});
   if (playNo > 19) playNo = 19;
   if (auto* news = part("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
   if (auto* prev = part("prev_btn")) prev->visible = false;
@@ -254,6 +263,7 @@ void NewsPop::tap() {
 }
 
 void NewsPop::close(bool afterAutoPlay) {
+  if (afterAutoPlay) shell().startAds({10});
   host_._resetSound();
   nullWipe();
   nullText();
@@ -270,6 +280,8 @@ void NewsPop::close(bool afterAutoPlay) {
     visible = false;
   }
   host_.news_open = 0;
+  shell().startAds({1, 2});
+  shell().stopAds({3, 4});
 }
 
 void NewsPop::_prev_btn() {
@@ -329,7 +341,10 @@ void NewsPop::soundFrameSynchro() {
   if (auto* b = part("videoBox.box_menu.sound_btn")) b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
 }
 
-void NewsPop::_remove() { handles_.clear(); }
+void NewsPop::_remove() {
+  handles_.clear();
+  shell().stopAds({3, 4});
+}
 
 std::string NewsPop::frameName() const { return std::to_string(playNo) + "-" + std::to_string(frameNo); }
 

@@ -55,6 +55,7 @@ class NewsPop : public platform::Clip, public platform::Queryable {
   void bind(const char* path, std::function<void()> action);
   void checkViewJorW();
   void showList();
+  void placeListIcons();
   void hideList();
   void loadNews();
   void tap();

@@ -66,8 +66,7 @@ ItemScene::ItemScene(Main& oya, int back, int country)
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
-      parentMC->osusumeFlg = 1;
-      parentMC->call_appJisha_start();
+      parentMC->openOwnApps();
     }));
 
   stock = oya.so->number("stock");
@@ -101,9 +100,13 @@ int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
 void ItemScene::_start() {
   removeLoading();
   if (auto* sound = find("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  parentMC->placeIcons(*this, {1, 2, 3, 4});
 }
 
-void ItemScene::_remove() { handles.clear(); }
+void ItemScene::_remove() {
+  handles.clear();
+  parentMC->stopAds({10, 1, 2, 3, 4});
+}
 
 void ItemScene::play_loop() {
   auto& so = *parentMC->so;

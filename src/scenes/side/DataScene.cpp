@@ -26,8 +26,7 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
-      parentMC->osusumeFlg = 1;
-      parentMC->call_appJisha_start();
+      parentMC->openOwnApps();
     }));
   if (auto* help = find("menu_box.help_btn")) help->visible = false;
 
@@ -93,10 +92,14 @@ void DataScene::tick() {
 
 void DataScene::_start() {
   removeLoading();
+  parentMC->placeIcons(*this, {1, 2});
   if (auto* sound = find("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
-void DataScene::_remove() { handles.clear(); }
+void DataScene::_remove() {
+  handles.clear();
+  parentMC->stopAds({10, 1, 2});
+}
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {
   using F = platform::FieldValue;

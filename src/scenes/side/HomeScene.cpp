@@ -14,9 +14,15 @@ HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene") {
   handles.push_back(oya.stage().onEnterFrame([this] { pan(); }));
 }
 
-void HomeScene::_start() { removeLoading(); }
+void HomeScene::_start() {
+  removeLoading();
+  parentMC->placeIcons(*this, {1, 2});
+}
 
-void HomeScene::_remove() { handles.clear(); }
+void HomeScene::_remove() {
+  handles.clear();
+  parentMC->stopAds({10, 1, 2});
+}
 
 void HomeScene::onStart() {
   parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
