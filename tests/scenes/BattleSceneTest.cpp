@@ -4,6 +4,7 @@
 
 #include "Driver.hpp"
 #include "GameSession.hpp"
+#include "common/Ad.hpp"
 #include "scenes/battle/BattleScene.hpp"
 
 namespace {
@@ -406,3 +407,20 @@ TEST(BattleScene, WarningCutShortByAHitKeepsItsCountForTheNextOne) {
 }
 
 }  // namespace
+
+TEST(BattleScene, LossPopUpShowsIconsTwoToFourOnItsGuidesAndDropsIconOne) {
+  Battle b(4, {{"stock", 30}, {"Next_Area_Jpn", 4}}, {"--server", "http://ads.test", "--scripted-http"});
+  b.untilFight();
+  EXPECT_EQ(b.main().ad_icon1->StartFlg, 1);
+  b.engage();
+  b.frames(2000);
+  ASSERT_EQ(b.clip("battle_pop")->currentFrame(), 2);
+  EXPECT_EQ(b.main().ad_icon1->StartFlg, 0);
+  murko::Ad* icons[] = {b.main().ad_icon2.get(), b.main().ad_icon3.get(), b.main().ad_icon4.get()};
+  for (int n = 2; n <= 4; ++n) {
+    auto guide = b.clip("battle_pop.icon" + std::to_string(n))->bounds(nullptr);
+    EXPECT_EQ(icons[n - 2]->StartFlg, 1) << n;
+    EXPECT_EQ(icons[n - 2]->adX, int(guide.x)) << n;
+    EXPECT_EQ(icons[n - 2]->adY, int(guide.y)) << n;
+  }
+}

@@ -134,3 +134,19 @@ TEST(Main, ExitSavesPlayTimeAndEndsWithCodeZero) {
   EXPECT_EQ(g.driver->exitCode(), 0);
   EXPECT_EQ(g.main().so->whole("play_jikan"), 2);
 }
+
+TEST(Main, IconThreeReadinessShowsTheFrameOfTheAreasNewsViewer) {
+  Game g;
+  g.main().toGame(1);
+  g.frames(10);
+  auto* scene = g.main().liveScene();
+  ASSERT_NE(scene->newsViewer(), nullptr);
+  EXPECT_EQ(scene->waku(3), nullptr);  // the area scene itself has no third frame
+  auto* waku3 = scene->newsViewer()->getChildByName("waku3");
+  ASSERT_NE(waku3, nullptr);
+  EXPECT_FALSE(waku3->visible);
+  g.main().callBackAdOK(3);
+  EXPECT_TRUE(waku3->visible);
+  g.main().callBackAdNG(3);
+  EXPECT_FALSE(waku3->visible);
+}
