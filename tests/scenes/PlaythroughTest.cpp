@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <iostream>
 
@@ -121,4 +122,19 @@ TEST(Playthrough, ANewPlayerOpensTohokuFromTheOpeningToTheWonBattle) {
   p.watchNewsToTheEnd(japan->news_open);
   p.frames(2);
   EXPECT_EQ(p.text("notice_pop.Won_enemyName"), "東北エリアの防衛軍に勝利！");
+}
+
+// Not a test of rules: when MURKO_SCREENSHOTS names a folder, draws an area
+// mid-catch with its number pop, for a person to look at.
+TEST(Playthrough, ScreenshotOfACatch) {
+  const char* dir = std::getenv("MURKO_SCREENSHOTS");
+  if (!dir) GTEST_SKIP() << "set MURKO_SCREENSHOTS to a folder to draw the catch";
+  Player p;
+  p.main().toGame(3);
+  p.frames(12);
+  p.closeNoticeIfShown();
+  double before = p.record("stock");
+  p.hunt(before + 1);
+  p.frames(3);
+  p.run(std::string("screenshot ") + dir + "/area_catch.png");
 }
