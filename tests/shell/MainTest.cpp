@@ -150,3 +150,11 @@ TEST(Main, IconThreeReadinessShowsTheFrameOfTheAreasNewsViewer) {
   g.main().callBackAdNG(3);
   EXPECT_FALSE(waku3->visible);
 }
+
+TEST(Main, FirstLaunchOnAndroidRegistersNothingButMarksTheFirstStart) {
+  Game g({}, {"--manufacturer", "Android Linux", "--push-server", "http://push.test", "--scripted-http"});
+  g.frames(11);
+  EXPECT_EQ(g.main().pushIOS, nullptr);
+  EXPECT_EQ(g.main().so->whole("pushFlg"), 1);
+  EXPECT_FALSE(g.main().so->has("pushYes"));
+}
