@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/SoundRecipe.hpp"
@@ -51,8 +52,11 @@ std::unique_ptr<platform::SoundService> SdlSound::open(platform::AssetLibrary& a
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fallBack(SDL_GetError());
   const char* driver = SDL_GetCurrentAudioDriver();
-  // The dummy and disk drivers play nothing; time is better kept without them.
-  if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) {
+  // The dummy and disk drivers play nothing; time is better kept without them,
+  // unless the user asked for one by name (the disk driver records the mix).
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  bool chosen = driver && asked && !std::strcmp(asked, driver);
+  if (!driver || (!chosen && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")))) {
     std::string why = std::string("only the ") + (driver ? driver : "unknown") + " audio driver";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fallBack(why);
@@ -69,9 +73,31 @@ std::unique_ptr<platform::SoundService> SdlSound::open(platform::AssetLibrary& a
   return sound;
 }
 
-SdlSound::SdlSound(platform::AssetLibrary& assets, int sampleRate) : assets_(assets), mixer_(sampleRate) {}
+SdlSound::SdlSound(platform::AssetLibrary& assets, int sampleRate) : assets_(assets), mixer_(sampleRate) {
+  // The paths are read here, on the game thread; the helper only reads files.
+  std::vector<std::pair<std::string, std::string>> sounds;
+  for (auto& name : assets_.soundNames()) sounds.emplace_back(name, assets_.soundPath(name));
+  ahead_ = std::thread([this, sounds = std::move(sounds)]() mutable { renderAhead(std::move(sounds)); });
+}
+
+void SdlSound::renderAhead(std::vector<std::pair<std::string, std::string>> sounds) {
+  for (auto& [name, path] : sounds) {
+    if (stopping_) return;
+    {
+      std::lock_guard<std::mutex> lock(renderedMutex_);
+      if (rendered_.count(name)) continue;
+    }
+    auto recipe = platform::SoundRecipe::load(path);
+    if (!recipe) continue;  // the game thread reports it when the sound is asked for
+    auto pcm = std::make_shared<const std::vector<float>>(recipe->render(mixer_.sampleRate()));
+    std::lock_guard<std::mutex> lock(renderedMutex_);
+    rendered_.emplace(name, std::move(pcm));
+  }
+}
 
 SdlSound::~SdlSound() {
+  stopping_ = true;
+  if (ahead_.joinable()) ahead_.join();
   Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -88,15 +114,22 @@ double SdlSound::lengthMs(const std::string& name) const {
 }
 
 Mixer::Samples SdlSound::samples(const std::string& name) {
-  if (auto it = rendered_.find(name); it != rendered_.end()) return it->second;
+  {
+    std::lock_guard<std::mutex> lock(renderedMutex_);
+    if (auto it = rendered_.find(name); it != rendered_.end()) return it->second;
+  }
   std::string error;
   auto recipe = platform::SoundRecipe::load(assets_.soundPath(name), &error);
-  if (!recipe) {
+  Mixer::Samples pcm = std::make_shared<const std::vector<float>>();
+  if (recipe) {
+    lengths_[name] = recipe->lengthMs();
+    pcm = std::make_shared<const std::vector<float>>(recipe->render(mixer_.sampleRate()));
+  } else {
     std::fprintf(stderr, "murko: sound %s cannot be made: %s\n", name.c_str(), error.c_str());
-    return rendered_[name] = std::make_shared<const std::vector<float>>();
   }
-  lengths_[name] = recipe->lengthMs();
-  return rendered_[name] = std::make_shared<const std::vector<float>>(recipe->render(mixer_.sampleRate()));
+  std::lock_guard<std::mutex> lock(renderedMutex_);
+  // The helper may have finished it meanwhile: keep one copy.
+  return rendered_.emplace(name, std::move(pcm)).first->second;
 }
 
 platform::ChannelPtr SdlSound::play(const std::string& name, double startMs, int loops, double volume) {

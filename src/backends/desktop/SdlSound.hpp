@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "backends/desktop/Mixer.hpp"
 #include "platform/AssetLibrary.hpp"
@@ -10,8 +13,10 @@
 
 namespace desktop {
 
-// Library sounds played aloud through SDL_mixer. Each sound is synthesised
-// from its recipe the first time it is played and kept. SDL_mixer opens the
+// Library sounds played aloud through SDL_mixer. Every sound is synthesised
+// from its recipe once and kept: a helper thread renders the library in the
+// background from the start, so that a first play seldom waits; a sound asked
+// for before the thread reached it is rendered there and then. SDL_mixer opens the
 // device and runs our Mixer as its music hook: its own channels replay a chunk
 // whole, which cannot give a first play from an offset followed by whole
 // plays, nor gains above 1. Completions are noted on the audio thread and
@@ -34,9 +39,14 @@ class SdlSound : public platform::SoundService {
   SdlSound(platform::AssetLibrary& assets, int sampleRate);
   Mixer::Samples samples(const std::string& name);
 
+  void renderAhead(std::vector<std::pair<std::string, std::string>> sounds);
+
   platform::AssetLibrary& assets_;
   Mixer mixer_;
+  std::mutex renderedMutex_;  // shared with the helper thread
   std::map<std::string, Mixer::Samples> rendered_;
+  std::atomic<bool> stopping_{false};
+  std::thread ahead_;
   mutable std::map<std::string, double> lengths_;
   std::map<int, std::shared_ptr<Channel>> playing_;
 };
