@@ -273,6 +273,19 @@ std::vector<int> GameScene::getMapTable(int country) const {
 
 // --- the frame ---
 
+void GameScene::stackHumansByDepth() {
+  // The humans keep the places they hold among the scene's children; within
+  // them, whoever stands lower on the street is drawn in front.
+  std::vector<Target*> humans(targetArray);
+  humans.insert(humans.end(), rushOnlyTargetArray.begin(), rushOnlyTargetArray.end());
+  std::vector<int> places;
+  for (auto* t : humans) places.push_back(getChildIndex(*t));
+  std::sort(places.begin(), places.end());
+  std::stable_sort(humans.begin(), humans.end(), [](Target* a, Target* b) { return a->y < b->y; });
+  for (size_t i = 0; i < humans.size(); ++i)
+    if (places[i] >= 0 && getChildIndex(*humans[i]) != places[i]) setChildIndex(*humans[i], places[i]);
+}
+
 void GameScene::play_loop() {
   if (open_helpFlg == 1 || parentMC->osusumeFlg == 1) return;
 
@@ -314,6 +327,7 @@ void GameScene::play_loop() {
     for (auto* t : targetArray) t->play_loop(mode);
     for (auto* t : rushOnlyTargetArray) t->play_loop(mode);
     if (kidou) kidou->play_loop(mode);
+    stackHumansByDepth();
 
     if (suuji_motion == 1) {
       ++motionCnt;

@@ -29,6 +29,8 @@ class GameScene : public Scene, public NewsHost {
   std::optional<platform::FieldValue> field(std::string_view name) const override;
   const platform::Queryable* member(std::string_view name) const override;
 
+  // Draws the humans that stand lower in front of those higher up.
+  void stackHumansByDepth();
   // Runs every frame from _start until _remove.
   void play_loop();
   // The number that rises where a human was caught, and by the stock box.
