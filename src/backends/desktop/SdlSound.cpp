@@ -52,11 +52,11 @@ std::unique_ptr<platform::SoundService> SdlSound::open(platform::AssetLibrary& a
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fallBack(SDL_GetError());
   const char* driver = SDL_GetCurrentAudioDriver();
-  // The dummy and disk drivers play nothing; time is better kept without them,
-  // unless the user asked for one by name (the disk driver records the mix).
+  // The dummy and disk drivers play nothing; time is better kept without them.
+  // The disk driver asked for by name is used: it records the mix to a file.
   const char* asked = std::getenv("SDL_AUDIODRIVER");
-  bool chosen = driver && asked && !std::strcmp(asked, driver);
-  if (!driver || (!chosen && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")))) {
+  bool diskAsked = driver && asked && !std::strcmp(asked, "disk") && !std::strcmp(driver, "disk");
+  if (!driver || !std::strcmp(driver, "dummy") || (!diskAsked && !std::strcmp(driver, "disk"))) {
     std::string why = std::string("only the ") + (driver ? driver : "unknown") + " audio driver";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fallBack(why);
