@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -12,11 +13,14 @@
 #include <vector>
 
 // A small HTTP server on the loopback interface for tests: answers every
-// request with 200 "ok" and keeps the request lines. While held, it keeps the
-// answers back until released, so a test can show that nothing waits for it.
+// request with `reply` (200 "ok" unless given), `delayMs` after reading it, and
+// keeps the request lines. While held, it keeps the answers back until
+// released, so a test can show that nothing waits for it.
 class TestHttpServer {
  public:
-  TestHttpServer() {
+  static constexpr const char* kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+
+  explicit TestHttpServer(std::string reply = kOk, int delayMs = 0) : reply_(std::move(reply)), delayMs_(delayMs) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -38,6 +42,8 @@ class TestHttpServer {
     thread_.join();
   }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string url(const std::string& path) const { return base() + path; }
+  int port() const { return port_; }
   void hold() {
     std::lock_guard<std::mutex> lock(mutex_);
     held_ = true;
@@ -67,12 +73,14 @@ class TestHttpServer {
         requests_.push_back(head.substr(0, head.find("\r\n")));
         cv_.wait(lock, [this] { return !held_; });
       }
-      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-      [[maybe_unused]] auto sent = send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+      [[maybe_unused]] auto sent = send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
       close(client);
     }
   }
 
+  std::string reply_;
+  int delayMs_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

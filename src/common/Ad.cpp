@@ -14,6 +14,12 @@ std::string withoutRandom(const std::string& url) {
   return at != std::string::npos && at > 0 ? url.substr(0, at) : url;
 }
 
+bool isLinkTap(const std::string& current, const std::string& location, const std::string& adUrl,
+               const std::string& adUrl_ram, int compFlg) {
+  const std::string cut = withoutRandom(current);
+  return cut == adUrl && current != location && cut != location && compFlg == 1 && current == adUrl_ram;
+}
+
 Ad::Ad(Main& oya_, platform::Stage& target_stage, std::string url, int adNo)
     : adUrl(std::move(url)), AdNo(adNo), oya(&oya_), stage(&target_stage) {
   webView = oya->platform().webViews.create();
@@ -258,14 +264,11 @@ void Ad::onTick() {
 
 void Ad::onLocationChanging(const std::string& location, bool& allow) {
   const auto& settings = oya->platform().settings;
-  const std::string current = location_;
-  const std::string cut = withoutRandom(current);
   auto holds = [&](const std::string& part) { return !part.empty() && location.find(part) != std::string::npos; };
   bool ownRedirect = holds(settings.adNetworkFragment);
   for (const auto& root : settings.adNetworkRoots)
     if (holds(root)) ownRedirect = false;
-  if (!ownRedirect && cut == adUrl && current != location && cut != location && compFlg == 1 &&
-      current == adUrl_ram) {
+  if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg)) {
     // A tap on the ad: the game stays, the link opens in the browser.
     allow = false;
     oya->myUtil.webOpen(location);

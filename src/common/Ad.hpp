@@ -97,4 +97,10 @@ bool isErrorTitle(const std::string& title);
 // `url` up to "&xram=", when that occurs after its first character.
 std::string withoutRandom(const std::string& url);
 
+// Whether a move of a web view from `current` to `location` is a tap on a link
+// of this page's completed load (`adUrl`, last loaded as `adUrl_ram`), which the
+// game opens outside itself instead of inside the view.
+bool isLinkTap(const std::string& current, const std::string& location, const std::string& adUrl,
+               const std::string& adUrl_ram, int compFlg);
+
 }  // namespace murko

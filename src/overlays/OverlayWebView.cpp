@@ -110,12 +110,9 @@ void OverlayWebView::onError() {
 
 void OverlayWebView::onLocationChanging(const std::string& location, bool& allow) {
   const std::string& fragment = oya->platform().settings.adNetworkOverlayFragment;
-  const std::string current = location_;
-  const std::string cut = withoutRandom(current);
   auto at = fragment.empty() ? std::string::npos : location.find(fragment);
   bool ownRedirect = at != std::string::npos && at > 0;
-  if (!ownRedirect && cut == adUrl && current != location && cut != location && compFlg == 1 &&
-      current == adUrl_ram) {
+  if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg)) {
     allow = false;
     oya->myUtil.webOpen(location);
     return;

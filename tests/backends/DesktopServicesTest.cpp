@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestHttpServer.hpp"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -144,41 +146,6 @@ TEST(StageViewTest, TheStageIsFittedAndCentredInTheDeviceScreen) {
   }
 }
 
-// A one-shot HTTP server on the loopback interface.
-class LoopbackServer {
- public:
-  explicit LoopbackServer(std::string reply, int delayMs = 0) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 1);
-    thread_ = std::thread([this, reply, delayMs] {
-      int client = accept(fd_, nullptr, nullptr);
-      if (client < 0) return;
-      char buf[4096];
-      [[maybe_unused]] auto got = recv(client, buf, sizeof buf, 0);
-      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-      [[maybe_unused]] auto sent = send(client, reply.data(), reply.size(), 0);
-      close(client);
-    });
-  }
-  ~LoopbackServer() {
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 // Pumps like the game loop, once every 10 ms, until done or 5 s have passed.
 template <typename Done>
@@ -190,7 +157,7 @@ void pumpUntil(desktop::CurlHttp& http, Done done) {
 }
 
 TEST(CurlHttpTest, AnAnswerArrivesThroughPumpWithItsStatusAndBody) {
-  LoopbackServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!", 100);
+  TestHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!", 100);
   desktop::CurlHttp http;
   std::optional<platform::HttpResponse> answer;
   auto connection = http.get(server.url("/install/murko_install.php"), [&](const platform::HttpResponse& r) { answer = r; });
@@ -210,8 +177,8 @@ TEST(CurlHttpTest, AnAnswerArrivesThroughPumpWithItsStatusAndBody) {
 TEST(CurlHttpTest, NoServerGivesStatusZeroAndAnError) {
   int port = 0;
   {
-    LoopbackServer closed("");  // takes a free port and gives it back
-    port = std::stoi(closed.url("").substr(17));
+    TestHttpServer closed("");  // takes a free port and gives it back
+    port = closed.port();
   }
   desktop::CurlHttp http;
   std::optional<platform::HttpResponse> answer;
@@ -223,7 +190,7 @@ TEST(CurlHttpTest, NoServerGivesStatusZeroAndAnError) {
 }
 
 TEST(CurlHttpTest, DroppingTheConnectionCancelsTheAnswer) {
-  LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok", 50);
+  TestHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok", 50);
   desktop::CurlHttp http;
   bool called = false;
   {

@@ -8,6 +8,7 @@
 
 #include "Driver.hpp"
 #include "GameSession.hpp"
+#include "NearestHuman.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "shell/Main.hpp"
 
@@ -431,13 +432,7 @@ TEST(AreaPlay, ChasingTheNearestHumanReachesTheConquestNormaInAFewMinutes) {
   const int limit = 24 * 60 * 10;
   for (; frame < limit && a.record("standBy2") == 0; ++frame) {
     if (frame % 8 == 0) {
-      murko::Target* nearest = nullptr;
-      double best = 1e9;
-      for (auto* t : s.targetArray) {
-        if (t->stat == 2 || t->x < 10 || t->x > 630) continue;
-        double d = std::hypot(t->x - s.zombie->x, t->y - s.zombie->y);
-        if (d < best) best = d, nearest = t;
-      }
+      murko::Target* nearest = nearestHuman(s);
       if (nearest) a.press(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
     }
     a.frames(1);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "GameSession.hpp"
+#include "NearestHuman.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "scenes/battle/BattleScene.hpp"
 #include "scenes/maps/Japan.hpp"
@@ -46,13 +47,7 @@ struct Player : GameSession {
     auto& area = *main().gameScene;
     until([&] { return record("stock") >= untilStock; }, 24 * 60 * 30, [&](int n) {
       if (n % 8 != 0) return;
-      murko::Target* nearest = nullptr;
-      double best = 1e9;
-      for (auto* t : area.targetArray) {
-        if (t->stat == 2 || t->x < 10 || t->x > 630) continue;
-        double d = std::hypot(t->x - area.zombie->x, t->y - area.zombie->y);
-        if (d < best) best = d, nearest = t;
-      }
+      murko::Target* nearest = nearestHuman(area);
       if (visibleOnStage("notice_pop")) return;  // wait for it to become dismissable below
       if (nearest) tap(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
     });
