@@ -536,10 +536,10 @@ def unit(kit, rnd, big=False):
 
 def enemies():
     for army, units in ARMIES.items():
-        for n, spec in enumerate(units, start=1):
+        for n, kit in enumerate(units, start=1):
             rnd = random.Random(hash((army, n)) & 0xffff)
             rnd.seed(f"{army}-{n}")
-            write(f"{army}-{n}", svg(W_E, H_E, unit(spec, rnd)))
+            write(f"{army}-{n}", svg(W_E, H_E, unit(kit, rnd)))
 
 
 def main():

@@ -57,25 +57,25 @@ def logo():
     # Shadow, then one thick ink outline for letter and drips together, then
     # the fill, so the drips join their letter without a seam.
     for tf, ch in layers:
-        body, spec = LETTERS[ch]
+        body, drip_kit = LETTERS[ch]
         s.group(transform=f"translate(8 10) {tf}")
         s.path(body, fill=INK, fill_rule="evenodd", stroke=INK, stroke_width=14, stroke_linejoin="round")
-        s.path(drips(spec), fill=INK, stroke=INK, stroke_width=14)
+        s.path(drips(drip_kit), fill=INK, stroke=INK, stroke_width=14)
         s.end()
     for tf, ch in layers:
-        body, spec = LETTERS[ch]
+        body, drip_kit = LETTERS[ch]
         s.group(transform=tf)
         s.path(body, fill=INK, fill_rule="evenodd", stroke=INK, stroke_width=12, stroke_linejoin="round")
-        s.path(drips(spec), fill=INK, stroke=INK, stroke_width=12)
-        for x, w, length in spec:
+        s.path(drips(drip_kit), fill=INK, stroke=INK, stroke_width=12)
+        for x, w, length in drip_kit:
             s.circle(x + w / 2, 138 + length + 22, w * 0.28 + 4, fill=INK)
         s.end()
     for tf, ch in layers:
-        body, spec = LETTERS[ch]
+        body, drip_kit = LETTERS[ch]
         s.group(transform=tf)
         s.path(body, fill="url(#blood)", fill_rule="evenodd")
-        s.path(drips(spec), fill="url(#blood)")
-        for x, w, length in spec:
+        s.path(drips(drip_kit), fill="url(#blood)")
+        for x, w, length in drip_kit:
             s.circle(x + w / 2, 138 + length + 22, w * 0.28, fill="#7a1019")
         s.line(GLINTS[ch], stroke="#ffffff", stroke_width=6, stroke_linecap="round", opacity="0.55")
         s.end()
