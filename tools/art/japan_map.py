@@ -15,7 +15,7 @@ INK = "#1b1b2f"
 NAMES = ["", "関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"]
 WORLD = ["日本", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル", "中国", "インド", "エジプト"]
 
-# Region outlines in stage units; Okinawa sits in an inset box.
+# Region outlines in stage units; Okinawa sits in an inset box clear of the menu.
 REGIONS = {
     3: [(410, 330), (470, 296), (540, 290), (604, 262), (616, 306), (584, 356), (566, 404), (522, 392), (492, 414), (466, 382), (436, 392), (418, 366)],
     2: [(440, 420), (482, 410), (502, 440), (510, 500), (502, 560), (484, 600), (456, 602), (440, 560), (430, 500), (426, 452)],
@@ -25,9 +25,9 @@ REGIONS = {
     7: [(300, 642), (286, 682), (240, 694), (190, 704), (152, 698), (168, 664), (220, 650), (262, 640)],
     6: [(200, 722), (260, 712), (292, 726), (282, 762), (236, 768), (200, 752)],
     8: [(146, 704), (182, 712), (188, 762), (172, 812), (140, 834), (112, 802), (108, 752), (124, 716)],
-    9: [(236, 836), (258, 814), (278, 800), (294, 806), (272, 828), (250, 842)],
+    9: [(366, 796), (388, 774), (408, 760), (424, 766), (402, 788), (380, 802)],
 }
-CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (266, 822)}
+CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}
 
 
 def svg(name, w, h, body, defs=""):
@@ -72,7 +72,7 @@ def draw():
     grid = "".join(f'<path d="M0 {y} H640" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for y in range(0, 960, 80))
     grid += "".join(f'<path d="M{x} 0 V960" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for x in range(0, 640, 80))
     svg("JpSea", 640, 960, f'<rect width="640" height="960" fill="url(#sea)"/>{grid}{waves}'
-        f'<rect x="200" y="786" width="120" height="70" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
+        f'<rect x="336" y="746" width="120" height="84" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/><stop offset="1" stop-color="#2b4a78"/></linearGradient>')
     for n in REGIONS:
         w, h, body = shape(n, "#e9dcb5")
@@ -198,7 +198,6 @@ def layout():
     kids.append(overlay_set("complete_Jpn", "complete", "JpComplete"))
     kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
         text(None, NAMES[n], CENTRES[n][0] - 60, CENTRES[n][1] + 6, 120, 28, 20) for n in range(1, 10)]})
-    kids.append(text(None, "沖縄", 206, 788, 60, 24, 16))
     kids.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
     kids.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
