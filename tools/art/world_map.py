@@ -29,8 +29,10 @@ def px(lon):
     return -384 + (lon - 30) * 1.8
 
 
+# The land sits low enough that a marker over Russia clears the round buttons
+# along the top.
 def py(lat):
-    return 150 - 3.4 * lat
+    return 210 - 3.4 * lat
 
 
 PERIOD = px(-20.0001) - px(-20)  # the width of one whole turn of the earth
