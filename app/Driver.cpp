@@ -341,7 +341,9 @@ bool Driver::run(const std::string& line, int lineNo) {
     if (!needGame(lineNo)) return false;
     if (!args(1)) return error(lineNo, "usage: screenshot FILE.png");
     std::string e;
-    if (!takeScreenshot(app_->stage, app_->assets, options_.fontFile, w[1], &e)) return error(lineNo, e);
+    if (!takeScreenshot(app_->stage, app_->assets, options_.fontFile, w[1], &e, options_.screenWidth,
+                        options_.screenHeight))
+      return error(lineNo, e);
   } else {
     return error(lineNo, "unknown command " + cmd);
   }

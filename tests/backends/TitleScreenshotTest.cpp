@@ -41,3 +41,28 @@ TEST(TitleScreenshot, ShowsTheTownTheZombieAndALabelInJapanese) {
   EXPECT_GT(white, 300) << "no text drawn on the start button";
   EXPECT_GT(other, 300);
 }
+
+// On a screen of another shape the picture is the whole screen, one pixel per
+// stage unit, so what the game moves beyond the stage's edges shows.
+TEST(TitleScreenshot, CoversTheWholeScreenOfATallOrWideDevice) {
+  struct Case {
+    std::string screen;
+    int width, height;
+  };
+  for (const Case& c : std::vector<Case>{{"640x1136", 640, 1136}, {"768x1024", 720, 960}}) {
+    TempDir dir;
+    std::ostringstream out;
+    app::Options o;
+    o.dataDir = dir.path();
+    app::Driver d(o, out);
+    std::string png = dir.path() + "/title.png";
+    for (const std::string& line :
+         std::vector<std::string>{"options --screen " + c.screen, "launch", "frames 12", "screenshot " + png})
+      ASSERT_TRUE(d.run(line, 1)) << out.str();
+    std::string error;
+    auto image = desktop::loadImage(png, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, c.width) << c.screen;
+    EXPECT_EQ(image->height, c.height) << c.screen;
+  }
+}

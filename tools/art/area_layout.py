@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the area scene's layouts: GameScene, the zombie, the digits of the
-number pop (two sizes) and its plus sign, into assets/layouts/."""
+"""Writes the area scene's layouts: GameScene, the zombie and the digits of the
+number pop (two sizes), into assets/layouts/. Its plus sign is frame 1 of
+Fugou, which battle_layouts.py writes with the battle's minus."""
 import json
 import os
 
@@ -78,20 +79,22 @@ def game_scene():
     kids.append({"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False})
     kids.append({"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False})
 
-    # The stock box hangs from its centre, so the second number pop (a quarter
-    # of its size right of and below the centre) rises beside the stock.
-    title = {"name": "Area_title", "x": -160, "y": -80, "frames": 18, "mouse": False, "children": []}
+    # The stock box hangs 56 above its registration point, so the second number
+    # pop (a quarter of the box's size right of and below that point) rises in
+    # the clear strip just under the box, below the stock figure, never over
+    # the box's text.
+    title = {"name": "Area_title", "x": -160, "y": -226, "frames": 18, "mouse": False, "children": []}
     for n, name in enumerate(NAMES, start=1):
         title["children"].append(panel(0, 0, 320, 38, fill=RED, stroke=GOLD, radius=12, sw=3, on=n))
         title["children"].append(text(None, name + "エリア", 0, 2, 320, 34, 26, align="center", on=n))
-    kids.append({"name": "Stock_Box", "x": 320, "y": 102, "mouse": False, "children": [
-        panel(-170, -90, 340, 180),
+    kids.append({"name": "Stock_Box", "x": 320, "y": 248, "mouse": False, "children": [
+        panel(-170, -236, 340, 180),
         title,
-        text(None, "ゾンビ", -160, -34, 120, 26, 18, colour=GOLD, align="left"),
-        text("stock_txt", "0体", -160, -40, 320, 56, 40, align="right", outlineWidth=3),
-        {"rect": [-160, 18, 320, 2], "fill": "#e8d36a80"},
-        text("kansen_txt", "感染率:0%", -160, 22, 320, 32, 24, colour="#ff8a8a", align="left"),
-        text("HissuKansen_txt", "", -160, 56, 320, 26, 18, colour="#ffffff", align="left")]})
+        text(None, "ゾンビ", -160, -180, 120, 26, 18, colour=GOLD, align="left"),
+        text("stock_txt", "0体", -160, -186, 320, 56, 40, align="right", outlineWidth=3),
+        {"rect": [-160, -128, 320, 2], "fill": "#e8d36a80"},
+        text("kansen_txt", "感染率:0%", -160, -124, 320, 32, 24, colour="#ff8a8a", align="left"),
+        text("HissuKansen_txt", "", -160, -90, 320, 26, 18, colour="#ffffff", align="left")]})
 
     kids.append({"name": "osusume_btn", "x": 20, "y": 156, "children": [
         panel(0, 0, 120, 56, fill=BLUE, stroke=GOLD, radius=18),
@@ -158,8 +161,11 @@ def game_scene():
 
 
 def digits(size, w, h):
-    kids = [text(None, str(d), 0, -h, w, h, size, colour=GOLD, align="center", outlineWidth=3, on=d) for d in range(1, 10)]
-    kids.append(text(None, "0", 0, -h, w, h, size, colour=GOLD, align="center", outlineWidth=3, on=10))
+    """A pop digit hangs from the middle of its foot: the pop keeps a digit
+    inside the field by half its width, which only works from its centre."""
+    kids = [text(None, str(d), -w // 2, -h, w, h, size, colour=GOLD, align="center", outlineWidth=3, on=d)
+            for d in range(1, 10)]
+    kids.append(text(None, "0", -w // 2, -h, w, h, size, colour=GOLD, align="center", outlineWidth=3, on=10))
     return {"frames": 11, "children": kids}
 
 
@@ -176,7 +182,6 @@ def main():
         "GameScene": game_scene(),
         "NormalNum": digits(36, 24, 44),
         "NormalNumBig": digits(47, 31, 57),
-        "Fugou": {"frames": 1, "children": [text(None, "+", 0, -44, 24, 44, 36, colour=GOLD, align="center", outlineWidth=3)]},
         "AreaZombie": zombie(),
     }
     for name, layout in out.items():

@@ -172,13 +172,15 @@ def battle_scene():
 
 def small():
     digits = {"frames": 10, "children": [
-        text(None, str(d % 10), 0, 0, 34, 52, 48, "#ff5040", on=d) for d in range(1, 11)]}
+        text(None, str(d % 10), -17, 0, 34, 52, 48, "#ff5040", on=d) for d in range(1, 11)]}
     for c in digits["children"]:
         c["outline"] = "#ffffff"
     # Frame 1 is the area scene's gold plus of a catch; frame 2 the battle's red minus.
-    plus = {"text": "+", "x": 0, "y": -44, "w": 24, "h": 44, "size": 36, "color": "#e8d36a", "align": "center",
+    # Both hang from their middle, as the area's digits do: the pops keep a sign
+    # inside the screen by half its width.
+    plus = {"text": "+", "x": -12, "y": -44, "w": 24, "h": 44, "size": 36, "color": "#e8d36a", "align": "center",
             "bold": True, "outline": INK, "mouse": False, "outlineWidth": 3, "on": 1}
-    fugou = {"frames": 2, "children": [plus, text(None, "-", 0, 0, 17, 26, 24, "#ff5040", on=2, outline="#ffffff")]}
+    fugou = {"frames": 2, "children": [plus, text(None, "-", -8, 0, 17, 26, 24, "#ff5040", on=2, outline="#ffffff")]}
     return {
         "DMGNum": digits,
         "Fugou": fugou,

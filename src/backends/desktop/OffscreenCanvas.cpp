@@ -14,9 +14,17 @@ constexpr int kWidth = static_cast<int>(platform::Stage::kWidth);
 constexpr int kHeight = static_cast<int>(platform::Stage::kHeight);
 }  // namespace
 
-std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(FontFace font, std::string* error) {
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(FontFace font, std::string* error, int deviceWidth,
+                                                         int deviceHeight) {
   std::unique_ptr<OffscreenCanvas> canvas(new OffscreenCanvas);
-  canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (deviceWidth <= 0 || deviceHeight <= 0) deviceWidth = kWidth, deviceHeight = kHeight;
+  canvas->deviceWidth_ = deviceWidth;
+  canvas->deviceHeight_ = deviceHeight;
+  // The screen in stage units: the stage fits it one way and the other side grows.
+  int w = kWidth, h = kHeight;
+  if (double(deviceHeight) / deviceWidth > double(kHeight) / kWidth) h = int(double(kWidth) * deviceHeight / deviceWidth);
+  else w = int(double(kHeight) * deviceWidth / deviceHeight);
+  canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (canvas->surface_) canvas->renderer_ = SDL_CreateSoftwareRenderer(canvas->surface_);
   if (!canvas->renderer_) {
     if (error) *error = std::string("cannot draw offscreen: ") + SDL_GetError();
@@ -35,7 +43,7 @@ OffscreenCanvas::~OffscreenCanvas() {
 void OffscreenCanvas::draw(const platform::Stage& stage) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  drawer_->draw(stage, StageView::fit(kWidth, kHeight, kWidth, kHeight));
+  drawer_->draw(stage, StageView::fit(surface_->w, surface_->h, deviceWidth_, deviceHeight_));
   SDL_RenderPresent(renderer_);
 }
 

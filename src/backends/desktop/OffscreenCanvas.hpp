@@ -14,13 +14,16 @@ namespace desktop {
 
 class StageRenderer;
 
-// A 640 by 960 image that the stage is drawn into with SDL's software
-// renderer, keeping its caches from one drawing to the next like a window.
-// Needs no display.
+// An image that the stage is drawn into with SDL's software renderer, keeping
+// its caches from one drawing to the next like a window. Needs no display.
+// It is the device's screen at one pixel per stage unit: 640 by 960 for a
+// screen of the stage's shape, taller or wider for other shapes, so that what
+// the game places beyond the stage's edges on such screens is seen too.
 class OffscreenCanvas {
  public:
   // Null, with the reason in *error, when the image cannot be made.
-  static std::unique_ptr<OffscreenCanvas> create(FontFace font, std::string* error);
+  static std::unique_ptr<OffscreenCanvas> create(FontFace font, std::string* error, int deviceWidth = 640,
+                                                 int deviceHeight = 960);
   ~OffscreenCanvas();
   OffscreenCanvas(const OffscreenCanvas&) = delete;
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
@@ -33,6 +36,7 @@ class OffscreenCanvas {
 
  private:
   OffscreenCanvas() = default;
+  int deviceWidth_ = 640, deviceHeight_ = 960;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StageRenderer> drawer_;

@@ -13,10 +13,11 @@ namespace desktop {
 
 namespace {
 
-std::unique_ptr<OffscreenCanvas> drawn(const platform::Stage& stage, const std::string& fontFile, std::string* error) {
+std::unique_ptr<OffscreenCanvas> drawn(const platform::Stage& stage, const std::string& fontFile, std::string* error,
+                                       int deviceWidth = 640, int deviceHeight = 960) {
   auto face = FontLocator::locate(fontFile, error);
   if (!face) return nullptr;
-  auto canvas = OffscreenCanvas::create(*face, error);
+  auto canvas = OffscreenCanvas::create(*face, error, deviceWidth, deviceHeight);
   if (canvas) canvas->draw(stage);
   return canvas;
 }
@@ -31,8 +32,8 @@ std::optional<StageImage> drawStageImage(const platform::Stage& stage, const std
 }
 
 bool saveScreenshot(platform::Stage& stage, platform::AssetLibrary&, const std::string& fontFile,
-                    const std::string& pngPath, std::string* error) {
-  auto canvas = drawn(stage, fontFile, error);
+                    const std::string& pngPath, std::string* error, int deviceWidth, int deviceHeight) {
+  auto canvas = drawn(stage, fontFile, error, deviceWidth, deviceHeight);
   return canvas && canvas->savePng(pngPath, error);
 }
 

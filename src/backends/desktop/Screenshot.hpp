@@ -24,9 +24,10 @@ struct StageImage {
 std::optional<StageImage> drawStageImage(const platform::Stage& stage, const std::string& fontFile,
                                          std::string* error);
 
-// The same drawing written to a PNG file.
+// The same drawing written to a PNG file; for a device screen of another shape
+// than the stage's, the picture is that whole screen, as a player sees it.
 bool saveScreenshot(platform::Stage& stage, platform::AssetLibrary& assets, const std::string& fontFile,
-                    const std::string& pngPath, std::string* error);
+                    const std::string& pngPath, std::string* error, int deviceWidth = 640, int deviceHeight = 960);
 
 // Reads a PNG (or any image SDL_image knows) back as pixels.
 std::optional<StageImage> loadImage(const std::string& path, std::string* error);
