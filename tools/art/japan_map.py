@@ -183,6 +183,33 @@ def help_panel():
     return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
 
 
+def controls(map_name, panel_extra=()):
+    """What both maps have around their map: the detail panel (its name clip
+    first, then `panel_extra`), the share and own-apps buttons, the records
+    button and the menu bar."""
+    return [
+        {"name": "map_detail", "x": 20, "y": 160, "frames": 2, "children": [
+            {"picture": "JpPanel"},
+            map_name,
+            *panel_extra,
+            text("hissuKansen_txt", "", 290, 10, 300, 120, 24, on=1),
+            text("area_percent", "", 20, 74, 260, 44, 30, colour="#ffffff", align="left", on=2),
+            {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
+            text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]},
+        # Share and own-apps buttons along the open sea.
+        *[button(name, label, 62 + i * 84, 348, picture="JpSmallBtn", w=74, h=74, size=15)
+          for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"),
+                                             ("tw_btn", "Twitter"), ("line_btn", "LINE")])],
+        button("data_btn", "記録", 560, 790, size=28),
+        {"name": "menu_box", "x": 0, "y": 840, "children": [
+            {"picture": "JpMenuBar"},
+            button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
+            button("news_btn", "ニュース", 190, 60),
+            button("shop_btn", "ショップ", 312, 60),
+            {"name": "sound_btn", "symbol": "SoundBtn", "x": 440, "y": 60},
+            {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 60}]}]
+
+
 def layout():
     kids = [{"name": "haikei", "picture": "JpSea", "mouse": False}]
     # Regions: each button is its land with a hit area; its place anchors the markers.
@@ -214,25 +241,7 @@ def layout():
     map_name = {"name": "map_name", "x": 20, "y": 14, "frames": 19, "mouse": False, "children": [
         text(None, (NAMES + WORLD)[f] if f <= 9 else WORLD[f - 10], 0, 0, 260, 56, 40, colour="#e8d36a", align="left", on=f)
         for f in range(1, 20)]}
-    kids.append({"name": "map_detail", "x": 20, "y": 160, "frames": 2, "children": [
-        {"picture": "JpPanel"},
-        map_name,
-        text(None, "エリア", 20, 74, 120, 40, 26, align="left"),
-        text("hissuKansen_txt", "", 290, 10, 300, 120, 24, on=1),
-        text("area_percent", "", 20, 74, 260, 44, 30, colour="#ffffff", align="left", on=2),
-        {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
-        text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]})
-    # Share and own-apps buttons along the open sea.
-    for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"), ("tw_btn", "Twitter"), ("line_btn", "LINE")]):
-        kids.append(button(name, label, 62 + i * 84, 348, picture="JpSmallBtn", w=74, h=74, size=15))
-    kids.append(button("data_btn", "記録", 560, 790, size=28))
-    kids.append({"name": "menu_box", "x": 0, "y": 840, "children": [
-        {"picture": "JpMenuBar"},
-        button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
-        button("news_btn", "ニュース", 190, 60),
-        button("shop_btn", "ショップ", 312, 60),
-        {"name": "sound_btn", "symbol": "SoundBtn", "x": 440, "y": 60},
-        {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 60}]})
+    kids += controls(map_name, [text(None, "エリア", 20, 74, 120, 40, 26, align="left")])
     kids.append(help_panel())
     kids.append(notice())
     return {"children": kids}

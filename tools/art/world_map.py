@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from japan_map import INK, PADLOCK, FLAG, SKULL, text, button, WORLD  # noqa: E402
+from japan_map import INK, PADLOCK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "world")
@@ -277,23 +277,7 @@ def layout():
     names = ["関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"] + WORLD
     map_name = {"name": "map_name", "x": 20, "y": 14, "frames": 19, "mouse": False, "children": [
         text(None, names[f - 1], 0, 0, 280, 56, 40, colour="#e8d36a", align="left", on=f) for f in range(1, 20)]}
-    kids.append({"name": "map_detail", "x": 20, "y": 160, "frames": 2, "children": [
-        {"picture": "JpPanel"},
-        map_name,
-        text("hissuKansen_txt", "", 290, 10, 300, 120, 24, on=1),
-        text("area_percent", "", 20, 74, 260, 44, 30, colour="#ffffff", align="left", on=2),
-        {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
-        text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]})
-    for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"), ("tw_btn", "Twitter"), ("line_btn", "LINE")]):
-        kids.append(button(name, label, 62 + i * 84, 348, picture="JpSmallBtn", w=74, h=74, size=15))
-    kids.append(button("data_btn", "記録", 560, 790, size=28))
-    kids.append({"name": "menu_box", "x": 0, "y": 840, "children": [
-        {"picture": "JpMenuBar"},
-        button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
-        button("news_btn", "ニュース", 190, 60),
-        button("shop_btn", "ショップ", 312, 60),
-        {"name": "sound_btn", "symbol": "SoundBtn", "x": 440, "y": 60},
-        {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 60}]})
+    kids += controls(map_name)
     kids.append(help_panel())
     kids.append(notice())
     return {"children": kids}
