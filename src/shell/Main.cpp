@@ -524,11 +524,11 @@ void Main::stopSE() {
 }
 
 void Main::playSE(const std::string& name, double startMs, double volume) {
-  if (seChannel) {
-    seComplete_.disconnect();
-    seChannel->stop();
-    seChannel.reset();
-  }
+  if (seChannel) stopSE();
+  startSE(name, startMs, volume);
+}
+
+void Main::startSE(const std::string& name, double startMs, double volume) {
   seChannel = playSound(name, startMs, 1, volume);
   // A sound that could not start must not leave the viewer waiting for its end.
   if (!seChannel) {
@@ -548,18 +548,8 @@ void Main::winSE() { playSE("ShouriSound", 0, soundTransform150); }
 
 void Main::sunaArashiSE(int playFlg) {
   if (playFlg == 1) {
-    if (sePlayFlg == 1 && seChannel) {
-      seComplete_.disconnect();
-      seChannel->stop();
-      seChannel.reset();
-    }
-    seChannel = playSound("NoiseSound", 1000, 1, soundTransform150);
-    if (!seChannel) {
-      sePlayFlg = 0;
-      return;
-    }
-    seComplete_ = seChannel->onComplete.connect([this] { onSoundComplete(); });
-    sePlayFlg = 1;
+    if (sePlayFlg == 1 && seChannel) stopSE();
+    startSE("NoiseSound", 1000, soundTransform150);
   } else {
     stopSE();
   }

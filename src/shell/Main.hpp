@@ -198,7 +198,9 @@ class Main : public platform::Clip, public platform::Queryable {
   void onActivate();
   void onExiting();
   void playTick();
+  // The effect channel: playSE cuts off what plays there, startSE only starts.
   void playSE(const std::string& name, double startMs, double volume);
+  void startSE(const std::string& name, double startMs, double volume);
   void stopSE();
   void fanOut(int AdNo, bool show);
   bool onIOS() const { return platform_.device.manufacturer.find("iOS") != std::string::npos; }

@@ -4,7 +4,7 @@
 
 namespace murko {
 
-HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene") {
+HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(find("haikei")), zombie_(find("zombie")) {
   oya.setMainSound(1);
   double up = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
@@ -30,20 +30,18 @@ void HomeScene::onStart() {
 }
 
 void HomeScene::pan() {
-  auto* haikei = find("haikei");
-  auto* zombie = find("zombie");
-  if (!haikei) return;
+  if (!haikei_) return;
   if (muki == 1) {
-    haikei->x += 5;
-    if (haikei->x > -99) {
+    haikei_->x += 5;
+    if (haikei_->x > -99) {
       muki = 0;
-      if (zombie) zombie->scaleX = -1;
+      if (zombie_) zombie_->scaleX = -1;
     }
   } else {
-    haikei->x -= 5;
-    if (haikei->x < -4350) {
+    haikei_->x -= 5;
+    if (haikei_->x < -4350) {
       muki = 1;
-      if (zombie) zombie->scaleX = 1;
+      if (zombie_) zombie_->scaleX = 1;
     }
   }
 }

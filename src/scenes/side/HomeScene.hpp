@@ -18,6 +18,9 @@ class HomeScene : public Scene {
  private:
   void pan();
   void onStart();
+
+  platform::Clip* haikei_;
+  platform::Clip* zombie_;
 };
 
 }  // namespace murko
