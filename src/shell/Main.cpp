@@ -166,7 +166,11 @@ void Main::toHome() { buildScene(homeScene); }
 void Main::toJapan(int callObjNo, int backNewsFlg) { buildScene(japan, callObjNo, backNewsFlg); }
 void Main::toWorld(int callObjNo, int backNewsFlg) { buildScene(world, callObjNo, backNewsFlg); }
 void Main::toGame(int selectCountry, int backNewsFlg) { buildScene(gameScene, selectCountry, backNewsFlg); }
-void Main::toBattle(int callObjNo) { buildScene(battleScene, callObjNo); }
+void Main::toBattle(int callObjNo) {
+  // An area without an army has no battle: the scene that asked stays.
+  if (!enemyTable->hasArmy(callObjNo)) return;
+  buildScene(battleScene, callObjNo);
+}
 void Main::toShop(int backNo, int countryNo) { buildScene(itemScene, backNo, countryNo); }
 void Main::toData(int returnObjNo, int selectCountry) { buildScene(dataScene, returnObjNo, selectCountry); }
 void Main::toStory(int storyNo, int callObjNo, int position) { buildScene(storyScene, storyNo, callObjNo, position); }
