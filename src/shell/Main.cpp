@@ -17,6 +17,7 @@
 #include "scenes/side/StoryScene.hpp"
 #include "services/MyDB.hpp"
 #include "services/ShareLinks.hpp"
+#include "shell/KeyMap.hpp"
 
 namespace murko {
 
@@ -46,6 +47,7 @@ Main::Main(platform::Platform& platform)
   handles_.push_back(platform_.lifecycle.onActivate.connect([this] { onActivate(); }));
   handles_.push_back(platform_.lifecycle.onDeactivate.connect([this] { onDeactivate(); }));
   handles_.push_back(platform_.lifecycle.onExiting.connect([this] { onExiting(); }));
+  handles_.push_back(stage().onKeyDown([this](const std::string& key) { KeyMap::press(*this, key); }));
 
   // 7-8.
   workOutDisplaySize();
@@ -166,7 +168,11 @@ void Main::toHome() { buildScene(homeScene); }
 void Main::toJapan(int callObjNo, int backNewsFlg) { buildScene(japan, callObjNo, backNewsFlg); }
 void Main::toWorld(int callObjNo, int backNewsFlg) { buildScene(world, callObjNo, backNewsFlg); }
 void Main::toGame(int selectCountry, int backNewsFlg) { buildScene(gameScene, selectCountry, backNewsFlg); }
-void Main::toBattle(int callObjNo) { buildScene(battleScene, callObjNo); }
+void Main::toBattle(int callObjNo) {
+  // An area without an army has no battle: the scene that asked stays.
+  if (!enemyTable->hasArmy(callObjNo)) return;
+  buildScene(battleScene, callObjNo);
+}
 void Main::toShop(int backNo, int countryNo) { buildScene(itemScene, backNo, countryNo); }
 void Main::toData(int returnObjNo, int selectCountry) { buildScene(dataScene, returnObjNo, selectCountry); }
 void Main::toStory(int storyNo, int callObjNo, int position) { buildScene(storyScene, storyNo, callObjNo, position); }

@@ -1,5 +1,6 @@
 #include "scenes/area/GameScene.hpp"
 
+#include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 
 #include <algorithm>
@@ -72,6 +73,13 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   _Kansenritsu();
   _Hissu_Check();
 
+  // The rush backdrop and frames lie over the touch field: they are only
+  // drawn, so the taps of a rush still reach the field.
+  for (const char* name : {"mirror1", "mirror2", "rush_BG"})
+    if (auto* m = find(name)) {
+      m->mouseEnabled = false;
+      m->mouseChildren = false;
+    }
   for (const char* name : {"mirror1", "mirror2"})
     if (auto* m = find(name)) {
       m->y -= m->height();
@@ -263,7 +271,7 @@ void GameScene::_remove() {
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
-  if (auto* t = find("Stock_Box.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+  if (auto* t = find("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {
