@@ -36,10 +36,18 @@ struct Events {
   }
 };
 
+// GTK holds on to the display it first opened for the rest of the process, so
+// the tests of one process share one display.
+Xvfb& sharedDisplay() {
+  static Xvfb display;
+  return display;
+}
+
 class WebKitViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(sharedDisplay().ok()) << "Xvfb did not start";
+    setenv("DISPLAY", sharedDisplay().display().c_str(), 1);
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -81,7 +89,6 @@ class WebKitViewsTest : public ::testing::Test {
     EXPECT_TRUE(views->pointer(PointerType::Release, p));
   }
 
-  Xvfb display;
   TempDir cache;
   PageServer server;
   std::unique_ptr<desktop::WebKitViews> views = std::make_unique<desktop::WebKitViews>();
