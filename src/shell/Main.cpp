@@ -17,6 +17,7 @@
 #include "scenes/side/StoryScene.hpp"
 #include "services/MyDB.hpp"
 #include "services/ShareLinks.hpp"
+#include "shell/KeyMap.hpp"
 
 namespace murko {
 
@@ -46,6 +47,7 @@ Main::Main(platform::Platform& platform)
   handles_.push_back(platform_.lifecycle.onActivate.connect([this] { onActivate(); }));
   handles_.push_back(platform_.lifecycle.onDeactivate.connect([this] { onDeactivate(); }));
   handles_.push_back(platform_.lifecycle.onExiting.connect([this] { onExiting(); }));
+  handles_.push_back(stage().onKeyDown([this](const std::string& key) { KeyMap::press(*this, key); }));
 
   // 7-8.
   workOutDisplaySize();

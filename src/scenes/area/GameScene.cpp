@@ -75,6 +75,13 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   _Kansenritsu();
   _Hissu_Check();
 
+  // The rush backdrop and frames lie over the touch field: they are only
+  // drawn, so the taps of a rush still reach the field.
+  for (const char* name : {"mirror1", "mirror2", "rush_BG"})
+    if (auto* m = find(name)) {
+      m->mouseEnabled = false;
+      m->mouseChildren = false;
+    }
   for (const char* name : {"mirror1", "mirror2"})
     if (auto* m = find(name)) {
       m->y -= m->height();
