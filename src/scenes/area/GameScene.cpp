@@ -1,5 +1,6 @@
 #include "scenes/area/GameScene.hpp"
 
+#include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 
 #include <algorithm>
@@ -273,7 +274,7 @@ void GameScene::_remove() {
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
-  if (auto* t = find("Stock_Box.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+  if (auto* t = find("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 #include "shell/Main.hpp"
 
@@ -138,7 +139,7 @@ void MapScene::header(bool completeIsFull) {
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
   if (auto* t = part("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
-  if (auto* t = part("major_data.stock_txt")) t->setText(parentMC->myUtil.spritNumber(so->number("stock")) + "体");
+  if (auto* t = part("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(so->number("stock")) + "体");
 }
 
 void MapScene::startNews(int callObjNo) {

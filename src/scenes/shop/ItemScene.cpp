@@ -1,5 +1,6 @@
 #include "scenes/shop/ItemScene.hpp"
 
+#include "common/TextFit.hpp"
 #include "shell/Main.hpp"
 
 namespace murko {
@@ -210,7 +211,7 @@ void ItemScene::buy() {
 }
 
 void ItemScene::showStock() {
-  if (auto* t = find("major_data.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+  if (auto* t = find("major_data.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }
