@@ -27,7 +27,10 @@ std::string wholeText(double n) {
 
 // Rate of `count` humans of `norma`, in the game's own order of operations
 // (so 14 of 200 gives 8, not 7).
-int rawRate(int count, double norma) { return static_cast<int>(std::ceil(count / norma * 100)); }
+// A negative count counts as none; a huge one stays a huge int.
+int rawRate(int count, double norma) {
+  return norma > 0 ? std::max(0, platform::clampToInt(std::ceil(count / norma * 100))) : 0;
+}
 
 }  // namespace
 

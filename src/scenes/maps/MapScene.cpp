@@ -45,7 +45,8 @@ std::string MapScene::areaName(int n) const { return parentMC->enemyTable->getEn
 
 int MapScene::rate(int n) const {
   if (n < 1 || n >= static_cast<int>(NormaArray.size()) || NormaArray[n] <= 0) return 0;
-  return static_cast<int>(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100));
+  // A negative count counts as none; a huge one stays a huge int.
+  return std::max(0, platform::clampToInt(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100)));
 }
 
 void MapScene::bindControls() {
@@ -138,7 +139,7 @@ void MapScene::header(bool completeIsFull) {
   auto* so = parentMC->so;
   int sum = 0;
   for (int n = 1; n <= 18; ++n) {
-    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::min(rate(n), 100);
+    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::clamp(rate(n), 0, 100);
     sum += percent[n];
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));

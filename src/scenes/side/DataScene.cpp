@@ -84,7 +84,7 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = parentMC->so->whole("play_jikan") + parentMC->timerCnt;
+  double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
   if (auto* t = find("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
 }
 
