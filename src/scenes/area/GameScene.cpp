@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -223,6 +224,7 @@ void GameScene::attachHandlers() {
   on(find("notice_pop"), &GameScene::onNotice);
   on(find("help"), &GameScene::onHelpSheet);
   on(find("osusume_btn"), &GameScene::onOsusume);
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = find("tapArea"))
@@ -653,7 +655,7 @@ void GameScene::onSound() {
 }
 
 void GameScene::onOsusume() {
-  if (rushStat == 2) return;
+  if (rushStat == 2 || !MakerButtons::available(*parentMC)) return;
   parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
   parentMC->openOwnApps();
 }

@@ -5,6 +5,7 @@
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -84,12 +85,14 @@ void MapScene::bindControls() {
     if (newsPop) newsPop->soundFrameSynchro();
   });
   bind("osusume_btn", [this] {
+    if (!MakerButtons::available(*parentMC)) return;
     parentMC->clickSE();
     parentMC->openOwnApps();
   });
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
+  for (const char* name : {"osusume_btn", "review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();
@@ -100,6 +103,8 @@ void MapScene::bindControls() {
     notice->addFrameScript(11, [this] {
       bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
       bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
+      MakerButtons::dim(*parentMC, part("notice_pop.tw_btn"));
+      MakerButtons::dim(*parentMC, part("notice_pop.line_btn"));
     });
   }
   bind("map_detail", [this] {

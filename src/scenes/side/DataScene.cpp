@@ -5,6 +5,7 @@
 
 #include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -24,8 +25,10 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       parentMC->clickSE();
       parentMC->flipSound(sound);
     }));
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      if (!MakerButtons::available(*parentMC)) return;
       parentMC->clickSE();
       parentMC->openOwnApps();
     }));
