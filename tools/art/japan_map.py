@@ -27,6 +27,8 @@ REGIONS = {
     8: [(146, 704), (182, 712), (188, 762), (172, 812), (140, 834), (112, 802), (108, 752), (124, 716)],
     9: [(366, 796), (388, 774), (408, 760), (424, 766), (402, 788), (380, 802)],
 }
+# Okinawa is too small to hit with a finger: its whole inset box takes the press.
+HITS = {9: [(336, 746), (456, 746), (456, 830), (336, 830)]}
 CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}
 
 
@@ -212,14 +214,13 @@ def controls(map_name, panel_extra=()):
 
 def layout():
     kids = [{"name": "haikei", "picture": "JpSea", "mouse": False}]
-    # Regions: each button is its land with a hit area; its place anchors the markers.
+    # Regions: each button is its land, pressed anywhere on its outline; its place anchors the markers.
     for n in range(1, 10):
         x0, y0, w, h = box(n)
         cx, cy = CENTRES[n]
-        r = 26 if n in (9, 6, 1) else 36
         kids.append({"name": f"t{n}", "x": cx, "y": cy, "children": [
             {"picture": f"JpLand{n}", "x": x0 - cx, "y": y0 - cy, "mouse": False},
-            {"ellipse": [-r - 8, -r, 2 * r + 16, 2 * r], "fill": "#00000000"}]})
+            {"polygon": [[x - cx, y - cy] for x, y in HITS.get(n, REGIONS[n])]}]})
     kids.append(overlay_set("kaikin", "kaikin", "JpLocked"))
     kids.append(overlay_set("seiha", "seiha", "JpSeiha"))
     kids.append(overlay_set("complete_Jpn", "complete", "JpComplete"))

@@ -47,7 +47,12 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
   bindControls();
   if (auto* world = part("menu_box.world_btn")) world->gotoAndStop(1);
   shiftForScreen();
-  handles.push_back(onPress.connect([this](platform::PointerEvent& e) { onSwipe(e.stageX); }));
+  handles.push_back(onPress.connect([this](platform::PointerEvent& e) {
+    pressedCountry_ = 0;
+    for (int k = 1; k <= kButtons && e.target; ++k)
+      if (auto* t = onMap(key("t", k)); t && t->contains(*e.target)) pressedCountry_ = k;
+    onSwipe(e.stageX);
+  }));
   // Moves and releases are followed on the whole stage, so a drag that leaves the map still ends.
   handles.push_back(oya.stage().onMove.connect([this](platform::PointerEvent& e) { swipeHandler(e.stageX); }));
   handles.push_back(oya.stage().onRelease.connect([this](platform::PointerEvent&) { offSwipe(); }));
@@ -110,7 +115,7 @@ void World::bindCountry(int k) {
   if (!t) return;
   // Countries act on the release, so that a swipe can still cancel them.
   handles.push_back(t->onRelease.connect([this, k](platform::PointerEvent&) {
-    if (swipeMode == 1) return;
+    if (swipeMode == 1 || pressedCountry_ != k) return;
     parentMC->clickSE();
     _checkSD(k);
   }));
@@ -214,6 +219,7 @@ void World::swipeHandler(double x) {
 
 void World::offSwipe() {
   following_ = false;
+  pressedCountry_ = 0;
   swipeMode = 0;
   totalMove = 0;
 }

@@ -43,6 +43,10 @@ class World : public MapScene {
   void toJapanOrWorld() override;
 
   bool following_ = false;
+  // The country button the current press began on, 0 for anything else: only
+  // its own release acts, so a press that closes a notice or the news over a
+  // country does not enter it.
+  int pressedCountry_ = 0;
 };
 
 }  // namespace murko
