@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from japan_map import INK, PADLOCK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
+from japan_map import INK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "world")
@@ -34,6 +34,11 @@ def px(lon):
 def py(lat):
     return 210 - 3.4 * lat
 
+
+# A padlock with its shackle lifted free on one side.
+UNLOCKED = (f'<path d="M-8 -4 v-13 a8 8 0 0 1 16 0 v3" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+            f'<rect x="-11" y="-4" width="22" height="16" rx="3" fill="#e8d36a" stroke="{INK}" stroke-width="3"/>'
+            f'<circle cx="0" cy="3" r="2.5" fill="{INK}"/>')
 
 PERIOD = px(-20.0001) - px(-20)  # the width of one whole turn of the earth
 
@@ -97,6 +102,30 @@ COUNTRIES = {
          (75, 33), (74, 35), (70, 30)], (79, 21), 1.15),
     10: ([(25, 31.5), (30, 31.5), (34, 31.3), (34.5, 28), (36, 24), (37, 22), (25, 22)], (30, 26.5), 1.5),
 }
+
+
+# Where a button stands, when not at its land's centre (lon, lat): カナダ's
+# marker hangs east of its name, エジプト's south-east, clear of イギリス's.
+# The names are drawn above the markers as well, and slide back onto the
+# display at its edges (World keeps them there).
+ANCHORS = {5: (-90, 58), 10: (33, 25)}
+# Where a name stands (its top centre, lon and lat) when not under the land's centre.
+LABELS = {3: (-6, 51), 5: (-134, 67)}
+
+
+def anchor(k):
+    if k in ANCHORS:
+        lon, lat = ANCHORS[k]
+        return px(lon), py(lat)
+    return centre(k)
+
+
+def label_at(k):
+    if k in LABELS:
+        lon, lat = LABELS[k]
+        return px(lon), py(lat)
+    cx, cy = centre(k)
+    return cx, cy + 10
 
 
 def centre(k):
@@ -176,8 +205,9 @@ def draw():
     for k in COUNTRIES:
         w, h, b = country_picture(k, "#e9dcb5")
         svg(f"WdLand{k}", w, h, b)
-        w, h, b = country_picture(k, "#3b3f55", PADLOCK)
-        svg(f"WdLocked{k}", w, h, b)
+        # On this map `kaikin` marks a country that is open: warm land and an unlocked padlock.
+        w, h, b = country_picture(k, "#f0b050", UNLOCKED)
+        svg(f"WdOpen{k}", w, h, b)
         w, h, b = country_picture(k, "#8fbf6a", FLAG)
         svg(f"WdSeiha{k}", w, h, b)
         w, h, b = country_picture(k, "#b3202a", SKULL)
@@ -243,28 +273,32 @@ def layout():
     inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2, "y": -H / 2}]
     for k in range(1, 11):
         x0, y0, _, _ = box(k)
-        cx, cy = centre(k)
+        cx, cy = anchor(k)
         inside.append({"name": f"t{k}", "x": round(cx, 1), "y": round(cy, 1), "children": [
             {"picture": f"WdLand{k}", "x": round(x0 - cx, 1), "y": round(y0 - cy, 1), "mouse": False},
             {"polygon": [[round(x - cx, 1), round(y - cy, 1)] for x, y in outline(k)]}]})
-    inside.append(overlay_set("kaikin", "kaikin", "WdLocked", 1))
+    inside.append(overlay_set("kaikin", "kaikin", "WdOpen", 1))
     inside.append(overlay_set("seiha", "seiha", "WdSeiha", 1))
     inside.append(overlay_set("complete_Wrd", "complete", "WdComplete", 0))
-    inside.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
-        text(None, WORLD[k - 1], round(centre(k)[0] - 80, 1), round(centre(k)[1] + 10, 1), 160, 28, 20) for k in range(1, 11)]})
     # The markers never take a press meant for the country under them.
     inside.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
     inside.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
+    # Names above the markers, so that a marker never hides one; named, so
+    # that the map can keep a name that reaches the display's edge on it.
+    inside.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
+        text(f"label{k}", WORLD[k - 1], round(label_at(k)[0] - 80, 1), round(label_at(k)[1], 1), 160, 28, 20)
+        for k in range(1, 11)]})
     kids = [{"name": "haikei_dummy", "rect": [0, 0, 640, 960], "fill": "#00000000", "mouse": False},
             {"name": "MAP", "x": 320, "y": 480, "children": inside},
             # Beyond the map's top and bottom edges on tall screens: the sea's own end colours.
             {"name": "sea_top", "rect": [0, -400, 640, 400], "fill": "#1d2b4f", "mouse": False},
             {"name": "sea_bottom", "rect": [0, 960, 640, 400], "fill": "#2b4a78", "mouse": False},
+            # Drawn above its place, in the open sea north of the land, so that it covers no country's name.
             {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "mouseChildren": False, "children": [
-                {"picture": "WdArrow", "anchor": "center",
-                 "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 12, "y": 0}, {"f": 12, "x": 0, "y": 0}]}]}]
+                {"picture": "WdArrow", "anchor": "center", "w": 64, "h": 77,
+                 "keys": [{"f": 1, "x": 0, "y": -72}, {"f": 6, "x": 10, "y": -72}, {"f": 12, "x": 0, "y": -72}]}]}]
     kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
              {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
              {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
