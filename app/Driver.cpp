@@ -333,6 +333,11 @@ const std::vector<Driver::Command>& Driver::commands() {
          d.app_->stage.pointerUp(x, y);
          return true;
        }},
+      {"key", W::launched, 1, 1, "NAME",
+       [](Driver& d, Call& c) {
+         d.app_->stage.keyDown(c.arg(0));
+         return true;
+       }},
       {"expect-scene", W::launched, 1, 1, "CLASS",
        [](Driver& d, Call& c) {
          auto* scene = d.game_->liveScene();
