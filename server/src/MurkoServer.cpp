@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -40,6 +41,7 @@ const char* reason(int status) {
   switch (status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 414: return "URI Too Long";
     case 500: return "Internal Server Error";
     default: return "Error";
   }
@@ -57,16 +59,6 @@ void error(httplib::Response& res, int status) {
 void html(httplib::Response& res, std::string body) {
   res.status = 200;
   res.set_content(std::move(body), kHtml);
-}
-
-std::int64_t rotation() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() / kRotateSeconds;
-}
-
-const App& pick(int selfId, std::int64_t offset) {
-  auto apps = othersThan(selfId);
-  return *apps[static_cast<std::size_t>((rotation() + offset) % static_cast<std::int64_t>(apps.size()))];
 }
 
 std::string storeLink(const App& app) { return "/store/app.php?id=" + std::to_string(app.id); }
@@ -92,6 +84,14 @@ bool adQuery(const Query& q, std::int64_t& appId) {
   if (q.has("xram") && !q.whole("xram", 0, 999999999)) return false;
   appId = *id;
   return true;
+}
+
+// A decoded path may hold anything; the log gets one plain line of it.
+std::string printable(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path.substr(0, 200)) out += c < 0x20 || c == 0x7f || c == ' ' ? '?' : static_cast<char>(c);
+  if (path.size() > 200) out += "...";
+  return out;
 }
 
 std::string utcNow() {
@@ -136,6 +136,11 @@ MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& lo
   http_->Put(".*", notFound);
   http_->Delete(".*", notFound);
   http_->Patch(".*", notFound);
+  // Errors the library answers by itself (a path that matches no pattern, a
+  // broken request line) get the same page as ours.
+  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) error(res, res.status);
+  });
   http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     error(res, 500);
   });
@@ -155,7 +160,7 @@ void MurkoServer::stop() { http_->stop(); }
 void MurkoServer::logLine(const httplib::Request& req, const httplib::Response& res) {
   // The path only: queries carry device tokens and players' messages.
   std::lock_guard<std::mutex> lock(logMutex_);
-  log_ << utcNow() << ' ' << req.remote_addr << ' ' << req.method << ' ' << escapeHtml(req.path) << ' ' << res.status
+  log_ << utcNow() << ' ' << req.remote_addr << ' ' << req.method << ' ' << printable(req.path) << ' ' << res.status
        << ' ' << res.body.size() << std::endl;
 }
 
@@ -192,6 +197,15 @@ void MurkoServer::dispatch(const httplib::Request& req, httplib::Response& res) 
   auto q = Query::parse(raw);
   if (!q) return error(res, 400);
   route->second(*q, res);
+}
+
+const App& MurkoServer::pick(int selfId, std::int64_t offset) const {
+  using namespace std::chrono;
+  std::int64_t now = settings_.clock ? settings_.clock()
+                                     : duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  auto apps = othersThan(selfId);
+  auto n = static_cast<std::int64_t>(apps.size());
+  return *apps[static_cast<std::size_t>(((now / kRotateSeconds + offset) % n + n) % n)];
 }
 
 bool MurkoServer::failing(const std::string& page, httplib::Response& res) {
@@ -245,6 +259,10 @@ void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
   constexpr std::int64_t heading = 84, gap = 12;
   std::int64_t cardHeight = std::max<std::int64_t>(80, (*height - heading - gap * rows) / rows);
   std::int64_t iconSize = std::min<std::int64_t>(cardHeight - 20, 160);
+  // Taller cards get larger letters, so the big wide list does not look empty.
+  auto size = [cardHeight](double share, std::int64_t least, std::int64_t most) {
+    return std::to_string(std::clamp<std::int64_t>(static_cast<std::int64_t>(cardHeight * share), least, most));
+  };
   std::string cards;
   for (const App* app : apps) {
     Values v = appValues(*app);
@@ -255,6 +273,9 @@ void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
                                   {"columns", std::to_string(columns)},
                                   {"card_height", std::to_string(cardHeight)},
                                   {"icon_size", std::to_string(iconSize)},
+                                  {"name_size", size(0.2, 24, 38)},
+                                  {"small_size", size(0.14, 17, 26)},
+                                  {"button_size", size(0.17, 20, 32)},
                                   {"cards", cards}}));
 }
 

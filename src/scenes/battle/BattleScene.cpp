@@ -5,6 +5,7 @@
 
 #include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -442,6 +443,8 @@ void BattleScene::toWin() {
   parentMC->so->set("noticeFlg", 1);
   tw_ = part("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
   line_ = part("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
+  MakerButtons::dim(*parentMC, &part("battle_pop.tw_btn"));
+  MakerButtons::dim(*parentMC, &part("battle_pop.line_btn"));
   parentMC->so->flush();
   part("Esc_btn").visible = false;
   part("advance_btn").visible = false;

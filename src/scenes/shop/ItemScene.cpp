@@ -2,6 +2,7 @@
 
 #include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -64,8 +65,10 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       parentMC->clickSE();
       parentMC->flipSound(sound);
     }));
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      if (!MakerButtons::available(*parentMC)) return;
       parentMC->clickSE();
       parentMC->openOwnApps();
     }));

@@ -5,6 +5,7 @@
 
 #include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -24,8 +25,10 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       parentMC->clickSE();
       parentMC->flipSound(sound);
     }));
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      if (!MakerButtons::available(*parentMC)) return;
       parentMC->clickSE();
       parentMC->openOwnApps();
     }));
@@ -81,7 +84,7 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = parentMC->so->whole("play_jikan") + parentMC->timerCnt;
+  double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
   if (auto* t = find("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
 }
 
