@@ -142,6 +142,9 @@ class DesktopGame {
     std::string data = dir_.path() + "/data";
     const char* argv[] = {MURKO_BINARY, "--data-dir", data.c_str(), "--server", server_.c_str(), nullptr};
     if (posix_spawn(&pid_, MURKO_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    // Windows come and go while the game starts (SDL makes and drops one for
+    // its renderer): an error about one that is gone is no reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dpy_ = XOpenDisplay(x_.display().c_str());
     return dpy_ && waitFor([&] { return findWindow(); }, 30);
   }
