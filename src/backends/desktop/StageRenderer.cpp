@@ -23,10 +23,18 @@ struct StageRenderer::Paint {
 namespace {
 
 // Raster sizes are capped so that a huge placement cannot exhaust memory.
-constexpr int kMaxRaster = 4096;
-// Rasters that were not drawn for this many frames are freed.
+constexpr int kMaxRaster = 16384;
+constexpr double kMaxRasterArea = 40e6;
+// Shapes bigger than this in pixels are drawn directly rather than kept.
+constexpr int kMaxShapeRaster = 2048;
+// Rasters that were not drawn for this many frames are freed: what a scene
+// no longer shown held goes a few seconds after it.
 constexpr std::uint64_t kTextKeepFrames = 240;
-constexpr std::uint64_t kPictureKeepFrames = 2400;
+constexpr std::uint64_t kPictureKeepFrames = 120;
+// A picture that got this many new sizes within the window below is being
+// zoomed: until it settles it is drawn from a raster it already has.
+constexpr std::size_t kResizesAllowed = 4;
+constexpr std::uint64_t kResizeWindow = 24;
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
@@ -97,9 +105,44 @@ SDL_Surface* silhouetteOf(SDL_Surface* source) {
   return s;
 }
 
+void flip(SDL_Surface* s, bool x, bool y) {
+  if (!x && !y) return;
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h; ++row) {
+    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
+    if (x) std::reverse(line, line + s->w);
+  }
+  if (y)
+    for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(static_cast<Uint8*>(s->pixels) + top * s->pitch,
+                       static_cast<Uint8*>(s->pixels) + top * s->pitch + s->w * 4,
+                       static_cast<Uint8*>(s->pixels) + bottom * s->pitch);
+  SDL_UnlockSurface(s);
+}
+
+// Stage units to output pixels.
+Matrix pixelMatrix(const StageView& view, const Matrix& m) {
+  return Matrix{view.scale, 0, 0, view.scale, view.originX, view.originY} * m;
+}
+
+long thousandths(double v) { return std::lround(v * 1000); }
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, FontFace font) : renderer_(renderer), face_(std::move(font)) {
+  // Rasters are made in the renderer's own pixel order, so that drawing them
+  // never converts or takes a slower blend.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      Uint32 f = info.texture_formats[i];
+      if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+        textureFormat_ = static_cast<SDL_PixelFormatEnum>(f);
+        break;
+      }
+    }
+  }
   if (!face_.path.empty()) {
     if (TTF_Init() == 0) ttfStarted_ = true;
     else std::fprintf(stderr, "murko: text cannot be drawn: %s\n", TTF_GetError());
@@ -108,6 +151,7 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, FontFace font) : renderer_(
 
 StageRenderer::~StageRenderer() {
   pictures_.clear();
+  shapes_.clear();
   texts_.clear();
   fonts_.clear();
   if (ttfStarted_) TTF_Quit();
@@ -155,12 +199,12 @@ bool StageRenderer::visible(const Rect& local, const Matrix& m) const {
 void StageRenderer::drawPicture(const platform::PictureContent& picture, const Paint& paint) {
   if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
   if (!visible(picture.place, paint.matrix)) return;
-  Raster* raster = pictureRaster(picture);
+  Raster* raster = pictureRaster(picture, paint);
   if (!raster) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(raster->texture.get(), nullptr, nullptr, &w, &h);
   std::string path = picture.picture->path();
-  drawRaster(*raster, paint, [this, path, w, h] { return decodePicture(path, w, h); });
+  int w = raster->width, h = raster->height;
+  bool fx = raster->flipX, fy = raster->flipY;
+  drawRaster(*raster, paint, [this, path, w, h, fx, fy] { return decodePicture(path, w, h, fx, fy); });
 }
 
 void StageRenderer::drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
@@ -178,48 +222,153 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
   });
 }
 
-void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again) {
+void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
+                               bool tinted, Uint8 alphaMod) {
   raster.lastUsed = frame_;
+  if (raster.tiles.empty() || raster.width <= 0 || raster.height <= 0) return;
   const ColorTransform& ct = paint.colour;
   double alpha = std::clamp(paint.alpha * ct.alphaMultiplier + ct.alphaOffset / 255, 0.0, 1.0);
-  if (alpha <= 0) return;
-  const Rect& r = raster.place;
-  const Point corners[4] = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
-  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  if (alpha <= 0 && tinted) return;
   // Multipliers tint through the vertex colour. A vertex colour cannot go
   // below 0, so a negative offset darkens as a smaller multiplier would.
-  SDL_Color tint{byte(255 * (ct.redMultiplier + std::min(0.0, ct.redOffset) / 255)),
-                 byte(255 * (ct.greenMultiplier + std::min(0.0, ct.greenOffset) / 255)),
-                 byte(255 * (ct.blueMultiplier + std::min(0.0, ct.blueOffset) / 255)), byte(255 * alpha)};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    Point p = view_.toPixels(paint.matrix.apply(corners[i]));
-    v[i] = {{float(p.x), float(p.y)}, tint, uv[i]};
-  }
-  static const int quad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, raster.texture.get(), v, 4, quad, 6);
-
-  if (ct.redOffset <= 0 && ct.greenOffset <= 0 && ct.blueOffset <= 0) return;
-  // Positive offsets: add the offset colour where the raster is opaque.
-  if (!raster.silhouetteTried) {
+  SDL_Color tint{255, 255, 255, alphaMod};
+  if (tinted)
+    tint = {byte(255 * (ct.redMultiplier + std::min(0.0, ct.redOffset) / 255)),
+            byte(255 * (ct.greenMultiplier + std::min(0.0, ct.greenOffset) / 255)),
+            byte(255 * (ct.blueMultiplier + std::min(0.0, ct.blueOffset) / 255)), byte(255 * alpha)};
+  if (tint.a == 0) return;
+  const bool offsets = tinted && (ct.redOffset > 0 || ct.greenOffset > 0 || ct.blueOffset > 0);
+  if (offsets && !raster.silhouetteTried) {
+    // Positive offsets add the offset colour where the raster is opaque.
     raster.silhouetteTried = true;
     if (SDL_Surface* source = again()) {
       if (SDL_Surface* white = silhouetteOf(source)) {
-        raster.silhouette.reset(SDL_CreateTextureFromSurface(renderer_, white));
-        if (raster.silhouette) {
-          SDL_SetTextureBlendMode(raster.silhouette.get(), SDL_BLENDMODE_ADD);
-          SDL_SetTextureScaleMode(raster.silhouette.get(), SDL_ScaleModeLinear);
+        for (auto& tile : raster.tiles) {
+          SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
+          if (!part) continue;
+          SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_NONE);
+          SDL_Rect from = tile.at;
+          SDL_BlitSurface(white, &from, part, nullptr);
+          tile.silhouette.reset(SDL_CreateTextureFromSurface(renderer_, part));
+          SDL_FreeSurface(part);
+          if (tile.silhouette) {
+            SDL_SetTextureBlendMode(tile.silhouette.get(), SDL_BLENDMODE_ADD);
+            SDL_SetTextureScaleMode(tile.silhouette.get(), SDL_ScaleModeLinear);
+          }
         }
         SDL_FreeSurface(white);
       }
       SDL_FreeSurface(source);
     }
   }
-  if (!raster.silhouette) return;
   SDL_Color add{byte(ct.redOffset), byte(ct.greenOffset), byte(ct.blueOffset), byte(255 * alpha)};
-  for (auto& vertex : v) vertex.color = add;
-  SDL_RenderGeometry(renderer_, raster.silhouette.get(), v, 4, quad, 6);
+
+  const Rect& r = raster.place;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  // Most pictures stand upright at the size they were rasterised at: their
+  // pixels are copied one to one, the cheapest draw there is.
+  bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9 && (px.a < 0) == raster.flipX &&
+                 (px.d < 0) == raster.flipY && std::abs(std::abs(px.a) * r.width - raster.width) < 0.5 &&
+                 std::abs(std::abs(px.d) * r.height - raster.height) < 0.5;
+  if (upright) {
+    // Truncated, as SDL places a copy given in fractions of a pixel.
+    Rect on = px.apply(r);
+    int x0 = int(float(on.x)), y0 = int(float(on.y));
+    for (auto& tile : raster.tiles) {
+      SDL_Rect to{x0 + tile.at.x, y0 + tile.at.y, tile.at.w, tile.at.h};
+      SDL_SetTextureColorMod(tile.texture.get(), tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(tile.texture.get(), tint.a);
+      SDL_RenderCopy(renderer_, tile.texture.get(), nullptr, &to);
+      if (offsets && tile.silhouette) {
+        SDL_SetTextureColorMod(tile.silhouette.get(), add.r, add.g, add.b);
+        SDL_SetTextureAlphaMod(tile.silhouette.get(), add.a);
+        SDL_RenderCopy(renderer_, tile.silhouette.get(), nullptr, &to);
+      }
+    }
+    return;
+  }
+  static const int quad[6] = {0, 1, 2, 0, 2, 3};
+  for (auto& tile : raster.tiles) {
+    // The tile's corners in the clip's coordinates; a mirrored raster runs
+    // from the far edge back.
+    double u0 = double(tile.at.x) / raster.width, u1 = double(tile.at.x + tile.at.w) / raster.width;
+    double v0 = double(tile.at.y) / raster.height, v1 = double(tile.at.y + tile.at.h) / raster.height;
+    auto localX = [&](double u) { return raster.flipX ? r.right() - u * r.width : r.x + u * r.width; };
+    auto localY = [&](double v) { return raster.flipY ? r.bottom() - v * r.height : r.y + v * r.height; };
+    const Point corners[4] = {{localX(u0), localY(v0)}, {localX(u1), localY(v0)}, {localX(u1), localY(v1)},
+                              {localX(u0), localY(v1)}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      Point p = px.apply(corners[i]);
+      v[i] = {{float(p.x), float(p.y)}, tint, uv[i]};
+    }
+    SDL_SetTextureColorMod(tile.texture.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(tile.texture.get(), 255);
+    SDL_RenderGeometry(renderer_, tile.texture.get(), v, 4, quad, 6);
+    if (offsets && tile.silhouette) {
+      for (auto& vertex : v) vertex.color = add;
+      SDL_SetTextureColorMod(tile.silhouette.get(), 255, 255, 255);
+      SDL_SetTextureAlphaMod(tile.silhouette.get(), 255);
+      SDL_RenderGeometry(renderer_, tile.silhouette.get(), v, 4, quad, 6);
+    }
+  }
 }
+
+namespace {
+
+// Segments per corner from the size in pixels, so curves stay smooth when big.
+int shapeSteps(const platform::ShapeContent& shape, double pixelScale) {
+  double half = shape.strokeWidth > 0 && (shape.stroke >> 24) != 0 ? shape.strokeWidth / 2 : 0;
+  double curve = shape.ellipse ? std::max(shape.rect.width, shape.rect.height) / 2 : shape.radius;
+  int steps = std::clamp(int((curve + half) * pixelScale / 4) + 2, 2, 32);
+  if (!shape.ellipse && shape.radius <= 0) steps = 1;
+  return steps;
+}
+
+// The triangles of a shape's fill or stroke, each point taken through `toPixels`.
+template <typename ToPixels>
+void shapeTriangles(const platform::ShapeContent& shape, bool stroke, int steps, SDL_Color c, ToPixels toPixels,
+                    std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+  double half = stroke ? shape.strokeWidth / 2 : 0;
+  auto outline = [&](double grow, std::vector<Point>& out) {
+    Rect r = inflated(shape.rect, grow);
+    if (shape.ellipse) ellipseOutline(r, 4 * (steps + 1), out);
+    else roundedOutline(r, shape.radius > 0 ? std::max(0.0, shape.radius + grow) : 0, steps, out);
+  };
+  auto toVertex = [&](Point p) {
+    Point px = toPixels(p);
+    return SDL_Vertex{{float(px.x), float(px.y)}, c, {0, 0}};
+  };
+  std::vector<Point> outer, inner;
+  vertices.clear();
+  indices.clear();
+  if (!stroke) {
+    outline(0, outer);
+    vertices.push_back(toVertex({shape.rect.x + shape.rect.width / 2, shape.rect.y + shape.rect.height / 2}));
+    int n = static_cast<int>(outer.size());
+    for (auto& p : outer) vertices.push_back(toVertex(p));
+    for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    return;
+  }
+  outline(half, outer);
+  outline(-std::min(half, std::min(shape.rect.width, shape.rect.height) / 2), inner);
+  int n = static_cast<int>(outer.size());
+  for (int i = 0; i < n; ++i) {
+    vertices.push_back(toVertex(outer[i]));
+    vertices.push_back(toVertex(inner[i]));
+  }
+  for (int i = 0; i < n; ++i) {
+    int a = 2 * i, b = 2 * ((i + 1) % n);
+    indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+}
+
+double pixelScaleOf(const StageView& view, const Matrix& m) {
+  return view.scale * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+
+}  // namespace
 
 void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& paint) {
   bool fills = (shape.fill >> 24) != 0;
@@ -235,118 +384,225 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
                      byte((argb & 0xff) * ct.blueMultiplier + ct.blueOffset),
                      byte(255 * (a * paint.alpha * ct.alphaMultiplier) + ct.alphaOffset)};
   };
-  // Segments per corner from the size in pixels, so curves stay smooth when big.
-  double pixelScale = view_.scale * std::sqrt(std::abs(paint.matrix.a * paint.matrix.d - paint.matrix.b * paint.matrix.c));
-  double curve = shape.ellipse ? std::max(shape.rect.width, shape.rect.height) / 2 : shape.radius;
-  int steps = std::clamp(int((curve + half) * pixelScale / 4) + 2, 2, 32);
-  if (!shape.ellipse && shape.radius <= 0) steps = 1;
-  auto outline = [&](double grow, std::vector<Point>& out) {
-    Rect r = inflated(shape.rect, grow);
-    if (shape.ellipse) ellipseOutline(r, 4 * (steps + 1), out);
-    else roundedOutline(r, shape.radius > 0 ? std::max(0.0, shape.radius + grow) : 0, steps, out);
-  };
-  auto toVertex = [&](Point p, SDL_Color c) {
-    Point px = view_.toPixels(paint.matrix.apply(p));
-    return SDL_Vertex{{float(px.x), float(px.y)}, c, {0, 0}};
-  };
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  std::vector<Point> outer, inner;
   if (fills) {
     SDL_Color c = colourOf(shape.fill);
-    if (c.a > 0) {
-      outline(0, outer);
-      vertices_.clear();
-      indices_.clear();
-      vertices_.push_back(toVertex({shape.rect.x + shape.rect.width / 2, shape.rect.y + shape.rect.height / 2}, c));
-      int n = static_cast<int>(outer.size());
-      for (auto& p : outer) vertices_.push_back(toVertex(p, c));
-      for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
-      SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
-    }
+    if (c.a > 0 && !drawShapePart(shape, paint, false, c)) drawShapeTriangles(shape, paint, false, c);
   }
   if (strokes) {
     SDL_Color c = colourOf(shape.stroke);
-    if (c.a > 0) {
-      outline(half, outer);
-      outline(-std::min(half, std::min(shape.rect.width, shape.rect.height) / 2), inner);
-      vertices_.clear();
-      indices_.clear();
-      int n = static_cast<int>(outer.size());
-      for (int i = 0; i < n; ++i) {
-        vertices_.push_back(toVertex(outer[i], c));
-        vertices_.push_back(toVertex(inner[i], c));
-      }
-      for (int i = 0; i < n; ++i) {
-        int a = 2 * i, b = 2 * ((i + 1) % n);
-        indices_.insert(indices_.end(), {a, a + 1, b, b, a + 1, b + 1});
-      }
-      SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
-    }
+    if (c.a > 0 && !drawShapePart(shape, paint, true, c)) drawShapeTriangles(shape, paint, true, c);
   }
 }
 
-SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height) {
+void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                       SDL_Color colour) {
+  int steps = shapeSteps(shape, pixelScaleOf(view_, paint.matrix));
+  shapeTriangles(shape, stroke, steps, colour, [&](Point p) { return view_.toPixels(paint.matrix.apply(p)); },
+                 vertices_, indices_);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+// A shape's fill or stroke is rasterised once for its size on the output and
+// then drawn like a picture: hundreds of blended triangles a frame become a
+// few copies of pixels.
+bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                  SDL_Color colour) {
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  double sx = std::hypot(px.a, px.b), sy = std::hypot(px.c, px.d);
+  if (sx <= 0 || sy <= 0) return true;
+  double half = stroke ? shape.strokeWidth / 2 : 0;
+  Rect box = inflated(shape.rect, half);
+  int w = int(std::ceil(box.width * sx)) + 2, h = int(std::ceil(box.height * sy)) + 2;
+  if (w > kMaxShapeRaster || h > kMaxShapeRaster || w <= 2 || h <= 2) return false;
+  // A fading shape keeps its raster: its own alpha is in the pixels, the
+  // fade goes through the alpha modulation.
+  std::uint32_t own = ((stroke ? shape.stroke : shape.fill) >> 24) & 0xff;
+  Uint8 baked = byte(own), mod = 255;
+  const ColorTransform& ct = paint.colour;
+  if (ct.alphaOffset == 0 && own > 0) mod = byte(255 * paint.alpha * ct.alphaMultiplier);
+  else baked = colour.a;
+  if (mod == 0) return true;
+  std::uint32_t argb = (std::uint32_t(baked) << 24) | (std::uint32_t(colour.r) << 16) |
+                       (std::uint32_t(colour.g) << 8) | colour.b;
+  int steps = shapeSteps(shape, pixelScaleOf(view_, paint.matrix));
+  ShapeKey key{thousandths(shape.rect.width), thousandths(shape.rect.height), thousandths(shape.radius),
+               thousandths(stroke ? shape.strokeWidth : 0), shape.ellipse, stroke, argb, w, h, steps};
+  auto it = shapes_.find(key);
+  if (it == shapes_.end()) {
+    Raster raster;
+    SDL_Surface* surface = newArgbSurface(w, h);
+    if (!surface) return false;
+    if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
+      SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_NONE);
+      SDL_Color c{colour.r, colour.g, colour.b, baked};
+      // Drawn at the same place within its pixel as on the output, so edges
+      // fall where they fell when shapes were drawn straight to the screen.
+      Point at = px.apply(Point{box.x, box.y});
+      double fx = at.x - std::floor(at.x), fy = at.y - std::floor(at.y);
+      std::vector<SDL_Vertex> vertices;
+      std::vector<int> indices;
+      shapeTriangles(shape, stroke, steps, c,
+                     [&](Point p) { return Point{(p.x - box.x) * sx + 1 + fx, (p.y - box.y) * sy + 1 + fy}; },
+                     vertices, indices);
+      SDL_RenderGeometry(painter, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                         int(indices.size()));
+      SDL_RenderPresent(painter);
+      SDL_DestroyRenderer(painter);
+      raster.place = {box.x - (1 + fx) / sx, box.y - (1 + fy) / sy, w / sx, h / sy};
+      makeTiles(raster, surface);
+    }
+    SDL_FreeSurface(surface);
+    it = shapes_.emplace(key, std::move(raster)).first;
+  }
+  if (it->second.tiles.empty()) return false;
+  // The raster's place moves with the shape's position within its pixel;
+  // mirrored, a symmetric shape is the same pixels.
+  Raster& raster = it->second;
+  Paint upright = paint;
+  if (px.b == 0 && px.c == 0 && (px.a < 0 || px.d < 0)) {
+    // Mirror the shape's own rectangle back into place: the outline is symmetric.
+    Rect on = px.apply(box);
+    Matrix unmirror{std::abs(paint.matrix.a), 0, 0, std::abs(paint.matrix.d), 0, 0};
+    Matrix pos = unmirror;
+    Point p0 = pos.apply(Point{box.x, box.y});
+    Point want = view_.toStage(on.x, on.y);
+    pos.tx = want.x - p0.x;
+    pos.ty = want.y - p0.y;
+    upright.matrix = pos;
+  }
+  drawRaster(raster, upright, [] { return nullptr; }, false, mod);
+  return true;
+}
+
+SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height, bool flipX, bool flipY) {
+  SDL_Surface* loaded = nullptr;
   if (endsWithSvg(path)) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    loaded = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
-    return s;
+  } else {
+    loaded = IMG_Load(path.c_str());
   }
-  return IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, textureFormat_, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return nullptr;
+  if (s->w != width || s->h != height) {
+    // A bitmap is resampled once to the size it is drawn at.
+    if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, textureFormat_)) {
+      if (SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) std::swap(s, sized);
+      SDL_FreeSurface(sized);
+    }
+  }
+  flip(s, flipX, flipY);
+  return s;
 }
 
-StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureContent& picture) {
-  const std::string& path = picture.picture->path();
-  // Rasterised at the size it is placed at on the output, so SVG stays crisp.
-  int w = std::clamp(int(std::ceil(picture.place.width * view_.scale)), 1, kMaxRaster);
-  int h = std::clamp(int(std::ceil(picture.place.height * view_.scale)), 1, kMaxRaster);
-  auto key = std::make_tuple(path, w, h);
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
-    it->second.place = picture.place;
-    return it->second.texture ? &it->second : nullptr;
-  }
-  Raster& raster = pictures_[key];
-  raster.place = picture.place;
-  ++picturesDecoded_;
-  SDL_Surface* surface = decodePicture(path, w, h);
-  if (surface) {
-    raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-    SDL_FreeSurface(surface);
-  }
-  if (!raster.texture) {
-    // Kept as an empty entry so that a broken file is not read every frame.
-    if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
-      failedPictures_.push_back(path);
-      std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
+bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
+  raster.tiles.clear();
+  raster.width = surface->w;
+  raster.height = surface->h;
+  int limit = maxTexture_ > 0 ? maxTexture_ : std::max(surface->w, surface->h);
+  for (int y = 0; y < surface->h; y += limit)
+    for (int x = 0; x < surface->w; x += limit) {
+      Tile tile;
+      tile.at = {x, y, std::min(limit, surface->w - x), std::min(limit, surface->h - y)};
+      if (tile.at.w == surface->w && tile.at.h == surface->h) {
+        tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+      } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, surface->format->format)) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface, &tile.at, part, nullptr);
+        tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, part));
+        SDL_FreeSurface(part);
+      }
+      if (!tile.texture) {
+        raster.tiles.clear();
+        return false;
+      }
+      SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
+      raster.tiles.push_back(std::move(tile));
     }
-    return nullptr;
+  return true;
+}
+
+StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureContent& picture, const Paint& paint) {
+  const std::string& path = picture.picture->path();
+  // Rasterised at the size and the mirroring it is drawn with on the output.
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9;
+  double sx = upright ? std::abs(px.a) : std::hypot(px.a, px.b);
+  double sy = upright ? std::abs(px.d) : std::hypot(px.c, px.d);
+  bool fx = upright && px.a < 0, fy = upright && px.d < 0;
+  double area = picture.place.width * sx * picture.place.height * sy;
+  if (area > kMaxRasterArea) sx *= std::sqrt(kMaxRasterArea / area), sy *= std::sqrt(kMaxRasterArea / area);
+  int w = std::clamp(int(std::lround(picture.place.width * sx)), 1, kMaxRaster);
+  int h = std::clamp(int(std::lround(picture.place.height * sy)), 1, kMaxRaster);
+  PictureKey key{path, w, h, fx, fy};
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    // A picture being zoomed would be rasterised again every frame: while it
+    // changes size, the nearest raster it has is drawn scaled instead.
+    auto& recent = resizes_[path];
+    std::erase_if(recent, [&](std::uint64_t f) { return frame_ - f > kResizeWindow; });
+    if (recent.size() >= kResizesAllowed) {
+      Raster* best = nullptr;
+      for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
+           at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
+        if (at->second.tiles.empty()) continue;
+        if (!best || std::abs(at->second.width - w) < std::abs(best->width - w)) best = &at->second;
+      }
+      if (best) {
+        best->place = picture.place;
+        return best;
+      }
+    }
+    recent.push_back(frame_);
+    Raster& raster = pictures_[key];
+    raster.flipX = fx;
+    raster.flipY = fy;
+    ++picturesDecoded_;
+    SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
+    if (surface) {
+      makeTiles(raster, surface);
+      SDL_FreeSurface(surface);
+    }
+    if (raster.tiles.empty()) {
+      // Kept as an empty entry so that a broken file is not read every frame.
+      if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
+        failedPictures_.push_back(path);
+        std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
+      }
+    }
+    it = pictures_.find(key);
   }
-  SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
-  return &raster;
+  it->second.place = picture.place;
+  it->second.lastUsed = frame_;
+  return it->second.tiles.empty() ? nullptr : &it->second;
 }
 
 StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
   auto it = texts_.find(&clip);
   // The clip address alone is not enough: a new clip may take a freed one's place.
   if (it != texts_.end() && it->second.scale == view_.scale && sameText(it->second.content, text))
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.tiles.empty() ? nullptr : &it->second;
   TextRaster& raster = texts_[&clip];
   raster.content = text;
   raster.scale = view_.scale;
-  raster.silhouette.reset();
   raster.silhouetteTried = false;
-  raster.texture.reset();
+  raster.tiles.clear();
   ++textsRasterised_;
   SDL_Surface* surface = rasteriseText(text, view_.scale, raster.place);
   if (!surface) return nullptr;
-  raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
   SDL_FreeSurface(surface);
-  if (!raster.texture) return nullptr;
-  SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
-  return &raster;
+  if (!native) return nullptr;
+  makeTiles(raster, native);
+  SDL_FreeSurface(native);
+  return raster.tiles.empty() ? nullptr : &raster;
 }
 
 TTF_Font* StageRenderer::font(int pixelSize, bool bold, int outline) {
@@ -431,6 +687,7 @@ SDL_Surface* StageRenderer::rasteriseText(const platform::TextContent& text, dou
 void StageRenderer::sweep() {
   std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
   std::erase_if(pictures_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  std::erase_if(shapes_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
 }
 
 }  // namespace desktop
