@@ -31,9 +31,9 @@ constexpr int kMaxShapeRaster = 2048;
 // no longer shown held goes a few seconds after it.
 constexpr std::uint64_t kTextKeepFrames = 240;
 constexpr std::uint64_t kPictureKeepFrames = 120;
-// A picture that got this many new sizes within the window below is being
-// zoomed: until it settles it is drawn from a raster it already has.
-constexpr std::size_t kResizesAllowed = 4;
+// A clip whose picture changed size this often within the window below is
+// being zoomed: until it settles it is drawn from a raster it already has.
+constexpr std::size_t kResizesAllowed = 3;
 constexpr std::uint64_t kResizeWindow = 24;
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
@@ -163,6 +163,13 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   stage_ = &stage;
   visibleRect_ = view.visibleStageRect();
   SDL_RenderSetClipRect(renderer_, &view.screen);
+  // A first walk finds the last opaque picture that covers the whole screen
+  // (a full-screen panel over a scene); nothing before it is drawn.
+  finding_ = true;
+  cover_ = nullptr;
+  drawClip(stage, Matrix{}, 1, ColorTransform{});
+  finding_ = false;
+  hidden_ = cover_ != nullptr;
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   SDL_RenderSetClipRect(renderer_, nullptr);
   stage_ = nullptr;
@@ -186,20 +193,42 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
       paint.matrix = Matrix{k, 0, 0, k, centre.x, centre.y} * (Matrix{1, 0, 0, 1, -centre.x, -centre.y} * paint.matrix);
     }
   }
-  if (auto* picture = clip.pictureContent()) drawPicture(*picture, paint);
-  else if (auto* text = clip.textContent()) drawText(clip, *text, paint);
-  else if (auto* shape = clip.shapeContent()) drawShape(*shape, paint);
+  if (finding_) {
+    if (auto* picture = clip.pictureContent(); picture && coversScreen(*picture, paint)) cover_ = &clip;
+  } else {
+    if (hidden_ && &clip == cover_) hidden_ = false;
+    if (hidden_) {
+    } else if (auto* picture = clip.pictureContent()) drawPicture(clip, *picture, paint);
+    else if (auto* text = clip.textContent()) drawText(clip, *text, paint);
+    else if (auto* shape = clip.shapeContent()) drawShape(*shape, paint);
+  }
   for (auto& child : clip.children()) drawClip(*child, paint.matrix, alpha, paint.colour);
+}
+
+bool StageRenderer::coversScreen(const platform::PictureContent& picture, const Paint& paint) {
+  const ColorTransform& ct = paint.colour;
+  if (!picture.picture || paint.alpha < 1 || !ct.identity()) return false;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  if (px.b != 0 || px.c != 0 || px.a <= 0 || px.d <= 0) return false;
+  auto it = pictures_.find(pictureKey(picture, paint));
+  if (it == pictures_.end() || !it->second.opaque) return false;
+  const Raster& raster = it->second;
+  Rect on = px.apply(picture.place);
+  if (std::abs(on.width - raster.width) >= 0.5 || std::abs(on.height - raster.height) >= 0.5) return false;
+  int x0 = int(float(on.x)), y0 = int(float(on.y));
+  const SDL_Rect& s = view_.screen;
+  return x0 <= s.x && y0 <= s.y && x0 + raster.width >= s.x + s.w && y0 + raster.height >= s.y + s.h;
 }
 
 bool StageRenderer::visible(const Rect& local, const Matrix& m) const {
   return intersects(m.apply(local), visibleRect_);
 }
 
-void StageRenderer::drawPicture(const platform::PictureContent& picture, const Paint& paint) {
+void StageRenderer::drawPicture(const platform::Clip& clip, const platform::PictureContent& picture,
+                                const Paint& paint) {
   if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
   if (!visible(picture.place, paint.matrix)) return;
-  Raster* raster = pictureRaster(picture, paint);
+  Raster* raster = pictureRaster(clip, picture, paint);
   if (!raster) return;
   std::string path = picture.picture->path();
   int w = raster->width, h = raster->height;
@@ -225,7 +254,7 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
 void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
                                bool tinted, Uint8 alphaMod) {
   raster.lastUsed = frame_;
-  if (raster.tiles.empty() || raster.width <= 0 || raster.height <= 0) return;
+  if (raster.tiles.empty() || raster.width <= 0 || raster.height <= 0) return;  // blank, or failed
   const ColorTransform& ct = paint.colour;
   double alpha = std::clamp(paint.alpha * ct.alphaMultiplier + ct.alphaOffset / 255, 0.0, 1.0);
   if (alpha <= 0 && tinted) return;
@@ -456,7 +485,7 @@ bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Pai
     SDL_FreeSurface(surface);
     it = shapes_.emplace(key, std::move(raster)).first;
   }
-  if (it->second.tiles.empty()) return false;
+  if (it->second.tiles.empty()) return it->second.blank;
   // The raster's place moves with the shape's position within its pixel;
   // mirrored, a symmetric shape is the same pixels.
   Raster& raster = it->second;
@@ -501,15 +530,65 @@ SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, in
   return s;
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel that is not fully transparent;
+// empty when there is none.
+SDL_Rect inkBounds(SDL_Surface* s) {
+  Uint32 mask = s->format->Amask;
+  if (!mask || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
+  int left = s->w, right = -1, top = s->h, bottom = -1;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    int first = 0;
+    while (first < s->w && !(row[first] & mask)) ++first;
+    if (first == s->w) continue;
+    int last = s->w - 1;
+    while (!(row[last] & mask)) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  SDL_UnlockSurface(s);
+  if (right < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool fullyOpaque(SDL_Surface* s) {
+  Uint32 mask = s->format->Amask;
+  if (!mask || s->format->BytesPerPixel != 4) return false;
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
 bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
   raster.tiles.clear();
   raster.width = surface->w;
   raster.height = surface->h;
+  // Only the inked part is kept: transparent margins would cost every frame.
+  SDL_Rect ink = inkBounds(surface);
+  raster.blank = ink.w <= 0 || ink.h <= 0;
+  if (raster.blank) return true;
+  raster.opaque = ink.w == surface->w && ink.h == surface->h && fullyOpaque(surface);
   int limit = maxTexture_ > 0 ? maxTexture_ : std::max(surface->w, surface->h);
-  for (int y = 0; y < surface->h; y += limit)
-    for (int x = 0; x < surface->w; x += limit) {
+  for (int y = ink.y; y < ink.y + ink.h; y += limit)
+    for (int x = ink.x; x < ink.x + ink.w; x += limit) {
       Tile tile;
-      tile.at = {x, y, std::min(limit, surface->w - x), std::min(limit, surface->h - y)};
+      tile.at = {x, y, std::min(limit, ink.x + ink.w - x), std::min(limit, ink.y + ink.h - y)};
       if (tile.at.w == surface->w && tile.at.h == surface->h) {
         tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
       } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, surface->format->format)) {
@@ -529,8 +608,7 @@ bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
   return true;
 }
 
-StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureContent& picture, const Paint& paint) {
-  const std::string& path = picture.picture->path();
+StageRenderer::PictureKey StageRenderer::pictureKey(const platform::PictureContent& picture, const Paint& paint) const {
   // Rasterised at the size and the mirroring it is drawn with on the output.
   const Matrix px = pixelMatrix(view_, paint.matrix);
   bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9;
@@ -541,14 +619,27 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureConte
   if (area > kMaxRasterArea) sx *= std::sqrt(kMaxRasterArea / area), sy *= std::sqrt(kMaxRasterArea / area);
   int w = std::clamp(int(std::lround(picture.place.width * sx)), 1, kMaxRaster);
   int h = std::clamp(int(std::lround(picture.place.height * sy)), 1, kMaxRaster);
-  PictureKey key{path, w, h, fx, fy};
+  return {picture.picture->path(), w, h, fx, fy};
+}
+
+StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture,
+                                                    const Paint& paint) {
+  const std::string& path = picture.picture->path();
+  PictureKey key = pictureKey(picture, paint);
+  auto [ignored, w, h, fx, fy] = key;
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     // A picture being zoomed would be rasterised again every frame: while it
     // changes size, the nearest raster it has is drawn scaled instead.
-    auto& recent = resizes_[path];
-    std::erase_if(recent, [&](std::uint64_t f) { return frame_ - f > kResizeWindow; });
-    if (recent.size() >= kResizesAllowed) {
+    SizeHistory& history = sizes_[&clip];
+    if (history.width != w || history.height != h) {
+      if (history.width > 0) history.changes.push_back(frame_);
+      history.width = w;
+      history.height = h;
+    }
+    history.seen = frame_;
+    std::erase_if(history.changes, [&](std::uint64_t f) { return frame_ - f > kResizeWindow; });
+    if (history.changes.size() >= kResizesAllowed) {
       Raster* best = nullptr;
       for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
            at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
@@ -560,7 +651,6 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureConte
         return best;
       }
     }
-    recent.push_back(frame_);
     Raster& raster = pictures_[key];
     raster.flipX = fx;
     raster.flipY = fy;
@@ -570,7 +660,7 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureConte
       makeTiles(raster, surface);
       SDL_FreeSurface(surface);
     }
-    if (raster.tiles.empty()) {
+    if (raster.tiles.empty() && !raster.blank) {
       // Kept as an empty entry so that a broken file is not read every frame.
       if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
         failedPictures_.push_back(path);
@@ -688,6 +778,7 @@ void StageRenderer::sweep() {
   std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
   std::erase_if(pictures_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
   std::erase_if(shapes_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  std::erase_if(sizes_, [&](auto& entry) { return frame_ - entry.second.seen > kResizeWindow; });
 }
 
 }  // namespace desktop

@@ -57,6 +57,8 @@ class StageRenderer {
     std::vector<Tile> tiles;
     int width = 0, height = 0;  // pixels
     bool flipX = false, flipY = false;
+    bool blank = false;   // nothing but transparent pixels: no tiles
+    bool opaque = false;  // every pixel fully opaque
     bool silhouetteTried = false;
     platform::Rect place;
     std::uint64_t lastUsed = 0;
@@ -77,7 +79,7 @@ class StageRenderer {
 
   void drawClip(const platform::Clip& clip, const platform::Matrix& parentMatrix, double parentAlpha,
                 const platform::ColorTransform& parentColour);
-  void drawPicture(const platform::PictureContent& picture, const Paint& paint);
+  void drawPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   void drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
   bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
@@ -86,7 +88,9 @@ class StageRenderer {
                   bool tinted = true, Uint8 alphaMod = 255);
   bool visible(const platform::Rect& local, const platform::Matrix& m) const;
 
-  Raster* pictureRaster(const platform::PictureContent& picture, const Paint& paint);
+  PictureKey pictureKey(const platform::PictureContent& picture, const Paint& paint) const;
+  bool coversScreen(const platform::PictureContent& picture, const Paint& paint);
+  Raster* pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   bool makeTiles(Raster& raster, SDL_Surface* surface);
   TextRaster* textRaster(const platform::Clip& clip, const platform::TextContent& text);
   SDL_Surface* rasteriseText(const platform::TextContent& text, double scale, platform::Rect& place);
@@ -103,12 +107,21 @@ class StageRenderer {
   platform::Rect visibleRect_;
   std::uint64_t frame_ = 0;
   std::map<PictureKey, Raster> pictures_;
-  // New sizes of a picture rasterised lately: a picture that changes size
-  // every frame (a zoom) is drawn from a raster it has instead.
-  std::map<std::string, std::vector<std::uint64_t>> resizes_;
+  // When each clip showing a picture last changed size on the output: a clip
+  // being zoomed is drawn from a raster it has rather than rasterised anew
+  // every frame.
+  struct SizeHistory {
+    int width = 0, height = 0;
+    std::vector<std::uint64_t> changes;
+    std::uint64_t seen = 0;
+  };
+  std::map<const platform::Clip*, SizeHistory> sizes_;
   std::map<ShapeKey, Raster> shapes_;
   SDL_PixelFormatEnum textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   int maxTexture_ = 0;  // 0: no limit
+  bool finding_ = false;  // the walk that looks for a cover, drawing nothing
+  const platform::Clip* cover_ = nullptr;
+  bool hidden_ = false;  // drawing has not reached the cover yet
   std::map<const platform::Clip*, TextRaster> texts_;
   std::map<std::tuple<int, bool, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
   std::vector<std::string> failedPictures_;
