@@ -169,7 +169,7 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   cover_ = nullptr;
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   finding_ = false;
-  hidden_ = cover_ != nullptr;
+  hidden_ = cover_ != nullptr && !plain_;
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   SDL_RenderSetClipRect(renderer_, nullptr);
   stage_ = nullptr;
@@ -416,11 +416,11 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (fills) {
     SDL_Color c = colourOf(shape.fill);
-    if (c.a > 0 && !drawShapePart(shape, paint, false, c)) drawShapeTriangles(shape, paint, false, c);
+    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, false, c))) drawShapeTriangles(shape, paint, false, c);
   }
   if (strokes) {
     SDL_Color c = colourOf(shape.stroke);
-    if (c.a > 0 && !drawShapePart(shape, paint, true, c)) drawShapeTriangles(shape, paint, true, c);
+    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, true, c))) drawShapeTriangles(shape, paint, true, c);
   }
 }
 
@@ -610,7 +610,8 @@ bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
 
 StageRenderer::PictureKey StageRenderer::pictureKey(const platform::PictureContent& picture, const Paint& paint) const {
   // Rasterised at the size and the mirroring it is drawn with on the output.
-  const Matrix px = pixelMatrix(view_, paint.matrix);
+  Matrix px = pixelMatrix(view_, paint.matrix);
+  if (plain_) px = Matrix{view_.scale, 0, 0, view_.scale, 0, 0};
   bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9;
   double sx = upright ? std::abs(px.a) : std::hypot(px.a, px.b);
   double sy = upright ? std::abs(px.d) : std::hypot(px.c, px.d);

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,13 @@ class StageRenderer {
 
   // Draws the stage into view.screen; the caller clears and presents.
   void draw(const platform::Stage& stage, const StageView& view);
+
+  // The plain way of drawing, to check the usual one against: pictures are
+  // rasterised at their placed size and resampled every frame, shapes are
+  // drawn as triangles, and nothing is skipped as covered.
+  void drawPlainly(bool plain) { plain_ = plain; }
+  // A smaller texture limit than the renderer's, to check the tiling.
+  void limitTextureSize(int pixels) { maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, pixels) : pixels; }
 
   // Rasterisations done so far, to tell a cache hit from a miss.
   int picturesDecoded() const { return picturesDecoded_; }
@@ -119,6 +127,7 @@ class StageRenderer {
   std::map<ShapeKey, Raster> shapes_;
   SDL_PixelFormatEnum textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   int maxTexture_ = 0;  // 0: no limit
+  bool plain_ = false;
   bool finding_ = false;  // the walk that looks for a cover, drawing nothing
   const platform::Clip* cover_ = nullptr;
   bool hidden_ = false;  // drawing has not reached the cover yet
