@@ -1,6 +1,9 @@
 #include "Driver.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <cmath>
 #include <thread>
 #include <fstream>
@@ -191,162 +194,296 @@ int Driver::runScript(std::istream& in) {
   return exitCode_;
 }
 
+struct Driver::Call {
+  Driver& d;
+  int lineNo;
+  const Command& command;
+  std::vector<std::string> words;  // words[0] is the command's name
+
+  size_t argCount() const { return words.size() - 1; }
+  const std::string& arg(size_t i) const { return words[i + 1]; }
+  std::string argOr(size_t i, const std::string& fallback) const { return i < argCount() ? arg(i) : fallback; }
+
+  bool error(const std::string& message) { return d.error(lineNo, message); }
+  bool fail(const std::string& expected, const std::string& got) { return d.fail(lineNo, expected, got); }
+  bool usage() { return error(std::string("usage: ") + command.name + (*command.usage ? " " : "") + command.usage); }
+
+  // Argument i as a number from lo to hi; anything else is an error naming the line.
+  bool number(size_t i, double lo, double hi, double& v) {
+    if (!parseNumber(arg(i), v)) return usage();
+    if (!(v >= lo && v <= hi))
+      return error(std::string(command.name) + ": " + arg(i) + " is out of range (" + num(lo) + " to " + num(hi) + ")");
+    return true;
+  }
+  // The same, for a whole number.
+  bool whole(size_t i, long long lo, long long hi, long long& v) {
+    double x = 0;
+    if (!parseNumber(arg(i), x)) return usage();
+    if (!(x >= static_cast<double>(lo) && x <= static_cast<double>(hi)) || x != std::floor(x))
+      return error(std::string(command.name) + ": " + arg(i) + " is not a whole number from " + std::to_string(lo) +
+                   " to " + std::to_string(hi));
+    v = static_cast<long long>(x);
+    return true;
+  }
+  // A stage coordinate.
+  bool coordinate(size_t i, double& v) { return number(i, -1e6, 1e6, v); }
+
+  bool press(bool down, bool up) {
+    double x = 0, y = 0;
+    if (!coordinate(0, x) || !coordinate(1, y)) return false;
+    if (down) d.app_->stage.pointerDown(x, y);
+    if (up) d.app_->stage.pointerUp(x, y);
+    return true;
+  }
+  // The clip at argument i, or an error.
+  platform::Clip* clipAt(size_t i) {
+    auto* c = d.clip(arg(i));
+    if (!c) error("no clip at " + arg(i));
+    return c;
+  }
+  // The web views at the prefix in argument 0 (only those with a page under
+  // way, unless any view will do); an error when there is none.
+  std::vector<headless::RecordingWebView*> webViews(bool loadingOnly) {
+    std::vector<headless::RecordingWebView*> views;
+    for (auto* v : d.app_->webViews.at(arg(0)))
+      if (!loadingOnly || v->loading()) views.push_back(v);
+    if (views.empty()) error("no web view " + std::string(loadingOnly ? "loading " : "at ") + arg(0));
+    return views;
+  }
+  std::optional<platform::FieldValue> field(const std::string& name) {
+    auto& game = *d.game_;
+    auto v = game.field(name);
+    if (!v) {
+      if (auto* scene = game.liveScene()) v = platform::queryField(*scene, name);
+    }
+    if (!v) v = platform::queryField(game, name);
+    if (!v) error("no field " + name);
+    return v;
+  }
+};
+
+// The longest run of frames or sleep one command may ask for.
+constexpr long long kMaxFrames = std::numeric_limits<int>::max();
+constexpr double kMaxSleepMs = 1e13;  // some three hundred years
+
+const std::vector<Driver::Command>& Driver::commands() {
+  using W = When;
+  static const std::vector<Command> table = {
+      {"options", W::beforeLaunch, 0, kAnyArgs, "ARGS...",
+       [](Driver& d, Call& c) {
+         std::string e = parseOptions({c.words.begin() + 1, c.words.end()}, d.options_);
+         return e.empty() || c.error(e);
+       }},
+      {"record", W::beforeLaunch, 2, 2, "KEY VALUE",
+       [](Driver& d, Call& c) {
+         double v = 0;
+         if (!parseNumber(c.arg(1), v)) return c.usage();
+         d.seeds_[c.arg(0)] = v;
+         return true;
+       }},
+      {"launch", W::beforeLaunch, 0, 0, "",
+       [](Driver& d, Call& c) { return d.launch() || c.error("the record cannot be opened"); }},
+      {"frames", W::launched, 1, 1, "N",
+       [](Driver& d, Call& c) {
+         long long n = 0;
+         if (!c.whole(0, 0, kMaxFrames, n)) return false;
+         d.frames(static_cast<int>(n));
+         return true;
+       }},
+      {"sleep-ms", W::launched, 1, 1, "N",
+       [](Driver& d, Call& c) {
+         double ms = 0;
+         if (!c.number(0, 0, kMaxSleepMs, ms)) return false;
+         d.app_->sleep(ms);
+         return true;
+       }},
+      {"deactivate", W::launched, 0, 0, "", [](Driver& d, Call&) {
+         d.app_->lifecycle.onDeactivate.emit();
+         return true;
+       }},
+      {"activate", W::launched, 0, 0, "", [](Driver& d, Call&) {
+         d.app_->lifecycle.onActivate.emit();
+         return true;
+       }},
+      {"exit", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
+         d.app_->lifecycle.onExiting.emit();
+         d.exitCode_ = d.app_->lifecycle.exited ? d.app_->lifecycle.exitCode : 0;
+         d.out_ << "ok" << std::endl;
+         d.over_ = true;
+         return false;
+       }},
+      {"press", W::launched, 2, 2, "X Y", [](Driver&, Call& c) { return c.press(true, false); }},
+      {"release", W::launched, 2, 2, "X Y", [](Driver&, Call& c) { return c.press(false, true); }},
+      {"tap", W::launched, 2, 2, "X Y", [](Driver&, Call& c) { return c.press(true, true); }},
+      {"move", W::launched, 2, 2, "X Y",
+       [](Driver& d, Call& c) {
+         double x = 0, y = 0;
+         if (!c.coordinate(0, x) || !c.coordinate(1, y)) return false;
+         d.app_->stage.pointerMove(x, y);
+         return true;
+       }},
+      {"tap-on", W::launched, 1, 1, "PATH",
+       [](Driver& d, Call& c) {
+         auto* clip = c.clipAt(0);
+         if (!clip) return false;
+         auto r = clip->bounds(nullptr);
+         double x = r.x + r.width / 2, y = r.y + r.height / 2;
+         d.app_->stage.pointerDown(x, y);
+         d.app_->stage.pointerUp(x, y);
+         return true;
+       }},
+      {"key", W::launched, 1, 1, "NAME",
+       [](Driver& d, Call& c) {
+         d.app_->stage.keyDown(c.arg(0));
+         return true;
+       }},
+      {"expect-scene", W::launched, 1, 1, "CLASS",
+       [](Driver& d, Call& c) {
+         auto* scene = d.game_->liveScene();
+         std::string got = scene ? scene->sceneClass() : "no scene";
+         return got == c.arg(0) || c.fail(c.arg(0), got);
+       }},
+      {"expect-text", W::launched, 2, 2, "PATH VALUE",
+       [](Driver&, Call& c) {
+         auto* clip = c.clipAt(0);
+         return clip && (clip->text() == c.arg(1) || c.fail(quoted(c.arg(1)), quoted(clip->text())));
+       }},
+      {"expect-frame", W::launched, 2, 2, "PATH VALUE",
+       [](Driver&, Call& c) {
+         auto* clip = c.clipAt(0);
+         if (!clip) return false;
+         std::string got = std::to_string(clip->currentFrame());
+         return got == c.arg(1) || c.fail("frame " + c.arg(1), got);
+       }},
+      {"expect-visible", W::launched, 2, 2, "PATH VALUE",
+       [](Driver&, Call& c) {
+         auto* clip = c.clipAt(0);
+         if (!clip) return false;
+         std::string got = clip->visible ? "1" : "0";
+         return got == c.arg(1) || c.fail("visible " + c.arg(1), got);
+       }},
+      {"expect-exists", W::launched, 2, 2, "PATH VALUE",
+       [](Driver& d, Call& c) {
+         std::string got = d.clip(c.arg(0)) ? "1" : "0";
+         return got == c.arg(1) || c.fail(c.arg(0) + " exists " + c.arg(1), got);
+       }},
+      {"expect-record", W::launched, 2, 2, "KEY VALUE|absent",
+       [](Driver& d, Call& c) {
+         auto v = d.game_->so->get(c.arg(0));
+         std::string got = v ? platform::formatField(platform::FieldValue{*v}) : "absent";
+         bool same = c.arg(1) == "absent" ? !v.has_value() : v && sameValue(c.arg(1), got);
+         return same || c.fail(c.arg(0) + " " + c.arg(1), got);
+       }},
+      {"expect-field", W::launched, 2, 2, "NAME VALUE",
+       [](Driver&, Call& c) {
+         auto v = c.field(c.arg(0));
+         if (!v) return false;
+         std::string got = platform::formatField(*v);
+         return sameValue(c.arg(1), got) || c.fail(c.arg(0) + " " + c.arg(1), got);
+       }},
+      {"print-field", W::launched, 1, 1, "NAME",
+       [](Driver& d, Call& c) {
+         auto v = c.field(c.arg(0));
+         if (v) d.out_ << c.arg(0) << " " << platform::formatField(*v) << "\n";
+         return v.has_value();
+       }},
+      {"print-record", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
+         for (auto& [k, v] : d.game_->so->entries())
+           d.out_ << k << " " << platform::formatField(platform::FieldValue{v}) << "\n";
+         return true;
+       }},
+      {"print-tree", W::launched, 0, 1, "[PATH]",
+       [](Driver& d, Call& c) {
+         auto* clip = d.clip(c.argOr(0, ""));
+         if (!clip) return c.error("no clip at " + c.argOr(0, "the live scene"));
+         d.out_ << d.tree(*clip, 0);
+         return true;
+       }},
+      {"print-sounds", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
+         for (auto& s : d.app_->sound.takeStarted())
+           d.out_ << "SOUND " << s.name << " offset=" << num(s.startMs) << " loops=" << s.loops
+                  << " volume=" << num(s.volume) << "\n";
+         return true;
+       }},
+      {"print-requests", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
+         auto& app = *d.app_;
+         for (auto& r : app.recordingHttp.takeRequests()) d.out_ << redacted(r) << "\n";
+         for (auto& r : app.urls.opened) d.out_ << r << "\n";
+         app.urls.opened.clear();
+         for (auto& r : app.webViews.loads) d.out_ << r << "\n";
+         app.webViews.loads.clear();
+         return true;
+       }},
+      {"answer", W::launched, 2, 3, "URL-PREFIX STATUS [BODY]",
+       [](Driver& d, Call& c) {
+         long long status = 0;
+         if (!c.whole(1, 0, 999, status)) return false;
+         d.app_->recordingHttp.answer(c.arg(0), static_cast<int>(status), c.argOr(2, ""));
+         return true;
+       }},
+      {"webview-complete", W::launched, 2, 2, "URL-PREFIX \"TITLE\"",
+       [](Driver&, Call& c) {
+         auto views = c.webViews(true);
+         for (auto* v : views) v->complete(c.arg(1));
+         return !views.empty();
+       }},
+      {"webview-error", W::launched, 1, 1, "URL-PREFIX",
+       [](Driver&, Call& c) {
+         auto views = c.webViews(true);
+         for (auto* v : views) v->fail("error");
+         return !views.empty();
+       }},
+      {"webview-navigate", W::launched, 2, 2, "URL-PREFIX TARGET",
+       [](Driver& d, Call& c) {
+         // Any view can be tapped, not only one with a page under way.
+         auto views = c.webViews(false);
+         for (auto* v : views) d.out_ << (v->navigate(c.arg(1)) ? "MOVED " : "KEPT ") << v->location() << "\n";
+         return !views.empty();
+       }},
+      {"settle", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
+         // Real time passes, no frame runs: answers arrive as they would between frames.
+         auto& http = d.app_->platform().http;
+         for (int i = 0; i < 1000; ++i) {
+           http.pump();
+           if (!http.busy()) break;
+           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         }
+         return true;
+       }},
+      {"screenshot", W::launched, 1, 1, "FILE.png",
+       [](Driver& d, Call& c) {
+         std::string e;
+         auto& o = d.options_;
+         return takeScreenshot(d.app_->stage, d.app_->assets, o.fontFile, c.arg(0), &e, o.screenWidth,
+                               o.screenHeight) ||
+                c.error(e);
+       }},
+  };
+  return table;
+}
+
 bool Driver::run(const std::string& line, int lineNo) {
   if (over_) return false;
   std::vector<std::string> w;
   std::string err;
   if (!words(line, w, err)) return error(lineNo, err);
   if (w.empty()) return true;
-  const std::string& cmd = w[0];
-  auto args = [&](size_t n) { return w.size() == n + 1; };
-  auto number = [&](size_t i, double& v) { return i < w.size() && parseNumber(w[i], v); };
-  double a = 0, b = 0;
-
-  if (cmd == "options") {
-    if (app_) return error(lineNo, "options must come before launch");
-    std::string e = parseOptions({w.begin() + 1, w.end()}, options_);
-    if (!e.empty()) return error(lineNo, e);
-  } else if (cmd == "record") {
-    if (app_) return error(lineNo, "record seeds the stored record and must come before launch");
-    if (!args(2) || !number(2, a)) return error(lineNo, "usage: record KEY VALUE");
-    seeds_[w[1]] = a;
-  } else if (cmd == "launch") {
-    if (app_) return error(lineNo, "already launched");
-    if (!launch()) return error(lineNo, "the record cannot be opened");
-  } else if (cmd == "frames") {
-    if (!needGame(lineNo)) return false;
-    if (!args(1) || !number(1, a) || a < 0) return error(lineNo, "usage: frames N");
-    frames(static_cast<int>(a));
-  } else if (cmd == "sleep-ms") {
-    if (!needGame(lineNo)) return false;
-    if (!args(1) || !number(1, a) || a < 0) return error(lineNo, "usage: sleep-ms N");
-    app_->sleep(a);
-  } else if (cmd == "deactivate") {
-    if (!needGame(lineNo)) return false;
-    app_->lifecycle.onDeactivate.emit();
-  } else if (cmd == "activate") {
-    if (!needGame(lineNo)) return false;
-    app_->lifecycle.onActivate.emit();
-  } else if (cmd == "exit") {
-    if (!needGame(lineNo)) return false;
-    app_->lifecycle.onExiting.emit();
-    exitCode_ = app_->lifecycle.exited ? app_->lifecycle.exitCode : 0;
-    out_ << "ok" << std::endl;
-    over_ = true;
-    return false;
-  } else if (cmd == "press" || cmd == "release" || cmd == "move" || cmd == "tap") {
-    if (!needGame(lineNo)) return false;
-    if (!args(2) || !number(1, a) || !number(2, b)) return error(lineNo, "usage: " + cmd + " X Y");
-    if (cmd == "press" || cmd == "tap") app_->stage.pointerDown(a, b);
-    if (cmd == "move") app_->stage.pointerMove(a, b);
-    if (cmd == "release" || cmd == "tap") app_->stage.pointerUp(a, b);
-  } else if (cmd == "tap-on") {
-    if (!needGame(lineNo)) return false;
-    if (!args(1)) return error(lineNo, "usage: tap-on PATH");
-    auto* c = clip(w[1]);
-    if (!c) return error(lineNo, "no clip at " + w[1]);
-    auto r = c->bounds(nullptr);
-    double x = r.x + r.width / 2, y = r.y + r.height / 2;
-    app_->stage.pointerDown(x, y);
-    app_->stage.pointerUp(x, y);
-  } else if (cmd == "expect-scene") {
-    if (!needGame(lineNo)) return false;
-    if (!args(1)) return error(lineNo, "usage: expect-scene CLASS");
-    auto* scene = game_->liveScene();
-    std::string got = scene ? scene->sceneClass() : "no scene";
-    if (got != w[1]) return fail(lineNo, w[1], got);
-  } else if (cmd == "expect-text" || cmd == "expect-frame" || cmd == "expect-visible" || cmd == "expect-exists") {
-    if (!needGame(lineNo)) return false;
-    if (!args(2)) return error(lineNo, "usage: " + cmd + " PATH VALUE");
-    auto* c = clip(w[1]);
-    if (cmd == "expect-exists") {
-      std::string got = c ? "1" : "0";
-      if (got != w[2]) return fail(lineNo, w[1] + " exists " + w[2], got);
-    } else {
-      if (!c) return error(lineNo, "no clip at " + w[1]);
-      if (cmd == "expect-text" && c->text() != w[2]) return fail(lineNo, quoted(w[2]), quoted(c->text()));
-      if (cmd == "expect-frame" && std::to_string(c->currentFrame()) != w[2])
-        return fail(lineNo, "frame " + w[2], std::to_string(c->currentFrame()));
-      if (cmd == "expect-visible" && (c->visible ? "1" : "0") != w[2])
-        return fail(lineNo, "visible " + w[2], c->visible ? "1" : "0");
-    }
-  } else if (cmd == "expect-record") {
-    if (!needGame(lineNo)) return false;
-    if (!args(2)) return error(lineNo, "usage: expect-record KEY VALUE|absent");
-    auto v = game_->so->get(w[1]);
-    std::string got = v ? num(*v) : "absent";
-    if (v) got = platform::formatField(platform::FieldValue{*v});
-    if (w[2] == "absent" ? v.has_value() : !v || !sameValue(w[2], got)) return fail(lineNo, w[1] + " " + w[2], got);
-  } else if (cmd == "expect-field" || cmd == "print-field") {
-    if (!needGame(lineNo)) return false;
-    if (!args(cmd == "expect-field" ? 2 : 1)) return error(lineNo, "usage: " + cmd + " NAME" + (cmd == "expect-field" ? " VALUE" : ""));
-    auto v = game_->field(w[1]);
-    if (!v) {
-      if (auto* scene = game_->liveScene()) v = platform::queryField(*scene, w[1]);
-    }
-    if (!v) v = platform::queryField(*game_, w[1]);
-    if (!v) return error(lineNo, "no field " + w[1]);
-    std::string got = platform::formatField(*v);
-    if (cmd == "print-field") out_ << w[1] << " " << got << "\n";
-    else if (!sameValue(w[2], got)) return fail(lineNo, w[1] + " " + w[2], got);
-  } else if (cmd == "print-record") {
-    if (!needGame(lineNo)) return false;
-    for (auto& [k, v] : game_->so->entries()) out_ << k << " " << platform::formatField(platform::FieldValue{v}) << "\n";
-  } else if (cmd == "print-tree") {
-    if (!needGame(lineNo)) return false;
-    auto* c = clip(w.size() > 1 ? w[1] : "");
-    if (!c) return error(lineNo, "no clip at " + (w.size() > 1 ? w[1] : std::string("the live scene")));
-    out_ << tree(*c, 0);
-  } else if (cmd == "print-sounds") {
-    if (!needGame(lineNo)) return false;
-    for (auto& s : app_->sound.takeStarted())
-      out_ << "SOUND " << s.name << " offset=" << num(s.startMs) << " loops=" << s.loops << " volume=" << num(s.volume)
-           << "\n";
-  } else if (cmd == "print-requests") {
-    if (!needGame(lineNo)) return false;
-    for (auto& r : app_->recordingHttp.takeRequests()) out_ << redacted(r) << "\n";
-    for (auto& r : app_->urls.opened) out_ << r << "\n";
-    app_->urls.opened.clear();
-    for (auto& r : app_->webViews.loads) out_ << r << "\n";
-    app_->webViews.loads.clear();
-  } else if (cmd == "answer") {
-    if (!needGame(lineNo)) return false;
-    if (w.size() < 3 || !number(2, a)) return error(lineNo, "usage: answer URL-PREFIX STATUS [BODY]");
-    app_->recordingHttp.answer(w[1], static_cast<int>(a), w.size() > 3 ? w[3] : "");
-  } else if (cmd == "webview-complete" || cmd == "webview-error" || cmd == "webview-navigate") {
-    if (!needGame(lineNo)) return false;
-    if (cmd == "webview-complete" && !args(2)) return error(lineNo, "usage: webview-complete URL-PREFIX \"TITLE\"");
-    if (cmd == "webview-error" && !args(1)) return error(lineNo, "usage: webview-error URL-PREFIX");
-    if (cmd == "webview-navigate" && !args(2)) return error(lineNo, "usage: webview-navigate URL-PREFIX TARGET");
-    // Only a view with a page under way can finish it; any view can be tapped.
-    std::vector<headless::RecordingWebView*> views;
-    for (auto* v : app_->webViews.at(w[1]))
-      if (cmd == "webview-navigate" || v->loading()) views.push_back(v);
-    if (views.empty()) return error(lineNo, "no web view " + std::string(cmd == "webview-navigate" ? "at " : "loading ") + w[1]);
-    for (auto* v : views) {
-      if (cmd == "webview-complete") v->complete(w[2]);
-      else if (cmd == "webview-error") v->fail("error");
-      else out_ << (v->navigate(w[2]) ? "MOVED " : "KEPT ") << v->location() << "\n";
-    }
-  } else if (cmd == "settle") {
-    if (!needGame(lineNo)) return false;
-    // Real time passes, no frame runs: answers arrive as they would between frames.
-    auto& http = app_->platform().http;
-    for (int i = 0; i < 1000; ++i) {
-      http.pump();
-      if (!http.busy()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  } else if (cmd == "screenshot") {
-    if (!needGame(lineNo)) return false;
-    if (!args(1)) return error(lineNo, "usage: screenshot FILE.png");
-    std::string e;
-    if (!takeScreenshot(app_->stage, app_->assets, options_.fontFile, w[1], &e, options_.screenWidth,
-                        options_.screenHeight))
-      return error(lineNo, e);
-  } else {
-    return error(lineNo, "unknown command " + cmd);
-  }
+  const auto& table = commands();
+  auto found = std::find_if(table.begin(), table.end(), [&](const Command& c) { return w[0] == c.name; });
+  if (found == table.end()) return error(lineNo, "unknown command " + w[0]);
+  const Command& command = *found;
+  if (command.when == When::beforeLaunch && app_)
+    return error(lineNo, w[0] == "launch" ? "already launched" : w[0] + " must come before launch");
+  if (command.when == When::launched && !needGame(lineNo)) return false;
+  Call call{*this, lineNo, command, std::move(w)};
+  int n = static_cast<int>(call.argCount());
+  if (n < command.minArgs || n > command.maxArgs) return call.usage();
+  if (!command.run(*this, call)) return false;
   out_ << "ok" << std::endl;
   return true;
 }

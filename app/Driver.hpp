@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,23 @@ class Driver {
   platform::Clip* clip(const std::string& path) const;
 
  private:
+  // One line being run: its words, and the checks every command shares.
+  struct Call;
+  // Where a command may run.
+  enum class When { beforeLaunch, launched, always };
+  // One command of the script language. A new command is one more line in
+  // commands() (Driver.cpp).
+  struct Command {
+    const char* name;
+    When when;
+    int minArgs;
+    int maxArgs;        // kAnyArgs: no limit
+    const char* usage;  // the arguments, for "usage: NAME ARGS"
+    bool (*run)(Driver&, Call&);
+  };
+  static constexpr int kAnyArgs = std::numeric_limits<int>::max();
+  static const std::vector<Command>& commands();
+
   bool fail(int lineNo, const std::string& expected, const std::string& got);
   bool error(int lineNo, const std::string& message);
   bool needGame(int lineNo);

@@ -75,9 +75,10 @@ Clip* Stage::hitTest(double x, double y) {
   return t ? t : this;
 }
 
-void Stage::dispatch(PointerType type, double x, double y) {
+void Stage::dispatch(PointerType type, double x, double y) { dispatchTo(type, hitTest(x, y), x, y); }
+
+void Stage::dispatchTo(PointerType type, Clip* target, double x, double y) {
   ++depth_;
-  Clip* target = hitTest(x, y);
   std::vector<Clip*> path;
   for (Clip* c = target; c; c = c->parent()) path.push_back(c);
   PointerEvent event;
@@ -111,6 +112,27 @@ void Stage::pointerUp(double x, double y) {
 }
 
 void Stage::pointerMove(double x, double y) { dispatch(PointerType::Move, x, y); }
+
+void Stage::tapOn(Clip& target) {
+  Point at = target.localToGlobal({0, 0});
+  Rect r = target.bounds(nullptr);
+  if (r.width > 0 || r.height > 0) at = {r.x + r.width / 2, r.y + r.height / 2};
+  ++depth_;  // the press may drop the target: it is freed only after the release
+  pointerDown_ = true;
+  dispatchTo(PointerType::Press, &target, at.x, at.y);
+  pointerDown_ = false;
+  // The release goes to the same clip, unless the press took it off the stage.
+  if (inTree(*this, &target)) dispatchTo(PointerType::Release, &target, at.x, at.y);
+  --depth_;
+  flushDiscarded();
+}
+
+void Stage::keyDown(const std::string& name) {
+  ++depth_;
+  keyDown_.emit(name);
+  --depth_;
+  flushDiscarded();
+}
 
 void Stage::discard(std::unique_ptr<Clip> clip) {
   if (clip) discarded_.push_back(std::move(clip));

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Clip.hpp"
@@ -40,6 +41,17 @@ class Stage : public Clip {
   bool pointerIsDown() const { return pointerDown_; }
   // The clip a press at (x, y) would reach first; the stage when nothing else.
   Clip* hitTest(double x, double y);
+  // A press and a release on `target` itself, bubbling as a tap on it would,
+  // whatever lies over it: how keys and the driver reach a button.
+  void tapOn(Clip& target);
+
+  // A key went down, by SDL's name for it ("Escape", "Space", "Return", "M",
+  // "F1"). Every key, from the keyboard, a controller or a script, passes
+  // through here, like the pointer through pointerDown, between frames.
+  void keyDown(const std::string& name);
+  [[nodiscard]] Connection onKeyDown(std::function<void(const std::string&)> handler) {
+    return keyDown_.connect(std::move(handler));
+  }
 
   // Keeps a clip alive until the current frame or event is over, so that a
   // handler may drop the scene it belongs to.
@@ -51,11 +63,13 @@ class Stage : public Clip {
 
  private:
   void dispatch(PointerType type, double x, double y);
+  void dispatchTo(PointerType type, Clip* target, double x, double y);
   void flushDiscarded();
 
   TimerQueue& timers_;
   double frameRate_;
   Signal<> enterFrame_;
+  Signal<const std::string&> keyDown_;
   bool pointerDown_ = false;
   std::vector<std::unique_ptr<Clip>> discarded_;
   std::vector<Clip*> clipsBuffer_, pendingBuffer_;

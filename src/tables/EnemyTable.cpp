@@ -112,6 +112,8 @@ std::vector<std::vector<double>> EnemyTable::getEnemyHP() const {
   return hp;
 }
 
+bool EnemyTable::hasArmy(int area) const { return area >= 2 && area <= kLastArea; }
+
 std::vector<std::vector<double>> EnemyTable::getEnemyAtk() const {
   const auto worth = getHumanExp();
   std::vector<std::vector<double>> atk(kLastArea + 1);

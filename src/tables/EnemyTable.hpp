@@ -28,6 +28,8 @@ class EnemyTable {
   std::optional<std::vector<int>> getMapHito(int mapNo) const;
   std::vector<std::vector<double>> getEnemyHP() const;    // [1..18][1..3]
   std::vector<std::vector<double>> getEnemyAtk() const;   // [2..18][1..3]; row 1 empty
+  // Whether area n has a defence force to fight (2..18; 関東 has none).
+  bool hasArmy(int area) const;
   std::vector<std::vector<double>> getAtkSpd() const;     // [1..18][1..3]
   std::vector<std::string> getItemNameArray() const;      // [1..12]
   std::vector<std::string> getItemEffectNum() const;      // [1..12]

@@ -17,6 +17,8 @@ namespace murko {
 // The horde's strength is the stock itself: every enemy hit is written back.
 class BattleScene : public Scene {
  public:
+  // callObjNo must be an area with an army (EnemyTable::hasArmy); the shell
+  // refuses to switch to any other.
   BattleScene(Main& oya, int callObjNo);
   ~BattleScene() override;
   const char* sceneClass() const override { return "BattleScene"; }

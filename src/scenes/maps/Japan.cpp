@@ -24,6 +24,8 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
   shiftForScreen();
 
   NormaArray = oya.enemyTable->getAreaNormaArray();
+  // Known before _start: a press may come before it.
+  ClearedArea = so->whole("Next_Area_Jpn") - 1;
 
   if (so->whole("Next_Area_Jpn") > 9 && so->whole("Next_Area_Wrd") < 2) {
     so->set("Next_Area_Wrd", 2);
@@ -108,7 +110,6 @@ void Japan::_start() {
   auto* so = parentMC->so;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
-  ClearedArea = so->whole("Next_Area_Jpn") - 1;
   startNews(98);
   autoPlayQueuedNews();
   if (completePopFlg == 0) {

@@ -68,6 +68,8 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     so->set("Next_Area_Wrd", 2);
     so->flush();
   }
+  // Known before _start: a press may come before it.
+  ClearedArea = so->whole("Next_Area_Wrd") - 1;
 
   bool japanComplete = true;
   for (int n = 1; n <= 9; ++n) japanComplete = japanComplete && so->whole(key("Area_Comp", n)) == 1;
@@ -150,7 +152,6 @@ void World::_start() {
   parentMC->placeIcons(*this, {1, 2});
   auto* so = parentMC->so;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
-  ClearedArea = so->whole("Next_Area_Wrd") - 1;
   startNews(99);
   if (auto* map = part("MAP")) setChildIndex(*map, 0);
   autoPlayQueuedNews();
