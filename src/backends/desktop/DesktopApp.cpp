@@ -20,6 +20,7 @@
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/XdgOpener.hpp"
 #include "platform/AssetLibrary.hpp"
+#include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timer.hpp"
 
@@ -140,13 +141,7 @@ class DesktopApp {
   }
 
  private:
-  void step() {
-    timers_.advance();
-    sound_->pump();
-    http_.pump();
-    webViews_.pump();
-    stage_.tick();
-  }
+  void step() { platform::runFrame(platform_); }
 
   StageView view() const {
     int w = 0, h = 0;
@@ -179,6 +174,7 @@ class DesktopApp {
 
   void handle(const SDL_Event& e) {
     using platform::PointerType;
+    platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
     switch (e.type) {
       case SDL_QUIT:
         // The game saves and calls exit(); should it not, a second close wins.
