@@ -328,12 +328,12 @@ void World::noticeTexts(int frame) {
 std::optional<platform::FieldValue> World::field(std::string_view name) const {
   using F = platform::FieldValue;
   static const platform::FieldTable<World> table{{
-      {"next_area", [](const World& s) { return F{double(s.next_area)}; }},
-      {"swipeMode", [](const World& s) { return F{double(s.swipeMode)}; }},
-      {"click_X", [](const World& s) { return F{double(s.click_X)}; }},
-      {"def_clickX", [](const World& s) { return F{double(s.def_clickX)}; }},
-      {"move_X", [](const World& s) { return F{double(s.move_X)}; }},
-      {"totalMove", [](const World& s) { return F{double(s.totalMove)}; }},
+      {"next_area", &World::next_area},
+      {"swipeMode", &World::swipeMode},
+      {"click_X", &World::click_X},
+      {"def_clickX", &World::def_clickX},
+      {"move_X", &World::move_X},
+      {"totalMove", &World::totalMove},
       // Where the map is scrolled to.
       {"mapX",
        [](const World& s) {

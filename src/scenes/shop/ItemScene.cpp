@@ -220,12 +220,11 @@ void ItemScene::showStock() {
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }
 
 std::optional<platform::FieldValue> ItemScene::field(std::string_view name) const {
-  using F = platform::FieldValue;
   static const platform::FieldTable<ItemScene> table{{
-      {"backNo", [](const ItemScene& s) { return F{double(s.backNo)}; }},
-      {"countryNo", [](const ItemScene& s) { return F{double(s.countryNo)}; }},
-      {"nowChoiceItemNo", [](const ItemScene& s) { return F{double(s.nowChoiceItemNo)}; }},
-      {"stock", [](const ItemScene& s) { return F{s.stock}; }},
+      {"backNo", &ItemScene::backNo},
+      {"countryNo", &ItemScene::countryNo},
+      {"nowChoiceItemNo", &ItemScene::nowChoiceItemNo},
+      {"stock", &ItemScene::stock},
   }};
   return table.find(*this, name);
 }

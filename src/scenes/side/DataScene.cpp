@@ -107,13 +107,12 @@ void DataScene::_remove() {
 }
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {
-  using F = platform::FieldValue;
   static const platform::FieldTable<DataScene> table{{
-      {"returnObjNo", [](const DataScene& s) { return F{double(s.returnObjNo)}; }},
-      {"backPosition", [](const DataScene& s) { return F{double(s.backPosition)}; }},
-      {"clear_joukyou", [](const DataScene& s) { return F{double(s.clear_joukyou)}; }},
-      {"got_item", [](const DataScene& s) { return F{double(s.got_item)}; }},
-      {"frameCnt", [](const DataScene& s) { return F{double(s.frameCnt)}; }},
+      {"returnObjNo", &DataScene::returnObjNo},
+      {"backPosition", &DataScene::backPosition},
+      {"clear_joukyou", &DataScene::clear_joukyou},
+      {"got_item", &DataScene::got_item},
+      {"frameCnt", &DataScene::frameCnt},
   }};
   return table.find(*this, name);
 }
