@@ -55,8 +55,8 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
 Appjisha::~Appjisha() { closePress_.disconnect(); }
 
 void Appjisha::park() {
-  x = -3000;
-  y = -3000;
+  Clip::park();
+  y = platform::kOffStage;
 }
 
 void Appjisha::_start() {

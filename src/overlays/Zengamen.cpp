@@ -29,8 +29,8 @@ Zengamen::~Zengamen() {
 }
 
 void Zengamen::park() {
-  x = -3000;
-  y = -3000;
+  Clip::park();
+  y = platform::kOffStage;
 }
 
 void Zengamen::disarmTimer() {

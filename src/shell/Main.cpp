@@ -337,11 +337,11 @@ void Main::onActivate() {
     infoDialogFlg = 0;
     if (ad_zengamen && ad_zengamen->adZengamen->StartFlg == 1) {
       ad_zengamen->adZengamen->_stop();
-      ad_zengamen->x = -3000;
+      ad_zengamen->x = platform::kOffStage;
     }
     if (ad_appJisha && ad_appJisha->adZengamen->StartFlg == 1) {
       ad_appJisha->adZengamen->_stop();
-      ad_appJisha->x = -3000;
+      ad_appJisha->x = platform::kOffStage;
       // The page is gone: a later area scene must not idle for it.
       osusumeFlg = 0;
     }

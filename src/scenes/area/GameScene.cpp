@@ -94,7 +94,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
 
   attachHandlers();
   if (auto* help = find("help")) {
-    help->x = -3000;
+    help->park();
     help->visible = false;
   }
 
@@ -110,7 +110,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   auto& assets = oya.assets();
   auto makePopClip = [&](const char* symbol) {
     auto c = assets.createClip(symbol);
-    c->x = -3000;
+    c->park();
     c->mouseEnabled = false;
     c->mouseChildren = false;
     c->gotoAndStop(1);
@@ -141,8 +141,8 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   }
   for (int i = 0; i < Max_Human; ++i) {
     auto t = std::make_unique<Target>(*this);
-    t->x = -3000;
-    t->y = -3000;
+    t->park();
+    t->y = platform::kOffStage;
     rushOnlyTargetArray.push_back(&static_cast<Target&>(addChildAt(std::move(t), humanLayer())));
   }
 
@@ -238,7 +238,7 @@ void GameScene::_start() {
   parentMC->placeIcons(*this, {1, 2});
 
   auto pop = std::make_unique<NewsPop>(*this, 1, callObjNo);
-  pop->x = -3000;
+  pop->park();
   newsPop = &add(std::move(pop));
   newsPop->_start();
 
@@ -351,7 +351,7 @@ void GameScene::play_loop() {
         if (fugou2) fn(*fugou2);
       };
       if (motionCnt < 15) each([](platform::Clip& c) { c.y -= 2; });
-      else each([](platform::Clip& c) { c.x = -3000; });
+      else each([](platform::Clip& c) { c.park(); });
     }
   }
 
@@ -361,10 +361,10 @@ void GameScene::play_loop() {
 // --- number pop ---
 
 void GameScene::hidePop() {
-  for (auto* d : numArray1) d->x = -3000;
-  for (auto* d : numArray2) d->x = -3000;
-  if (fugou1) fugou1->x = -3000;
-  if (fugou2) fugou2->x = -3000;
+  for (auto* d : numArray1) d->park();
+  for (auto* d : numArray2) d->park();
+  if (fugou1) fugou1->park();
+  if (fugou2) fugou2->park();
 }
 
 void GameScene::placePopSet(std::vector<platform::Clip*>& digits, platform::Clip& sign, double ax, double ay) {
@@ -605,7 +605,7 @@ void GameScene::onNotice() {
   const bool toMap = standByPopFlg == 1;
   standByPopFlg = 0;
   if (auto* pop = find("notice_pop")) {
-    pop->x = -3000;
+    pop->park();
     pop->visible = false;
   }
   popWaitFlg = 0;
@@ -629,7 +629,7 @@ void GameScene::onHelp() {
 void GameScene::onHelpSheet() {
   parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
   if (auto* help = find("help")) {
-    help->x = -3000;
+    help->park();
     help->visible = false;
   }
   open_helpFlg = 0;

@@ -227,8 +227,8 @@ void Target::idou(double nextX, double nextY, double mode) {
       notRunningFlg = 1;
       stat = 0;
       timer_cnt = 0;
-      x = -3000;
-      y = -3000;
+      park();
+      y = platform::kOffStage;
     }
   }
 }

@@ -20,7 +20,6 @@ const ColorTransform kCaution{0, 0, 0, 1, 255, 128, 0, 0};
 const ColorTransform kDanger{1, 0, 0, 1, 255, 0, 0, 0};
 
 constexpr double kMeterWidth = 220;
-constexpr double kParked = -3000;
 constexpr int kStepLoops = 10000;
 
 int musicOf(int area) {
@@ -59,7 +58,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   if (auto* pop = find("enemy_pop")) {
     pop->addFrameScript(1, [pop] { pop->visible = true; });
     pop->addFrameScript(26, [pop] {
-      pop->x = kParked;
+      pop->park();
       pop->visible = false;
     });
   }
@@ -156,7 +155,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     digit->setName("dmg" + std::to_string(k + 1));
     digit->mouseEnabled = false;
     digit->mouseChildren = false;
-    digit->x = kParked;
+    digit->park();
     digits_.push_back(&add(std::move(digit)));
   }
   auto sign = oya.assets().createClip("Fugou");
@@ -164,7 +163,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   sign->mouseEnabled = false;
   sign->mouseChildren = false;
   sign->scaleX = sign->scaleY = 2;
-  sign->x = kParked;
+  sign->park();
   sign_ = &add(std::move(sign));
 
   // 19. Upgrades shorten the cool-down; the top level makes it negative.
@@ -331,7 +330,7 @@ void BattleScene::_closeNotice() {
   if (waitFlg == 1) return;
   parentMC->clickSE();
   auto& notice = part("notice_pop");
-  notice.x = kParked;
+  notice.park();
   notice.visible = false;
   part("Esc_btn").alpha = 1;
   part("advance_btn").alpha = 1;
@@ -351,7 +350,7 @@ void BattleScene::_help() {
 
 void BattleScene::removeHelp() {
   auto& help = part("help");
-  help.x = kParked;
+  help.park();
   help.visible = false;
   parentMC->clickSE();
   helpOpenFlg = 0;
@@ -388,7 +387,7 @@ void BattleScene::_no() {
   yes_.disconnect();
   no_.disconnect();
   auto& pop = part("battle_pop");
-  pop.x = kParked;
+  pop.park();
   pop.visible = false;
   part("Esc_btn").visible = true;
   part("advance_btn").visible = true;
@@ -574,8 +573,8 @@ void BattleScene::play_loop() {
     sign_->y -= 2;
     if (dmgFrCnt > 22) {
       dmgFrCnt = 0;
-      for (auto* d : digits_) d->y = kParked;
-      sign_->y = kParked;
+      for (auto* d : digits_) d->y = platform::kOffStage;
+      sign_->y = platform::kOffStage;
     }
   }
 

@@ -11,7 +11,6 @@ namespace murko {
 
 namespace {
 
-constexpr double kOffStage = -3000;
 const char* const kEndingMessage = "全世界をゾンビで埋め尽くしました！";
 
 std::string key(const char* name, int n) { return name + std::to_string(n); }
@@ -77,7 +76,7 @@ void MapScene::bindControls() {
   });
   bind("help", [this] {
     parentMC->clickSE();
-    if (auto* help = part("help")) help->x = kOffStage;
+    if (auto* help = part("help")) help->park();
   });
   bind("menu_box.sound_btn", [this] {
     parentMC->clickSE();
@@ -112,7 +111,7 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     onDoubleClick(open_pop);
   });
-  if (auto* help = part("help")) help->x = kOffStage;
+  if (auto* help = part("help")) help->park();
 }
 
 void MapScene::shiftForScreen() {
@@ -263,7 +262,7 @@ void MapScene::noticeTexts(int frame) {
 }
 
 void MapScene::hideNotice() {
-  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+  if (auto* notice = part("notice_pop")) notice->park();
 }
 
 void MapScene::callNewsPOP(int autoPlay) {

@@ -10,7 +10,6 @@ namespace murko {
 namespace {
 
 constexpr int kButtons = 10;
-constexpr double kOffStage = -3000;
 // How far the map scrolls: its left end at the stage's left edge, its right end at the right edge.
 constexpr double kMinX = -40;
 constexpr double kMaxX = 680;
@@ -106,7 +105,7 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     setChildIndex(*guide, 0);
   }
   if (auto* panel = part("map_detail")) panel->visible = false;
-  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+  if (auto* notice = part("notice_pop")) notice->park();
   checkAllComplete();
 }
 

@@ -273,7 +273,7 @@ void NewsPop::close(bool afterAutoPlay) {
   nullTitle();
   playNo = 0;
   if (afterAutoPlay) {
-    x = -3000;
+    park();
     playMode = 0;
     if (auto* prev = part("prev_btn")) prev->visible = true;
     if (auto* v = part("video_btn")) v->gotoAndStop(1);

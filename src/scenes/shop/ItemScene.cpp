@@ -7,7 +7,6 @@
 namespace murko {
 
 namespace {
-constexpr double kOffStage = -3000;
 constexpr const char* kNotForSale = "購入できません";
 constexpr const char* kBought = "購入済み";
 }  // namespace
@@ -190,7 +189,7 @@ void ItemScene::openEffect(int itemNo) {
 
 void ItemScene::closeCheck() {
   effectView = false;
-  if (auto* pop = find("check_pop")) pop->x = kOffStage;
+  if (auto* pop = find("check_pop")) pop->park();
 }
 
 void ItemScene::buy() {
