@@ -212,7 +212,9 @@ void GameScene::attachHandlers() {
   on(menu("shop_btn"), &GameScene::onShop);
   on(menu("help_btn"), &GameScene::onHelp);
   on(menu("world_btn"), &GameScene::onMap);
-  on(menu("sound_btn"), &GameScene::onSound);
+  wireSoundButton(menu("sound_btn"), [this] {
+    if (newsPop) newsPop->soundFrameSynchro();
+  });
   on(menu("news_btn"), &GameScene::callNews);
   if (auto* tap = find("tapArea"))
     handles.push_back(tap->onPress.connect([this](platform::PointerEvent& e) {
@@ -223,8 +225,7 @@ void GameScene::attachHandlers() {
   on(find("rush_btn"), &GameScene::_rush_btn);
   on(find("notice_pop"), &GameScene::onNotice);
   on(find("help"), &GameScene::onHelpSheet);
-  on(find("osusume_btn"), &GameScene::onOsusume);
-  MakerButtons::dim(*parentMC, find("osusume_btn"));
+  wireOwnAppsButton(find("osusume_btn"), [this] { return rushStat != 2; });
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = find("tapArea"))
@@ -442,7 +443,7 @@ void GameScene::setLockedLook(bool locked) {
 
 void GameScene::_rush_btn() {
   if (rushStat != 1) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   parentMC->setMainSound(4);
   rushStat = 2;
   if (auto* b = find("rush_btn")) b->gotoAndStop(3);
@@ -601,7 +602,7 @@ void GameScene::showNotice(int frame) {
 void GameScene::onNotice() {
   if (!(popWaitFlg == 1 && popCnt > 20)) return;
   calledpopFlg = 0;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   const bool toMap = standByPopFlg == 1;
   standByPopFlg = 0;
   if (auto* pop = find("notice_pop")) {
@@ -616,7 +617,7 @@ void GameScene::onNotice() {
 }
 
 void GameScene::onHelp() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   if (auto* help = find("help")) {
     help->gotoAndStop(1);
     help->x = 320;
@@ -627,7 +628,7 @@ void GameScene::onHelp() {
 }
 
 void GameScene::onHelpSheet() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   if (auto* help = find("help")) {
     help->park();
     help->visible = false;
@@ -637,34 +638,22 @@ void GameScene::onHelpSheet() {
 
 void GameScene::onShop() {
   if (rushStat == 2) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   parentMC->toShop(3, callObjNo);
 }
 
 void GameScene::onMap() {
   if (rushStat == 2) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   if (callObjNo >= 10) parentMC->toWorld(callObjNo - 8);
   else parentMC->toJapan(callObjNo >= 1 ? callObjNo : 1);
-}
-
-void GameScene::onSound() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
-  parentMC->flipSound(menu("sound_btn"));
-  if (newsPop) newsPop->soundFrameSynchro();
-}
-
-void GameScene::onOsusume() {
-  if (rushStat == 2 || !MakerButtons::available(*parentMC)) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
-  parentMC->openOwnApps();
 }
 
 // --- news ---
 
 void GameScene::callNews() {
   if (rushStat == 2) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   callNewsPOP(0);
 }
 

@@ -78,20 +78,14 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     if (auto* help = part("help")) help->park();
   });
-  bind("menu_box.sound_btn", [this] {
-    parentMC->clickSE();
-    flipSound();
+  wireSoundButton(part("menu_box.sound_btn"), [this] {
     if (newsPop) newsPop->soundFrameSynchro();
   });
-  bind("osusume_btn", [this] {
-    if (!MakerButtons::available(*parentMC)) return;
-    parentMC->clickSE();
-    parentMC->openOwnApps();
-  });
+  wireOwnAppsButton(part("osusume_btn"));
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
-  for (const char* name : {"osusume_btn", "review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
+  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();

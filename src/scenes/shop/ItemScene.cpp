@@ -59,18 +59,8 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       parentMC->clickSE();
       closeCheck();
     }));
-  if (auto* sound = find("menu_box.sound_btn"))
-    handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
-      parentMC->clickSE();
-      parentMC->flipSound(sound);
-    }));
-  MakerButtons::dim(*parentMC, find("osusume_btn"));
-  if (auto* apps = find("osusume_btn"))
-    handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
-      if (!MakerButtons::available(*parentMC)) return;
-      parentMC->clickSE();
-      parentMC->openOwnApps();
-    }));
+  wireSoundButton(find("menu_box.sound_btn"));
+  wireOwnAppsButton(find("osusume_btn"));
 
   stock = oya.so->number("stock");
   showStock();

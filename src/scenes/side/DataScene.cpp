@@ -20,18 +20,8 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       else if (returnObjNo == 2) parentMC->toWorld(backPosition);
       else parentMC->toHome();
     }));
-  if (auto* sound = find("menu_box.sound_btn"))
-    handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
-      parentMC->clickSE();
-      parentMC->flipSound(sound);
-    }));
-  MakerButtons::dim(*parentMC, find("osusume_btn"));
-  if (auto* apps = find("osusume_btn"))
-    handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
-      if (!MakerButtons::available(*parentMC)) return;
-      parentMC->clickSE();
-      parentMC->openOwnApps();
-    }));
+  wireSoundButton(find("menu_box.sound_btn"));
+  wireOwnAppsButton(find("osusume_btn"));
   if (auto* help = find("menu_box.help_btn")) help->visible = false;
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;

@@ -25,7 +25,7 @@ void HomeScene::_remove() {
 }
 
 void HomeScene::onStart() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   parentMC->toStart();
 }
 
