@@ -131,6 +131,12 @@ def draw_pictures():
         f'<path d="M22 4 h16 v30 l18 44 q2 8 -6 8 h-40 q-8 0 -6 -8 l18 -44 z" fill="#e8f4f8" fill-opacity="0.8" stroke="{INK}" stroke-width="3"/>'
         f'<path d="M12 58 h36 l8 20 q2 8 -6 8 h-40 q-8 0 -6 -8 z" fill="#7dff5a" stroke="{INK}" stroke-width="3"/>'
         '<circle cx="26" cy="70" r="4" fill="#d9ffc9"/><circle cx="36" cy="64" r="3" fill="#d9ffc9"/>')
+    # A round close-up window: what the lab is hiding, seen from the night outside.
+    svg("OpInset", 132, 132,
+        f'<circle cx="66" cy="66" r="62" fill="#9fb3b5" stroke="#e8d36a" stroke-width="4"/>'
+        f'<circle cx="66" cy="66" r="56" fill="none" stroke="{INK}" stroke-width="3"/>'
+        '<circle cx="66" cy="80" r="34" fill="#7dff5a" opacity="0.3"/>'
+        f'<path d="M10 96 H122" stroke="#8aa0a2" stroke-width="2"/>')
     # Shattered glass in a green puddle.
     svg("OpBroken", 160, 60,
         f'<ellipse cx="80" cy="40" rx="76" ry="16" fill="#6fe04e" stroke="{INK}" stroke-width="3"/>'
@@ -298,6 +304,7 @@ def storyboard():
     add({"text": "ウイルス研究所", "on": [46, 66], "x": 230, "y": 648, "w": 180, "h": 30, "size": 22, "bold": True,
          "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 2, "mouse": False,
          "keys": [k(46, 230, 420 + 228, s=1.0), k(66, -32 + 230 * 1.1, 380 + 228 * 1.1, s=1.1)]})
+    add(pic("OpInset", [46, 66], x=368, y=265, keys=[k(46, 368, 265, a=0), k(60, 368, 265, a=1), k(66, 368, 265, a=1)]))
     add(pic("OpFlask", [46, 66], x=404, y=286, keys=[k(46, 404, 286, a=0), k(60, 404, 286, a=1), k(66, 404, 286, a=1)]))
 
     # 3-4. 67-140: inside, the flask falls and breaks; the alarm sounds and the gas spreads.
