@@ -61,6 +61,10 @@ struct ChildKey {
   bool tween = true;  // false: hold the values until the next key
 };
 
+// Where a clip waits off the stage, unseen but still running: how the game
+// hides its pop-ups, pages and number pops between uses.
+inline constexpr double kOffStage = -3000;
+
 // A node of the display tree: a movie clip with numbered frames from 1, an
 // optional content (picture, text or shape) drawn below its children, and
 // children that the parent owns. Children may belong to a range of frames of
@@ -96,6 +100,10 @@ class Clip {
   Clip* getChildAt(int index) const;
   int getChildIndex(const Clip& child) const;
   void setChildIndex(Clip& child, int index);
+  // Restacks some of the children among the places they hold: the lowest of
+  // those places gets the first of `order`, the next the second, and so on.
+  // Clips that are not children are left out. One pass, however many.
+  void arrangeChildren(const std::vector<Clip*>& order);
   Clip* getChildByName(std::string_view name) const;
   // A dotted path of names ("menu_box.shop_btn"); a number picks a child by index.
   Clip* find(std::string_view path) const;
@@ -104,6 +112,8 @@ class Clip {
 
   // --- placement ---
   double x = 0, y = 0;
+  // Moves the clip off the stage (x only; y stays where it was).
+  void park() { x = kOffStage; }
   double z = 0;  // depth under the stage perspective; 0 draws as 2D
   double scaleX = 1, scaleY = 1;
   double rotation = 0;  // degrees, clockwise
@@ -202,6 +212,7 @@ class Clip {
   bool pendingScript_ = false;
   std::map<int, std::function<void()>> frameScripts_;
   std::vector<TimelineEntry> timeline_;
+  int arrangeRank_ = -1;  // only while arrangeChildren runs
 };
 
 }  // namespace platform
