@@ -99,9 +99,11 @@ class DesktopGame {
     std::string opener = dir_.path() + "/bin/xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened_ << "'\n";
     chmod(opener.c_str(), 0755);
-    // The first launch goes by headless, so this one is a later launch.
+    // The first launch goes by headless, so this one is a later launch; with
+    // Tohoku open the map greets the player with no hint over its buttons.
     layout_ = runHeadless(dir_.path() + "/data",
-                          "record storyView 1\nlaunch\nframes 80\nprint-tree icon1\nprint-tree icon2\n"
+                          "record storyView 1\nrecord Next_Area_Jpn 3\nlaunch\nframes 80\nprint-tree icon1\n"
+                          "print-tree icon2\n"
                           "print-tree start_btn\ntap-on start_btn\nframes 80\nprint-tree osusume_btn\nexit\n");
     server_ = server;
   }
@@ -318,21 +320,35 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
   DesktopGame game(server.url(""));
   StageRect start = rectOf(game.layout(), "start_btn", true), apps = rectOf(game.layout(), "osusume_btn", true);
   ASSERT_TRUE(game.start());
-  // The title is up once its icon shows; then on to the map and its button.
+  // The title is up once its icon shows; then on to the map, which is up
+  // once the start button has gone, and its button (pressed again until the
+  // map has started and takes it).
   ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 30));
+  DesktopGame::Shot title = game.shot();
   game.click(start);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  game.click(320, 480);  // the first visit's hint closes on a tap
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  game.click(apps);
-  DesktopGame::Shot shot;
   ASSERT_TRUE(game.waitFor(
       [&] {
-        shot = game.shot();
-        StageRect r = shot.extent(kApps);
-        return r.w > 600 && r.h > 800;
+        DesktopGame::Shot now = game.shot();
+        int changed = 0, all = 0;
+        for (double y = start.y; y < start.y + start.h; y += 4)
+          for (double x = start.x; x < start.x + start.w; x += 4, ++all) changed += now.at(x, y) != title.at(x, y);
+        return changed * 2 > all;
       },
       30));
+  DesktopGame::Shot shot;
+  auto end = Clock::now() + std::chrono::seconds(40);
+  bool up = false;
+  while (!up && Clock::now() < end) {
+    game.click(apps);
+    up = game.waitFor(
+        [&] {
+          shot = game.shot();
+          StageRect r = shot.extent(kApps);
+          return r.w > 600 && r.h > 800;
+        },
+        3);
+  }
+  ASSERT_TRUE(up);
   // The page asks for the area's size and fills exactly that.
   StageRect drawn = shot.extent(kApps);
   EXPECT_NEAR(drawn.w, 620, 1.5);
@@ -362,8 +378,7 @@ TEST(DesktopWebTest, AServerThatNeverAnswersLeavesTheGameRunningAtFullRate) {
       30));
   // And the title keeps moving.
   auto before = game.shot().pixels;
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_NE(game.shot().pixels, before);
+  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 10));
   EXPECT_TRUE(game.running());
 }
 

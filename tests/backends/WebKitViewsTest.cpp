@@ -274,16 +274,27 @@ TEST(WebKitViewsNoDisplayTest, WithoutADisplayEveryLoadFailsAndTheGameGoesOn) {
   if (views.engineRunning()) GTEST_SKIP() << "the engine already runs in this process";
   auto first = views.create();
   auto second = views.create();
-  Events a, b;
+  auto dropped = views.create();
+  auto stopped = views.create();
+  Events a, b, c;
   a.watch(*first);
   b.watch(*second);
+  c.watch(*stopped);
+  // The game may drop views from an error handler, another one too.
+  auto dropping = first->onError.connect([&](const std::string&) { dropped.reset(); });
+  auto never = dropped->onError.connect([&](const std::string&) { ADD_FAILURE() << "a dropped view reported"; });
   first->load("http://127.0.0.1:1/ad/murko/murko_fotter.php");
-  second->load("http://127.0.0.1:1/ad/murko/murko_icon.php");
+  dropped->load("http://127.0.0.1:1/ad/murko/murko_icon.php?icon_no=1");
+  second->load("http://127.0.0.1:1/ad/murko/murko_icon.php?icon_no=2");
+  stopped->load("http://127.0.0.1:1/prof/index.php");
+  stopped->stop();
+  EXPECT_TRUE(a.seen.empty());  // never from inside load()
   testing::internal::CaptureStderr();
   for (int i = 0; i < 5; ++i) views.pump();
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(a.seen, (std::vector<std::string>{"error"}));
   EXPECT_EQ(b.seen, (std::vector<std::string>{"error"}));
+  EXPECT_TRUE(c.seen.empty());
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_FALSE(views.engineRunning());
   // A later load fails as well, with no second line.

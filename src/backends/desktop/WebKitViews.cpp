@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -234,11 +235,7 @@ class WebKitView : public platform::WebView {
       if (!texture_) return;
       textureW_ = pixelsW_;
       textureH_ = pixelsH_;
-      // The engine's pixels carry premultiplied alpha.
-      SDL_BlendMode premultiplied =
-          SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                     SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-      if (SDL_SetTextureBlendMode(texture_, premultiplied) != 0) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
       pixelsNew_ = true;
     }
     if (pixelsNew_) {
@@ -373,8 +370,16 @@ class WebKitView : public platform::WebView {
     bool anything = false;
     for (int row = 0; row < h; ++row) {
       const unsigned char* from = data + std::size_t(row) * stride;
-      std::memcpy(pixels_.data() + std::size_t(row) * w * 4, from, std::size_t(w) * 4);
-      for (int i = 3; !anything && i < w * 4; i += 4) anything = from[i] != 0;
+      unsigned char* to = pixels_.data() + std::size_t(row) * w * 4;
+      std::memcpy(to, from, std::size_t(w) * 4);
+      // Cairo's alpha is premultiplied, SDL blends straight alpha (every
+      // renderer can): the see-through parts of a page are divided back.
+      for (int i = 0; i < w * 4; i += 4) {
+        unsigned a = to[i + 3];
+        if (a != 0) anything = true;
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) to[i + c] = std::uint8_t(std::min(255u, (to[i + c] * 255u + a / 2) / a));
+      }
     }
     cairo_surface_destroy(image);
     pixelsW_ = w;
