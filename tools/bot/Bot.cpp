@@ -70,6 +70,7 @@ Bot::Bot(BotOptions options) : options_(std::move(options)) {
   app::Options o;
   o.dataDir = dataDir_;
   o.seed = options_.seed;
+  o.recordSession = options_.recordSession;
   driver_ = std::make_unique<app::Driver>(o, sink_);
   run("launch");
 }

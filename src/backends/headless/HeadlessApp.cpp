@@ -24,27 +24,34 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
       stage(timers, 24),
       assets(platform::AssetLibrary::locate(options.assetsDir)),
       sound(assets, clock),
-      notifications(options.pushToken) {
+      notifications(options.pushToken),
+      session_(options.session ? options.session : &offSession_) {
   recordingHttp.forwardTo(options.http);
-  platform::HttpClient& http = recordingHttp;
+  seam_ = std::make_unique<platform::session::SessionServices>(*session_, sound, recordingHttp, webViews, urls,
+                                                                notifications);
   platform_ = std::make_unique<platform::Platform>(platform::Platform{
-      stage, assets, sound, http, urls, webViews, clock, random, lifecycle, notifications, factsOf(options),
-      options.settings, options.openStore});
+      stage, assets, seam_->sound, seam_->http, seam_->urls, seam_->webViews, clock, random, lifecycle,
+      seam_->notifications, factsOf(options), options.settings, options.openStore});
   if (!platform_->openStore) {
     platform_->openStore = [](const std::string&) { return std::make_unique<platform::MemoryStore>(); };
   }
+  session_->observe(stage, lifecycle);
 }
 
-void HeadlessApp::frame() {
-  clock.advance(kFrameMs);
+void HeadlessApp::frame(double ms, double wallMs) {
+  session_->stepped(ms, wallMs, kFrameMs);
+  clock.advance(ms, wallMs);
   timers.advance();
-  sound.pump();
-  platform_->http.pump();
+  seam_->sound.pump();
+  seam_->http.pump();
+  seam_->webViews.pump();
   notifications.pump();
+  seam_->notifications.pump();
   stage.tick();
 }
 
 void HeadlessApp::sleep(double ms) {
+  session_->slept(ms);
   clock.advance(ms);
   timers.advance();
 }
