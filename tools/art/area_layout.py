@@ -90,8 +90,10 @@ def game_scene():
     kids.append({"name": "Stock_Box", "x": 320, "y": 248, "mouse": False, "children": [
         panel(-170, -236, 340, 180),
         title,
-        text(None, "ゾンビ", -160, -180, 120, 26, 18, colour=GOLD, align="left"),
-        text("stock_txt", "0体", -160, -186, 320, 56, 40, align="right", outlineWidth=3),
+        # The label keeps its own strip on the left; the stock's box starts
+        # after it, so a long stock shrinks instead of running over the label.
+        text(None, "ゾンビ", -160, -164, 64, 26, 18, colour=GOLD, align="left"),
+        text("stock_txt", "0体", -96, -186, 256, 56, 40, align="right", outlineWidth=3),
         {"rect": [-160, -128, 320, 2], "fill": "#e8d36a80"},
         text("kansen_txt", "感染率:0%", -160, -124, 320, 32, 24, colour="#ff8a8a", align="left"),
         text("HissuKansen_txt", "", -160, -90, 320, 26, 18, colour="#ffffff", align="left")]})
@@ -109,16 +111,14 @@ def game_scene():
         button("sound_btn", 448, 0, [(BLUE, "IconSoundOn", "サウンド"), (GREY, "IconSoundOff", "サウンド")]),
         button("news_btn", 544, 0, [(BLUE, "IconNews", "ニュース"), (GREY, "IconLock", "ニュース")])]})
 
+    # The rush button is all text: no picture behind its words.
     kids.append({"name": "rush_btn", "x": 6, "y": 766, "frames": 3, "children": [
         panel(0, 0, 148, 86, fill="#3a3e5a", stroke="#8a8fa8", radius=18, on=1),
-        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.35, "on": 1, "mouse": False},
         text(None, "ゾンビラッシュ", 0, 6, 148, 24, 17, colour="#c8cbe0", align="center", on=1),
         panel(0, 0, 148, 86, fill=RED, stroke=GOLD, radius=18, on=2),
-        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.5, "on": 2, "mouse": False},
         text(None, "ラッシュ", 0, 10, 148, 34, 28, colour=GOLD, align="center", on=2),
         text(None, "発動できる！", 0, 48, 148, 28, 20, colour="#ffffff", align="center", on=2),
         panel(0, 0, 148, 86, fill="#e8702a", stroke=GOLD, radius=18, on=3),
-        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.35, "on": 3, "mouse": False},
         text(None, "ラッシュ中！", 0, 6, 148, 24, 17, colour="#ffffff", align="center", on=3),
         text("dispTime", "", 0, 34, 148, 40, 30, colour="#ffffff", align="center", on=[1, 3])]})
 

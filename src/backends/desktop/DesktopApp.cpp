@@ -19,6 +19,7 @@
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/XdgOpener.hpp"
 #include "platform/AssetLibrary.hpp"
+#include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timer.hpp"
 #include "platform/session/Session.hpp"
@@ -142,11 +143,7 @@ class DesktopApp {
     // The game's time moves here only; a session file carries each step.
     auto s = clock_.step();
     session_.stepped(s.ms, s.wallMs, -1);
-    timers_.advance();
-    sound_->pump();
-    http_.pump();
-    webViews_.pump();
-    stage_.tick();
+    platform::runFrame(platform_);
   }
 
   StageView view() const {
@@ -180,6 +177,7 @@ class DesktopApp {
 
   void handle(const SDL_Event& e) {
     using platform::PointerType;
+    platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
     switch (e.type) {
       case SDL_QUIT:
         // The game saves and calls exit(); should it not, a second close wins.

@@ -1,5 +1,7 @@
 #include "backends/headless/HeadlessApp.hpp"
 
+#include "platform/Frame.hpp"
+
 namespace headless {
 
 namespace {
@@ -38,22 +40,22 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
   session_->observe(stage, lifecycle);
 }
 
+HeadlessApp::~HeadlessApp() {
+  // The game goes first, while every service it uses is still there.
+  platform::DeferFrees last(stage);
+  stage.removeAllChildren();
+}
+
 void HeadlessApp::frame(double ms, double wallMs) {
   session_->stepped(ms, wallMs, kFrameMs);
   clock.advance(ms, wallMs);
-  timers.advance();
-  seam_->sound.pump();
-  seam_->http.pump();
-  seam_->webViews.pump();
-  notifications.pump();
-  seam_->notifications.pump();
-  stage.tick();
+  platform::runFrame(*platform_);
 }
 
 void HeadlessApp::sleep(double ms) {
   session_->slept(ms);
   clock.advance(ms);
-  timers.advance();
+  platform::runTimers(*platform_);
 }
 
 }  // namespace headless

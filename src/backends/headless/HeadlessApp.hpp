@@ -40,14 +40,12 @@ class HeadlessApp {
   static constexpr double kFrameMs = 1000.0 / 24.0;
 
   explicit HeadlessApp(HeadlessOptions options);
-  // The game on the stage goes first, while the services it holds are there.
-  ~HeadlessApp() { stage.removeAllChildren(); }
+  ~HeadlessApp();
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
   platform::Platform& platform() { return *platform_; }
-  // One frame: the clock moves, due timers, sounds and answers are delivered,
-  // then the stage ticks (nothing ticks at frame rate 0). A replayed frame
+  // One frame: the clock moves, then platform::runFrame. A replayed frame
   // may last otherwise, and the wall clock move more than the runtime's.
   void frame() { frame(kFrameMs, kFrameMs); }
   void frame(double ms, double wallMs);

@@ -228,6 +228,7 @@ std::unique_ptr<WebView> SessionWebViews::create() {
 }
 
 void SessionWebViews::pump() {
+  inner_.pump();
   session_.drain({"web"}, [this](const Event& e) { deliver(e); });
 }
 
@@ -296,6 +297,7 @@ void SessionNotifications::subscribe(const std::vector<std::string>& styles) {
 }
 
 void SessionNotifications::pump() {
+  inner_.pump();
   session_.drain({"token", "token-error"}, [this](const Event& e) { deliver(e); });
 }
 

@@ -121,7 +121,7 @@ class SessionWebViews : public WebViews {
  public:
   SessionWebViews(WebViews& inner, Session& session) : inner_(inner), session_(session) {}
   std::unique_ptr<WebView> create() override;
-  void pump();
+  void pump() override;
   void deliver(const Event& e);
 
  private:
@@ -154,7 +154,7 @@ class SessionNotifications : public Notifications {
   bool supported() const override;
   std::vector<std::string> supportedStyles() const override;
   void subscribe(const std::vector<std::string>& styles) override;
-  void pump();
+  void pump() override;
   void deliver(const Event& e);
 
  private:
