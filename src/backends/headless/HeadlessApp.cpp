@@ -32,8 +32,8 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
   seam_ = std::make_unique<platform::session::SessionServices>(*session_, sound, recordingHttp, webViews, urls,
                                                                 notifications);
   platform_ = std::make_unique<platform::Platform>(platform::Platform{
-      stage, assets, seam_->sound, seam_->http, seam_->urls, seam_->webViews, clock, random, lifecycle,
-      seam_->notifications, factsOf(options), options.settings, options.openStore});
+      stage, assets, seam_->gameSound(), seam_->gameHttp(), seam_->gameUrls(), seam_->gameWebViews(), clock, random,
+      lifecycle, seam_->gameNotifications(), factsOf(options), options.settings, options.openStore});
   if (!platform_->openStore) {
     platform_->openStore = [](const std::string&) { return std::make_unique<platform::MemoryStore>(); };
   }

@@ -172,9 +172,23 @@ struct SessionServices {
         http(http, session),
         webViews(webViews, session),
         urls(urls, session),
-        notifications(notifications, session) {}
+        notifications(notifications, session),
+        active_(session.mode() != Session::Mode::off),
+        innerSound_(sound),
+        innerHttp_(http),
+        innerWebViews_(webViews),
+        innerUrls_(urls),
+        innerNotifications_(notifications) {}
   // Everything the file holds for this step that the services did not take.
   void deliver(const Event& e);
+
+  // What the game is given: the decorators while a session records or plays,
+  // the services themselves when there is none.
+  SoundService& gameSound() { return active_ ? sound : innerSound_; }
+  HttpClient& gameHttp() { return active_ ? http : innerHttp_; }
+  WebViews& gameWebViews() { return active_ ? webViews : innerWebViews_; }
+  UrlOpener& gameUrls() { return active_ ? urls : innerUrls_; }
+  Notifications& gameNotifications() { return active_ ? notifications : innerNotifications_; }
 
   Session& session;
   SessionSound sound;
@@ -182,6 +196,14 @@ struct SessionServices {
   SessionWebViews webViews;
   SessionUrls urls;
   SessionNotifications notifications;
+
+ private:
+  bool active_;
+  SoundService& innerSound_;
+  HttpClient& innerHttp_;
+  WebViews& innerWebViews_;
+  UrlOpener& innerUrls_;
+  Notifications& innerNotifications_;
 };
 
 // Fills a header's device facts and settings.
