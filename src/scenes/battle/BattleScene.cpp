@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/TextFit.hpp"
+#include "common/NumberPop.hpp"
 #include "shell/Main.hpp"
 #include "shell/MakerButtons.hpp"
 
@@ -870,31 +871,9 @@ void BattleScene::dmgPop() {
   dmgFrCnt = 1;
   std::string text = wholeText(enemy_power);
   stringLength = static_cast<int>(text.size());
-  sign_->gotoAndStop(2);
-  auto& bar = *armyBar_;
-  double ax = std::trunc(bar.x + bar.width() / 3);
-  double ay = std::trunc(bar.y - bar.height() - digits_[0]->height());
-  double sum = 0;
-  int shown = std::min<int>(stringLength, static_cast<int>(digits_.size()));
-  for (int k = 0; k < shown; ++k) {
-    auto* d = digits_[k];
-    int v = text[k] - '0';
-    d->gotoAndStop(v == 0 ? 10 : v);
-    d->x = ax + sum;
-    d->y = ay - 30;
-    sum += d->width();
-  }
-  for (int k = 0; k < shown; ++k) digits_[k]->x -= sum / 2;
-  sign_->x = digits_[0]->x - digits_[0]->width();
-  sign_->y = ay - 30;
-  double half = sign_->width() / 2;
-  auto shiftAll = [&](double dx) {
-    sign_->x += dx;
-    for (int k = 0; k < shown; ++k) digits_[k]->x += dx;
-  };
-  auto* last = digits_[shown - 1];
-  if (sign_->x <= DisplayHidari + half) shiftAll(DisplayHidari + half - sign_->x);
-  else if (last->x >= DisplayMigi - last->width() / 2) shiftAll(DisplayMigi - last->width() / 2 - last->x);
+  double ax = std::trunc(armyBar_->x + armyBar_->width() / 3);
+  double ay = std::trunc(armyBar_->y - armyBar_->height() - digits_[0]->height());
+  NumberPop(digits_, sign_).show(text, 2, ax, ay, DisplayHidari, DisplayMigi);
 }
 
 std::optional<platform::FieldValue> BattleScene::field(std::string_view name) const {
