@@ -18,6 +18,7 @@ struct Options {
   int screenWidth = 640;
   int screenHeight = 960;
   bool fullscreen = false;
+  bool frameStats = false;
   std::string os = "Linux";
   std::string manufacturer = "Linux";
   std::optional<double> clockMs;
