@@ -11,7 +11,7 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
-INK = "#1b1b2f"
+from art import INK, write_svg  # noqa: E402
 # How far the sea and the menu bar reach past the stage on either side, for
 # wide displays (up to twice as wide as tall).
 WING = 640
@@ -42,11 +42,7 @@ CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 
 
 
 def svg(name, w, h, body, defs=""):
-    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
-        if defs:
-            f.write(f"<defs>{defs}</defs>")
-        f.write(body + "</svg>\n")
+    write_svg(os.path.join(PIC, name + ".svg"), w, h, body, defs)
 
 
 def box(n):

@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art import write_svg  # noqa: E402
 from japan_map import INK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -150,11 +151,7 @@ def box(k):
 
 
 def svg(name, w, h, body, defs=""):
-    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
-        if defs:
-            f.write(f"<defs>{defs}</defs>")
-        f.write(body + "</svg>\n")
+    write_svg(os.path.join(PIC, name + ".svg"), w, h, body, defs)
 
 
 def poly(points, fill, stroke=INK, width=3, dx=0.0, dy=0.0, extra=""):
