@@ -13,6 +13,7 @@ int MyUtil::xGetRandom(int nMin, int nMax) {
 }
 
 std::string MyUtil::spritNumber(double objNum) {
+  if (std::isnan(objNum)) return "0";
   double whole = std::ceil(objNum);
   if (whole == 0) whole = 0;  // ceil(-0.5) is -0, which would print as "-0"
 

@@ -31,6 +31,9 @@ struct TextContent {
   bool bold = false;
   std::uint32_t outline = 0;  // 0xRRGGBB of a rim around the glyphs
   double outlineWidth = 0;
+  // The size a text shrunk to fit its box starts from again when it changes:
+  // the layout's own size, kept by the first fitted write (0 until then).
+  double fitFrom = 0;
   std::uint64_t version = 0;
 };
 

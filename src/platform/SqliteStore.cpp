@@ -60,10 +60,50 @@ bool makeFolders(const std::string& dir, std::string* why) {
 
 // A NaN cannot be stored as a SQLite REAL (it becomes NULL); it is kept as
 // NULL and read back as NaN so that one odd value never blocks every flush.
+// A text or a blob is no number either; the readers make NaN a 0.
 double valueOf(sqlite3_stmt* stmt, int column) {
-  if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
+  int type = sqlite3_column_type(stmt, column);
+  if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return std::numeric_limits<double>::quiet_NaN();
   return sqlite3_column_double(stmt, column);
 }
+
+}  // namespace
+
+// Reads the file's header before SQLite does. Tells a file SQLite cannot
+// read at all (not a database, or a schema format it does not know) from an
+// I/O error, which is the disk's fault and leaves the file where it is.
+SqliteStore::Opened SqliteStore::checkHeader(const std::string& path, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return Opened::Ok;
+    *why = std::string("cannot read it: ") + std::strerror(errno);
+    return Opened::Failed;
+  }
+  unsigned char header[100];
+  ssize_t got = ::pread(fd, header, sizeof header, 0);
+  int readErrno = errno;
+  ::close(fd);
+  if (got < 0) {
+    *why = std::string("cannot read it: ") + std::strerror(readErrno);
+    return Opened::Failed;
+  }
+  if (got == 0) return Opened::Ok;  // a new record
+  static const char kMagic[] = "SQLite format 3";
+  if (got < 16 || std::memcmp(header, kMagic, 16) != 0) {
+    *why = "not a database";
+    return Opened::Unreadable;
+  }
+  if (got == static_cast<ssize_t>(sizeof header)) {
+    std::uint32_t format = (std::uint32_t(header[44]) << 24) | (header[45] << 16) | (header[46] << 8) | header[47];
+    if (format > 4) {
+      *why = "unsupported file format " + std::to_string(format);
+      return Opened::Unreadable;
+    }
+  }
+  return Opened::Ok;
+}
+
+namespace {
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
@@ -95,74 +135,135 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
     return nullptr;
   }
   const std::string prefix = name + ": ";
-  if (dataDir.empty()) {
-    why = prefix + "no data folder (neither XDG_DATA_HOME nor HOME is set)";
-    return nullptr;
-  }
+  auto store = std::make_unique<SqliteStore>(Passkey{});
+  store->name_ = name;
+  auto fromMemory = [&](const std::string& reason) {
+    why = prefix + reason;
+    store->playFromMemory(reason);
+    return std::move(store);
+  };
+  if (dataDir.empty()) return fromMemory("no data folder (neither XDG_DATA_HOME nor HOME is set)");
   // SQLite could read a path starting "file:" as a URI; "./" keeps it a path.
   std::string dir = dataDir[0] == '/' ? dataDir : "./" + dataDir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  std::string reason;
-  if (!makeFolders(dir, &reason)) {
-    why = prefix + reason;
-    return nullptr;
-  }
-
-  auto store = std::make_unique<SqliteStore>(Passkey{});
-  store->name_ = name;
   store->path_ = dir + "/" + name + ".sqlite";
+  std::string reason;
+  if (!makeFolders(dir, &reason)) return fromMemory(reason);
 
   // The lock is taken before the record is touched, so two copies can never
   // both read, repair or write it. flock goes away with the process, so a
-  // killed game never leaves a stale lock behind.
+  // killed game never leaves a stale lock behind. O_NONBLOCK: a FIFO in the
+  // lock's place must not hang the game.
   std::string lockPath = dir + "/" + name + ".lock";
-  store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (store->lockFd_ < 0) {
-    why = prefix + "cannot open " + lockPath + ": " + std::strerror(errno);
-    return nullptr;
-  }
+  store->lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (store->lockFd_ < 0) return fromMemory("cannot open " + lockPath + ": " + std::strerror(errno));
   if (::flock(store->lockFd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK)
+    if (errno == EWOULDBLOCK) {
       why = prefix + "another copy of the game is using " + dataDir + "; close it first";
-    else
-      why = prefix + "cannot lock " + lockPath + ": " + std::strerror(errno);
-    return nullptr;
-  }
-
-  Opened opened = store->openDatabase(&reason);
-  if (opened == Opened::Unreadable) {
-    store->closeDatabase();
-    const std::string base = store->path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string aside = base;
-    for (int n = 2; exists(aside) || exists(aside + "-wal") || exists(aside + "-shm"); ++n)
-      aside = base + "-" + std::to_string(n);
-    if (::rename(store->path_.c_str(), aside.c_str()) != 0) {
-      why = prefix + "the record " + store->path_ + " cannot be read (" + reason + ") nor moved aside: " +
-            std::strerror(errno);
       return nullptr;
     }
-    // The journal files belong to the old file: left here, SQLite would
-    // replay the old WAL onto the new record.
-    for (const char* suffix : {"-wal", "-shm"}) {
-      std::string from = store->path_ + suffix;
-      if (exists(from) && ::rename(from.c_str(), (aside + suffix).c_str()) != 0) {
-        why = prefix + "cannot move " + from + " aside: " + std::strerror(errno);
-        return nullptr;
-      }
+    return fromMemory("cannot lock " + lockPath + ": " + std::strerror(errno));
+  }
+
+  // SQLite would hang on a FIFO and fail on a folder: anything but a file
+  // (or a link to one) goes aside before SQLite sees it.
+  struct stat st {};
+  std::string aside;
+  if (::lstat(store->path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    struct stat target {};
+    bool linkToFile = S_ISLNK(st.st_mode) && ::stat(store->path_.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    if (!linkToFile) {
+      if (!store->keepAside("notafile", &aside, &reason))
+        return fromMemory("the record " + store->path_ + " is not a file and cannot be moved aside: " + reason);
+      std::fprintf(stderr, "%sthe record %s is not a file; it is kept as %s and a new record starts\n",
+                   prefix.c_str(), store->path_.c_str(), aside.c_str());
     }
-    std::fprintf(stderr, "%sthe record %s could not be read (%s); it is kept as %s and a new record starts\n",
-                 prefix.c_str(), store->path_.c_str(), reason.c_str(), aside.c_str());
+  }
+  store->keepOrphanJournalAside();
+
+  Opened opened = store->openDatabase(&reason);
+  if (opened == Opened::Unreadable || opened == Opened::Foreign) {
+    store->closeDatabase();
+    bool foreign = opened == Opened::Foreign;
+    std::string moveWhy;
+    if (!store->keepAside(foreign ? "foreign" : "corrupt", &aside, &moveWhy))
+      return fromMemory("the record " + store->path_ + " cannot be read (" + reason + ") nor moved aside: " + moveWhy);
+    if (foreign)
+      std::fprintf(stderr, "%s%s is another program's database (%s); it is kept unchanged as %s and a new record starts\n",
+                   prefix.c_str(), store->path_.c_str(), reason.c_str(), aside.c_str());
+    else
+      std::fprintf(stderr, "%sthe record %s could not be read (%s); it is kept as %s and a new record starts\n",
+                   prefix.c_str(), store->path_.c_str(), reason.c_str(), aside.c_str());
+    store->values_.clear();
     opened = store->openDatabase(&reason);
   }
   if (opened != Opened::Ok) {
-    why = prefix + "cannot open the record " + store->path_ + ": " + reason;
-    return nullptr;
+    store->closeDatabase();
+    return fromMemory("cannot open the record " + store->path_ + ": " + reason);
   }
   return store;
 }
 
+void SqliteStore::playFromMemory(const std::string& why) {
+  closeDatabase();
+  std::fprintf(stderr, "%s: %s; the game goes on, but progress will not be saved\n", name_.c_str(), why.c_str());
+}
+
+bool SqliteStore::keepAside(const char* label, std::string* aside, std::string* why) {
+  const std::string base = path_ + "." + label + "-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  *aside = base;
+  for (int n = 2; exists(*aside) || exists(*aside + "-wal") || exists(*aside + "-shm"); ++n)
+    *aside = base + "-" + std::to_string(n);
+  // The journal files belong to the old file: left here, SQLite would replay
+  // the old WAL onto the new record. They get their new name first as a
+  // second link, so that a kill at any step leaves the WAL beside its file
+  // under one name or the other; the old names go once the file has moved.
+  const char* suffixes[] = {"-wal", "-shm"};
+  bool linked[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    std::string from = path_ + suffixes[i];
+    if (exists(from)) linked[i] = ::link(from.c_str(), (*aside + suffixes[i]).c_str()) == 0;
+  }
+  if (::rename(path_.c_str(), aside->c_str()) != 0) {
+    *why = std::strerror(errno);
+    for (int i = 0; i < 2; ++i)
+      if (linked[i]) ::unlink((*aside + suffixes[i]).c_str());
+    return false;
+  }
+  for (int i = 0; i < 2; ++i) {
+    std::string from = path_ + suffixes[i];
+    if (linked[i]) ::unlink(from.c_str());
+    // Where links cannot be made, a plain rename; an orphan left by a kill
+    // right here is caught at the next start.
+    else if (exists(from)) ::rename(from.c_str(), (*aside + suffixes[i]).c_str());
+  }
+  return true;
+}
+
+void SqliteStore::keepOrphanJournalAside() {
+  if (exists(path_)) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::string journal = path_ + suffix;
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0) continue;
+    // A second link means the journal is kept aside already, beside its file.
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+      ::unlink(journal.c_str());
+      continue;
+    }
+    const std::string base = path_ + ".orphan-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = base;
+    for (int n = 2; exists(aside + suffix); ++n) aside = base + "-" + std::to_string(n);
+    if (::rename(journal.c_str(), (aside + suffix).c_str()) == 0)
+      std::fprintf(stderr, "%s: %s had no record beside it; it is kept as %s\n", name_.c_str(), journal.c_str(),
+                   (aside + suffix).c_str());
+  }
+}
+
 SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
   closeDatabase();
+  Opened header = checkHeader(path_, why);
+  if (header != Opened::Ok) return header;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -196,6 +297,47 @@ SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
   }
   check.reset();
 
+  // Another program's database is kept as it is: nothing below may write
+  // into it. Ours holds the one table, or nothing yet.
+  Statement schema;
+  if (!prepare("SELECT type, name FROM sqlite_schema", &schema, why)) return failure(sqlite3_errcode(raw));
+  bool hasTable = false;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    auto text = [&](int column) {
+      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), column));
+      return std::string(t ? t : "");
+    };
+    if (text(0) != "table" || text(1) != "record") {
+      *why = "it holds " + text(0) + " " + text(1);
+      return Opened::Foreign;
+    }
+    hasTable = true;
+  }
+  if (rc != SQLITE_DONE) return failure(rc);
+  schema.reset();
+
+  std::map<std::string, double> loaded;
+  if (hasTable) {
+    Statement select;
+    if (!prepare("SELECT key, value FROM record", &select, why)) {
+      *why = "its table record is not the game's: " + *why;
+      return Opened::Foreign;
+    }
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+      std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+      loaded[key] = valueOf(select.get(), 1);
+    }
+    if (rc != SQLITE_DONE) return failure(rc);
+  }
+  // What could be read is played with, even when it cannot be saved.
+  values_ = loaded;
+  dirty_.clear();
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    *why = "the file cannot be written";
+    return Opened::Failed;
+  }
+
   Statement mode;
   if (!prepare("PRAGMA journal_mode=WAL", &mode, why)) return failure(sqlite3_errcode(raw));
   rc = sqlite3_step(mode.get());
@@ -216,26 +358,6 @@ SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(rc);
 
-  Statement select;
-  if (!prepare("SELECT key, value FROM record", &select, why)) {
-    // The table exists but is not ours.
-    *why = "not a record: " + *why;
-    return Opened::Unreadable;
-  }
-  std::map<std::string, double> loaded;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    int type = sqlite3_column_type(select.get(), 1);
-    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-      *why = "not a record: a value is not a number";
-      return Opened::Unreadable;
-    }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-    std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
-    loaded[key] = valueOf(select.get(), 1);
-  }
-  if (rc != SQLITE_DONE) return failure(rc);
-  select.reset();
-
   if (!prepare("BEGIN IMMEDIATE", &begin_, why) ||
       !prepare("INSERT INTO record (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                &upsert_, why) ||
@@ -243,8 +365,6 @@ SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
     return failure(sqlite3_errcode(raw));
 
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  values_ = std::move(loaded);
-  dirty_.clear();
   return Opened::Ok;
 }
 
@@ -295,6 +415,7 @@ void SqliteStore::set(const std::string& key, double value) {
 
 bool SqliteStore::flush() {
   if (dirty_.empty()) return true;
+  if (!db_) return false;  // playing from memory; said once already
   sqlite3* db = db_.get();
   bool ok = db && run(begin_.get());
   for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {

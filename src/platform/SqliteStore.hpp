@@ -25,10 +25,14 @@ class SqliteStore : public KeyValueStore {
   // $XDG_DATA_HOME/murko, else ~/.local/share/murko.
   static std::string defaultDataDir();
 
-  // Null, with the reason in *error, when the game cannot run on this folder:
-  // the folder cannot be made, the name is not plain, the record is in use by
-  // another copy, or the file cannot be opened. A file that is not a readable
-  // record is renamed aside (told on stderr) and a new record starts.
+  // The record to play on. Null, with the reason in *error, only when the name
+  // is not plain or another copy of the game holds the folder. Any other
+  // trouble still gives a store: a file that is not a usable record (damaged,
+  // unreadable, another program's database, not a file at all) is kept aside
+  // under a new name, told on stderr, and a new record starts; when even that
+  // cannot be written (no folder, a read-only or full disk, an I/O error) the
+  // store plays from memory: saving() is false, *error says why, and stderr is
+  // told once that progress will not be saved.
   static std::unique_ptr<SqliteStore> open(const std::string& dataDir, const std::string& name,
                                            std::string* error);
 
@@ -45,6 +49,8 @@ class SqliteStore : public KeyValueStore {
   std::map<std::string, double> entries() const override;
 
   const std::string& path() const { return path_; }
+  // Whether flushes reach a file; false when the store plays from memory.
+  bool saving() const { return db_ != nullptr; }
 
  private:
   struct DbCloser {
@@ -54,9 +60,20 @@ class SqliteStore : public KeyValueStore {
     void operator()(sqlite3_stmt* stmt) const;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-  enum class Opened { Ok, Unreadable, Failed };
+  // Unreadable: damaged or not a database; Foreign: another program's
+  // database; Failed: the disk or folder, not the file, is at fault.
+  enum class Opened { Ok, Unreadable, Foreign, Failed };
 
   Opened openDatabase(std::string* why);
+  static Opened checkHeader(const std::string& path, std::string* why);
+  // Moves the file (with its journal) to <path>.<label>-<time>; false when it cannot.
+  bool keepAside(const char* label, std::string* aside, std::string* why);
+  // A journal left without its file (the file went aside and the game was
+  // killed before its journal followed) goes aside too, before SQLite could
+  // replay it onto a new record.
+  void keepOrphanJournalAside();
+  // From now on the store plays from memory; says so once.
+  void playFromMemory(const std::string& why);
   void closeDatabase();
   bool prepare(const char* sql, Statement* into, std::string* why);
   bool run(sqlite3_stmt* stmt);

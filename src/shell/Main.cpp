@@ -104,6 +104,10 @@ Main::~Main() {
 
 void Main::applyDefaults() {
   auto absent = [this](const std::string& key) { return !so->has(key); };
+  // A value no reader can use (from a damaged or edited record) is stored
+  // as every reader takes it: NaN as 0, the infinite and the huge held in range.
+  for (const auto& [key, value] : so->entries())
+    if (!(value == so->number(key))) so->set(key, so->number(key));
   if (absent("stock")) so->set("stock", 0);
   if (so->whole("Next_Area_Jpn") < 2) {
     so->set("Next_Area_Jpn", 2);
@@ -300,6 +304,9 @@ void Main::activateBitmapLine(int callobjNo) {
 // --- lifecycle ---
 
 void Main::onDeactivate() {
+  // Already in the background: the frame rate kept is the one to come back
+  // to, and the battle's step sound is held already.
+  if (chudanFlg == 1) return;
   chudanFlg = 1;
   if (mainChannel) mainChannel->stop();
   if (battleScene) battleScene->OnOffSE(0);
@@ -309,8 +316,7 @@ void Main::onDeactivate() {
   }
   ad_chudan_all();
   soundSet(1);
-  so->set("play_jikan", so->whole("play_jikan") + timerCnt);
-  timerCnt = 0;
+  addPlayTime();
   so->set("lastAppData", std::floor(now() / 1000));
   fps = stage().frameRate();
   stage().setFrameRate(0);
@@ -347,9 +353,14 @@ void Main::onActivate() {
   if (!overlayOpen) ad_active_all();
 }
 
-void Main::onExiting() {
-  so->set("play_jikan", so->whole("play_jikan") + timerCnt);
+void Main::addPlayTime() {
+  // In double: a huge stored time plus the seconds since never overflows.
+  so->set("play_jikan", double(so->whole("play_jikan")) + timerCnt);
   timerCnt = 0;
+}
+
+void Main::onExiting() {
+  addPlayTime();
   so->flush();
   platform_.lifecycle.exit(0);
 }

@@ -197,6 +197,7 @@ class Main : public platform::Clip, public platform::Queryable {
   void onDeactivate();
   void onActivate();
   void onExiting();
+  void addPlayTime();
   void playTick();
   // The effect channel: playSE cuts off what plays there, startSE only starts.
   void playSE(const std::string& name, double startMs, double volume);

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -49,7 +51,7 @@ class TempDir {
 std::unique_ptr<SqliteStore> openOrFail(const std::string& dir, const std::string& name = "murko") {
   std::string error;
   auto store = SqliteStore::open(dir, name, &error);
-  EXPECT_TRUE(store) << error;
+  EXPECT_TRUE(store && store->saving()) << error;
   return store;
 }
 
@@ -64,10 +66,10 @@ void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::vector<std::string> asideFiles(const std::string& dir) {
+std::vector<std::string> asideFiles(const std::string& dir, const std::string& label = "corrupt") {
   std::vector<std::string> found;
   for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+    if (entry.path().filename().string().find("." + label + "-") != std::string::npos)
       found.push_back(entry.path().filename().string());
   std::sort(found.begin(), found.end());
   return found;
@@ -223,6 +225,13 @@ TEST(SqliteStore, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
          writeAll(path + "-wal", "stale journal");
          return garbage;
        }},
+      {"a database in a format SQLite does not know",
+       [](const std::string& path) {
+         std::string bytes = readAll(path);
+         bytes.replace(44, 4, std::string("\0\0\0\xff", 4));
+         writeAll(path, bytes);
+         return bytes;
+       }},
       {"a database cut to half", [&](const std::string& path) { return truncateTo(path, fs::file_size(path) / 2); }},
       {"a database cut inside its first page", [&](const std::string& path) { return truncateTo(path, 60); }},
       {"a database with a page overwritten",
@@ -241,6 +250,7 @@ TEST(SqliteStore, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
     ASSERT_GT(fs::file_size(path), 8192u) << "the record should span several pages";
     std::string damaged = c.damage(path);
     bool hadWal = fs::exists(path + "-wal");
+    std::string wal = hadWal ? readAll(path + "-wal") : "";
 
     testing::internal::CaptureStderr();
     std::string error;
@@ -252,7 +262,8 @@ TEST(SqliteStore, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(readAll(dir.file(aside[0])), damaged);
     if (hadWal) {
-      EXPECT_TRUE(fs::exists(dir.file(aside[0]) + "-wal"));
+      EXPECT_EQ(readAll(dir.file(aside[0]) + "-wal"), wal);
+      EXPECT_EQ(fs::hard_link_count(dir.file(aside[0]) + "-wal"), 1u);
     }
     EXPECT_NE(told.find("could not be read"), std::string::npos) << told;
     EXPECT_NE(told.find(aside[0]), std::string::npos) << told;
@@ -399,12 +410,20 @@ TEST(SqliteStore, MakesAMissingFolderPrivateAndReportsOneItCannotMake) {
   ASSERT_EQ(::stat(nested.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-  // A plain file in the way stops even root.
+  // A plain file in the way stops even root: the game plays from memory.
   writeAll(dir.file("file"), "x");
   std::string error;
-  EXPECT_FALSE(SqliteStore::open(dir.file("file/murko"), "murko", &error));
+  testing::internal::CaptureStderr();
+  auto unsaved = SqliteStore::open(dir.file("file/murko"), "murko", &error);
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(unsaved);
+  EXPECT_FALSE(unsaved->saving());
   EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
-  EXPECT_FALSE(SqliteStore::open("", "murko", &error));
+  testing::internal::CaptureStderr();
+  unsaved = SqliteStore::open("", "murko", &error);
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(unsaved);
+  EXPECT_FALSE(unsaved->saving());
   EXPECT_FALSE(error.empty());
 }
 
@@ -435,4 +454,166 @@ TEST(SqliteStore, DefaultFolderFollowsXdgDataHomeThenHome) {
     EXPECT_EQ(SqliteStore::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
   }
   for (const Saved& s : saved) s.value ? ::setenv(s.name, s.value->c_str(), 1) : ::unsetenv(s.name);
+}
+
+namespace {
+
+// Makes a database of another program at `path`; returns its bytes.
+std::string foreignDatabase(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return readAll(path);
+}
+
+}  // namespace
+
+TEST(SqliteStore, AnotherProgramsDatabaseIsKeptAsideUnchanged) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"other tables", "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);"},
+      {"a table record of its own",
+       "CREATE TABLE record (id INTEGER PRIMARY KEY, note TEXT); INSERT INTO record VALUES (1, 'mine');"},
+      {"our table and more", "CREATE TABLE record (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                             "CREATE TABLE extra (x); INSERT INTO record VALUES ('stock', 9);"},
+  };
+  for (auto& [what, sql] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    std::string path = dir.file("murko.sqlite");
+    std::string bytes = foreignDatabase(path, sql);
+    testing::internal::CaptureStderr();
+    auto store = openOrFail(dir.path());
+    std::string told = testing::internal::GetCapturedStderr();
+    auto aside = asideFiles(dir.path(), "foreign");
+    ASSERT_EQ(aside.size(), 1u) << told;
+    EXPECT_EQ(readAll(dir.file(aside[0])), bytes) << "never written into";
+    EXPECT_NE(told.find("another program's database"), std::string::npos) << told;
+    EXPECT_TRUE(store->entries().empty());
+    store->set("stock", 4);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(onDisk(path).at("stock"), 4);
+  }
+}
+
+TEST(SqliteStore, SomethingThatIsNotAFileInTheRecordsPlaceIsKeptAside) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const std::string& path) { fs::create_directory(path); writeAll(path + "/inside", "x"); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"a dangling link", [](const std::string& path) { fs::create_symlink(path + ".gone", path); }},
+      {"a link to a folder", [](const std::string& path) {
+         fs::create_directory(path + ".dir");
+         fs::create_symlink(path + ".dir", path);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string path = dir.file("murko.sqlite");
+    c.make(path);
+    auto type = fs::symlink_status(path).type();
+    testing::internal::CaptureStderr();
+    auto store = openOrFail(dir.path());
+    std::string told = testing::internal::GetCapturedStderr();
+    auto aside = asideFiles(dir.path(), "notafile");
+    ASSERT_EQ(aside.size(), 1u) << told;
+    EXPECT_EQ(fs::symlink_status(dir.file(aside[0])).type(), type) << "kept as it was";
+    store->set("stock", 5);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(onDisk(path).at("stock"), 5);
+  }
+
+  // A link to a record is followed, not moved.
+  TempDir dir;
+  {
+    auto store = openOrFail(dir.path());
+    store->set("stock", 6);
+    store->flush();
+  }
+  fs::rename(dir.file("murko.sqlite"), dir.file("real.sqlite"));
+  fs::create_symlink(dir.file("real.sqlite"), dir.file("murko.sqlite"));
+  EXPECT_EQ(openOrFail(dir.path())->number("stock"), 6);
+  EXPECT_TRUE(asideFiles(dir.path(), "notafile").empty());
+}
+
+TEST(SqliteStore, AFolderOrDiskThatCannotBeUsedPlaysFromMemoryAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    // Returns the data folder to open.
+    std::function<std::string(const TempDir& dir)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a folder that cannot be written", [](const TempDir&) { return std::string("/proc/self"); }},
+      {"an I/O error reading the record",
+       [](const TempDir& dir) {
+         // Reading the start of this process's memory fails with EIO.
+         fs::create_symlink("/proc/self/mem", dir.file("murko.sqlite"));
+         return dir.path();
+       }},
+      {"a full disk at launch", [](const TempDir& dir) { return dir.path(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string folder = c.make(dir);
+    std::unique_ptr<SqliteStore> store;
+    std::string error, told;
+    bool flushed = true;
+    {
+      std::optional<FileSizeCap> full;
+      // Room for what stderr is told, not for a page of the record.
+      if (std::string(c.what) == "a full disk at launch") full.emplace(1024);
+      testing::internal::CaptureStderr();
+      store = SqliteStore::open(folder, "murko", &error);
+      ASSERT_TRUE(store);
+      store->set("stock", 3);
+      flushed = store->flush() || store->flush();
+      told = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_FALSE(store->saving()) << error;
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(store->number("stock"), 3);
+    const std::string notSaved = "progress will not be saved";
+    EXPECT_NE(told.find(notSaved), std::string::npos) << told;
+    EXPECT_EQ(told.find(notSaved), told.rfind(notSaved)) << "said once: " << told;
+    EXPECT_EQ(told.find("cannot save"), std::string::npos) << told;
+  }
+}
+
+TEST(SqliteStore, AJournalLeftWithoutItsRecordNeverReachesANewOne) {
+  // The states a kill can leave while a record goes aside: its WAL still
+  // under the old name as well (a second link), or only there (no links).
+  for (bool linked : {true, false}) {
+    SCOPED_TRACE(linked ? "linked" : "renamed");
+    TempDir dir;
+    std::string path = dir.file("murko.sqlite");
+    {
+      auto store = openOrFail(dir.path());
+      store->set("stock", 77);
+      store->flush();
+      // A copy of the files while the WAL still holds the flush.
+      fs::copy_file(path, dir.file("copy"));
+      fs::copy_file(path + "-wal", dir.file("copy-wal"));
+    }
+    fs::remove(path + "-shm");
+    fs::rename(dir.file("copy"), dir.file("murko.sqlite.corrupt-1"));
+    fs::rename(dir.file("copy-wal"), path + "-wal");
+    std::string wal = readAll(path + "-wal");
+    if (linked) fs::create_hard_link(path + "-wal", dir.file("murko.sqlite.corrupt-1-wal"));
+    fs::remove(path);
+
+    testing::internal::CaptureStderr();
+    auto store = openOrFail(dir.path());
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store->has("stock")) << "the old WAL was replayed onto the new record";
+    std::string kept = linked ? dir.file("murko.sqlite.corrupt-1-wal") : "";
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().string().find(".orphan-") != std::string::npos) kept = entry.path().string();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(readAll(kept), wal);
+  }
 }

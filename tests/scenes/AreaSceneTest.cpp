@@ -216,6 +216,23 @@ TEST(AreaScene, ATapSendsTheZombieThere) {
   EXPECT_EQ(a.scene().kidou->moveX, 4);
 }
 
+TEST(AreaScene, TapsReachTheFieldThroughTheRushFrames) {
+  Area a(1, kRushReady);
+  a.pressOn("rush_btn");
+  ASSERT_EQ(a.scene().rushStat, 2);
+  // Mid slide-in and with the frames all the way in: the backdrop and both
+  // frames lie over the field.
+  for (int wait : {30, 60}) {
+    a.frames(wait);
+    ASSERT_TRUE(a.driver->clip("rush_BG")->visible);
+    a.scene().kidou->is_play = 0;
+    a.press(420, 560);
+    EXPECT_EQ(a.scene().kidou->is_play, 1) << "after " << wait << " more frames of the rush";
+    EXPECT_EQ(a.scene().kidou->targetX, 420);
+    EXPECT_EQ(a.scene().kidou->targetY, 560);
+  }
+}
+
 TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
   for (auto [level, length] : std::vector<std::pair<int, int>>{{0, 20}, {3, 35}}) {
     Seeds s = kRushReady;

@@ -371,6 +371,17 @@ TEST(BattleScene, StepSoundIsHeldWhileTheAppIsAway) {
   EXPECT_EQ(b.scene().off_flg, 0);
   auto s = b.sounds();
   EXPECT_TRUE(b.started(s, "StepSound"));
+
+  // Told twice that it goes away, the battle holds the step once and starts it once on return.
+  EXPECT_TRUE(b.driver->run("deactivate", 0));
+  EXPECT_TRUE(b.driver->run("deactivate", 0));
+  EXPECT_EQ(b.scene().off_flg, 1);
+  s = b.sounds();
+  EXPECT_EQ(std::count(s.begin(), s.end(), std::string("StepSound")), 0);
+  EXPECT_TRUE(b.driver->run("activate", 0));
+  s = b.sounds();
+  EXPECT_LE(std::count(s.begin(), s.end(), std::string("StepSound")), 1);
+  EXPECT_TRUE(b.started(s, "StepSound"));
 }
 
 }  // namespace

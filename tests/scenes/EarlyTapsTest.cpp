@@ -64,7 +64,9 @@ TEST(EarlyTaps, AGridOfDoubleTapsInEachOfTheFirstFramesOfEverySceneRunsClean) {
       for (int i = 0; i < frame; ++i) app.frame();
       tapGrid(app);
       for (int i = 0; i < 30; ++i) app.frame();
-      if (auto* battle = game.main().battleScene) EXPECT_TRUE(game.main().enemyTable->hasArmy(battle->CallObjNo));
+      if (auto* battle = game.main().battleScene) {
+        EXPECT_TRUE(game.main().enemyTable->hasArmy(battle->CallObjNo));
+      }
     }
   }
 }

@@ -90,8 +90,10 @@ def game_scene():
     kids.append({"name": "Stock_Box", "x": 320, "y": 248, "mouse": False, "children": [
         panel(-170, -236, 340, 180),
         title,
-        text(None, "ゾンビ", -160, -180, 120, 26, 18, colour=GOLD, align="left"),
-        text("stock_txt", "0体", -160, -186, 320, 56, 40, align="right", outlineWidth=3),
+        # The label keeps its own strip on the left; the stock's box starts
+        # after it, so a long stock shrinks instead of running over the label.
+        text(None, "ゾンビ", -160, -164, 64, 26, 18, colour=GOLD, align="left"),
+        text("stock_txt", "0体", -96, -186, 256, 56, 40, align="right", outlineWidth=3),
         {"rect": [-160, -128, 320, 2], "fill": "#e8d36a80"},
         text("kansen_txt", "感染率:0%", -160, -124, 320, 32, 24, colour="#ff8a8a", align="left"),
         text("HissuKansen_txt", "", -160, -90, 320, 26, 18, colour="#ffffff", align="left")]})

@@ -84,8 +84,8 @@ def draw_pictures():
            f'<rect x="300" y="120" width="40" height="80" fill="#9aa3b8" stroke="{INK}" stroke-width="4"/>',
            f'<circle cx="320" cy="115" r="8" fill="#b3202a" stroke="{INK}" stroke-width="3"/>',
            f'<rect x="280" y="390" width="80" height="90" fill="#5a6078" stroke="{INK}" stroke-width="4"/>',
-           f'<rect x="230" y="228" width="180" height="30" rx="4" fill="#3a6ea5" stroke="{INK}" stroke-width="3"/>',
-           f'<path d="M256 243 h16 M262 236 v14 M300 236 l8 14 l8 -14 M340 236 v14 h16 M372 236 v14 M372 243 h14" stroke="#ffffff" stroke-width="3" fill="none"/>']
+           # The sign's name is a text field of the storyboard, moving with the picture.
+           f'<rect x="230" y="228" width="180" height="30" rx="4" fill="#3a6ea5" stroke="{INK}" stroke-width="3"/>']
     for row in range(2):
         for col in range(6):
             lit = "#f6d76b" if (row, col) in ((0, 1), (1, 4), (0, 5)) else "#51587a"
@@ -283,10 +283,10 @@ def storyboard():
     items = [{"name": "bg", "rect": [0, 0, 640, 960], "fill": "#0d0e1c"}]
     add = items.append
 
-    # 1. 1-45: spring 2030, the night over Kanto.
+    # 1. 1-45: January 2030, the night over Kanto, days before the first report.
     add(pic("OpSky", [1, 66]))
     add(pic("OpCity", [1, 45], keys=[k(1, 0, 640), k(30, 0, 560)]))
-    add({"text": "2030年 春", "on": [1, 45], "x": 20, "y": 260, "w": 600, "h": 80, "size": 60, "bold": True,
+    add({"text": "2030年1月", "on": [1, 45], "x": 20, "y": 260, "w": 600, "h": 80, "size": 60, "bold": True,
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 5, "mouse": False,
          "keys": [k(1, 20, 280, a=0), k(24, 20, 260), k(45, 20, 260)]})
     add({"text": "関東", "on": [1, 45], "x": 20, "y": 350, "w": 600, "h": 60, "size": 40, "bold": True,
@@ -294,6 +294,10 @@ def storyboard():
          "keys": [k(1, 20, 350, a=0), k(12, 20, 350, a=0), k(34, 20, 350)]})
     # 2. 46-66: the research institute.
     add(pic("OpLab", [46, 66], keys=[k(46, 0, 420, s=1.0), k(66, -32, 380, s=1.1)]))
+    # The sign over the door, at the sign's place in the picture (230, 228), 180 x 30.
+    add({"text": "ウイルス研究所", "on": [46, 66], "x": 230, "y": 648, "w": 180, "h": 30, "size": 22, "bold": True,
+         "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 2, "mouse": False,
+         "keys": [k(46, 230, 420 + 228, s=1.0), k(66, -32 + 230 * 1.1, 380 + 228 * 1.1, s=1.1)]})
     add(pic("OpFlask", [46, 66], x=404, y=286, keys=[k(46, 404, 286, a=0), k(60, 404, 286, a=1), k(66, 404, 286, a=1)]))
 
     # 3-4. 67-140: inside, the flask falls and breaks; the alarm sounds and the gas spreads.
@@ -366,7 +370,9 @@ def storyboard():
     add(pic("OpRubble", [442, 494], y=400))
     add(pic("OpHand", [442, 469], keys=[k(442, 290, 720, s=1.4, a=0), k(452, 290, 720, s=1.4), k(468, 290, 600, s=1.4)]))
     add(pic("OpZombie", [470, 494], keys=[k(470, 190, 760, s=2.2), k(490, 190, 430, s=2.2), k(494, 190, 430, s=2.2)]))
-    add({"rect": [0, 400, 640, 560], "fill": "#3c3440", "on": [470, 494], "mouse": False})
+    # The front heap: its ground runs on below the stage, hiding the zombie's
+    # lower body while it climbs out; the zombie stands in front of the back heap.
+    add({"rect": [0, 760, 640, 600], "fill": "#3c3440", "on": [470, 494], "mouse": False})
     add(pic("OpRubble", [470, 494], x=0, y=600, sy=0.6))
     # 11. 495-571: from this town to the whole world.
     add(pic("OpEarth", [495, 571], keys=[k(495, 320, 700, s=0.3, a=0), k(520, 140, 200, s=1.0), k(571, 140, 190, s=1.0)]))

@@ -1,5 +1,6 @@
 #include "scenes/area/GameScene.hpp"
 
+#include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdio>
 
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -25,7 +27,10 @@ std::string wholeText(double n) {
 
 // Rate of `count` humans of `norma`, in the game's own order of operations
 // (so 14 of 200 gives 8, not 7).
-int rawRate(int count, double norma) { return static_cast<int>(std::ceil(count / norma * 100)); }
+// A negative count counts as none; a huge one stays a huge int.
+int rawRate(int count, double norma) {
+  return norma > 0 ? std::max(0, platform::clampToInt(std::ceil(count / norma * 100))) : 0;
+}
 
 }  // namespace
 
@@ -72,6 +77,13 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   _Kansenritsu();
   _Hissu_Check();
 
+  // The rush backdrop and frames lie over the touch field: they are only
+  // drawn, so the taps of a rush still reach the field.
+  for (const char* name : {"mirror1", "mirror2", "rush_BG"})
+    if (auto* m = find(name)) {
+      m->mouseEnabled = false;
+      m->mouseChildren = false;
+    }
   for (const char* name : {"mirror1", "mirror2"})
     if (auto* m = find(name)) {
       m->y -= m->height();
@@ -212,6 +224,7 @@ void GameScene::attachHandlers() {
   on(find("notice_pop"), &GameScene::onNotice);
   on(find("help"), &GameScene::onHelpSheet);
   on(find("osusume_btn"), &GameScene::onOsusume);
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = find("tapArea"))
@@ -263,7 +276,7 @@ void GameScene::_remove() {
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
-  if (auto* t = find("Stock_Box.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+  if (auto* t = find("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {
@@ -642,7 +655,7 @@ void GameScene::onSound() {
 }
 
 void GameScene::onOsusume() {
-  if (rushStat == 2) return;
+  if (rushStat == 2 || !MakerButtons::available(*parentMC)) return;
   parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
   parentMC->openOwnApps();
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -121,16 +123,14 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   double stock = oya.so->number("stock");
   auto& maxText = part("Hp_Box.max_HP");
   auto& myText = part("Hp_Box.my_HP");
-  maxText.setText("/ " + MyUtil::spritNumber(stock) + "体");
-  myText.setText(MyUtil::spritNumber(stock) + "体");
-  std::size_t len = charCount(maxText.text());
-  if (len > 15) {
-    maxText.setTextSize(18);
-    myText.setTextSize(18);
-  } else if (len > 12) {
-    maxText.setTextSize(22);
-    myText.setTextSize(22);
-  }
+  std::string maxLine = "/ " + MyUtil::spritNumber(stock) + "体";
+  std::size_t len = charCount(maxLine);
+  // Longer texts step down to 22, then 18; a stock too long even for 18 steps
+  // on down until it fits its box. Both texts share the size of the longer one.
+  double size = len > 15 ? 18 : len > 12 ? 22 : 0;
+  TextFit::write(maxText, maxLine, size);
+  size = maxText.textContent() ? maxText.textContent()->size : 0;
+  TextFit::write(myText, MyUtil::spritNumber(stock) + "体", size);
   textSize = myText.textContent() ? myText.textContent()->size : 0;
   nowHP = stock;
   maxHP = stock;
@@ -443,6 +443,8 @@ void BattleScene::toWin() {
   parentMC->so->set("noticeFlg", 1);
   tw_ = part("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
   line_ = part("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
+  MakerButtons::dim(*parentMC, &part("battle_pop.tw_btn"));
+  MakerButtons::dim(*parentMC, &part("battle_pop.line_btn"));
   parentMC->so->flush();
   part("Esc_btn").visible = false;
   part("advance_btn").visible = false;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -43,7 +45,8 @@ std::string MapScene::areaName(int n) const { return parentMC->enemyTable->getEn
 
 int MapScene::rate(int n) const {
   if (n < 1 || n >= static_cast<int>(NormaArray.size()) || NormaArray[n] <= 0) return 0;
-  return static_cast<int>(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100));
+  // A negative count counts as none; a huge one stays a huge int.
+  return std::max(0, platform::clampToInt(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100)));
 }
 
 void MapScene::bindControls() {
@@ -82,12 +85,14 @@ void MapScene::bindControls() {
     if (newsPop) newsPop->soundFrameSynchro();
   });
   bind("osusume_btn", [this] {
+    if (!MakerButtons::available(*parentMC)) return;
     parentMC->clickSE();
     parentMC->openOwnApps();
   });
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
+  for (const char* name : {"osusume_btn", "review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();
@@ -98,6 +103,8 @@ void MapScene::bindControls() {
     notice->addFrameScript(11, [this] {
       bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
       bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
+      MakerButtons::dim(*parentMC, part("notice_pop.tw_btn"));
+      MakerButtons::dim(*parentMC, part("notice_pop.line_btn"));
     });
   }
   bind("map_detail", [this] {
@@ -132,12 +139,12 @@ void MapScene::header(bool completeIsFull) {
   auto* so = parentMC->so;
   int sum = 0;
   for (int n = 1; n <= 18; ++n) {
-    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::min(rate(n), 100);
+    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::clamp(rate(n), 0, 100);
     sum += percent[n];
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
   if (auto* t = part("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
-  if (auto* t = part("major_data.stock_txt")) t->setText(parentMC->myUtil.spritNumber(so->number("stock")) + "体");
+  if (auto* t = part("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(so->number("stock")) + "体");
 }
 
 void MapScene::startNews(int callObjNo) {

@@ -1,6 +1,7 @@
 #include "scenes/news/NewsPop.hpp"
 
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -86,7 +87,9 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
     shell().clickSE();
     close(false);
   });
+  MakerButtons::dim(shell(), part("videoBox.osusume_btn"));
   bind("videoBox.osusume_btn", [this] {
+    if (!MakerButtons::available(shell())) return;
     shell().clickSE();
     shell().openOwnApps();
   });

@@ -1,6 +1,8 @@
 #include "scenes/shop/ItemScene.hpp"
 
+#include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -63,8 +65,10 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       parentMC->clickSE();
       parentMC->flipSound(sound);
     }));
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      if (!MakerButtons::available(*parentMC)) return;
       parentMC->clickSE();
       parentMC->openOwnApps();
     }));
@@ -210,7 +214,7 @@ void ItemScene::buy() {
 }
 
 void ItemScene::showStock() {
-  if (auto* t = find("major_data.stock_txt")) t->setText(MyUtil::spritNumber(stock) + "体");
+  if (auto* t = find("major_data.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }

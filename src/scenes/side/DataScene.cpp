@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/TextFit.hpp"
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -23,8 +25,10 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       parentMC->clickSE();
       parentMC->flipSound(sound);
     }));
+  MakerButtons::dim(*parentMC, find("osusume_btn"));
   if (auto* apps = find("osusume_btn"))
     handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
+      if (!MakerButtons::available(*parentMC)) return;
       parentMC->clickSE();
       parentMC->openOwnApps();
     }));
@@ -49,9 +53,10 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
   int opened = jpn >= 10 ? 9 + (so.whole("Next_Area_Wrd") - 2) : jpn - 1;
   int share = static_cast<int>(std::ceil(double(opened) / 18 * 100));
   if (auto* t = find("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = find("get_allZombie_txt")) t->setText(MyUtil::spritNumber(so.number("totalZombie")) + "体");
+  if (auto* t = find("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(so.number("totalZombie")) + "体");
   int title = shougouNo(clear_joukyou, got_item, so.whole("walkUP"), so.whole("rushCounter"));
-  if (auto* t = find("shougou_txt"); t && title < static_cast<int>(shougouArray.size())) t->setText(shougouArray[title]);
+  if (auto* t = find("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
+    TextFit::write(*t, shougouArray[title]);
 }
 
 int DataScene::shougouNo(int clear, int items, int walkUP, int rushCounter) {
@@ -79,7 +84,7 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = parentMC->so->whole("play_jikan") + parentMC->timerCnt;
+  double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
   if (auto* t = find("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
 }
 

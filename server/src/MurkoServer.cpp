@@ -1,0 +1,318 @@
+#include "MurkoServer.hpp"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "Catalogue.hpp"
+#include "EmbeddedFiles.hpp"
+#include "Query.hpp"
+#include "Template.hpp"
+
+namespace murko_server {
+namespace {
+
+constexpr std::int64_t kMaxAppId = 999999;
+constexpr std::size_t kMaxMessageChars = 280;  // a tweet
+constexpr std::size_t kMaxTokenChars = 256;
+constexpr std::size_t kMaxIdChars = 64;
+constexpr std::size_t kMaxVersionChars = 16;
+// The own-apps page's area, in stage units; the widest real display asks for
+// about 1700 x 840.
+constexpr std::int64_t kMinSide = 100, kMaxSide = 4000;
+// Each ad shows the next app every 40 seconds, the game's reload interval,
+// and the four icons show four different apps at a time.
+constexpr std::int64_t kRotateSeconds = 40;
+
+const char* kHtml = "text/html; charset=utf-8";
+
+std::string_view file(const std::string& name) {
+  auto& files = embeddedFiles();
+  auto it = files.find(name);
+  if (it == files.end()) throw std::out_of_range("no embedded file " + name);
+  return it->second;
+}
+
+std::string page(const std::string& name, const Values& values) { return render(file(name), values); }
+
+const char* reason(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Error";
+  }
+}
+
+void error(httplib::Response& res, int status) {
+  std::string code = std::to_string(status);
+  res.status = status;
+  // Every error title fails the game's title test ("404", "Not" or "ページが").
+  std::string title = code + " " + reason(status);
+  if (status != 404) title += " - ページが表示できません";
+  res.set_content(page("error.html", {{"title", title}, {"code", code}}), kHtml);
+}
+
+void html(httplib::Response& res, std::string body) {
+  res.status = 200;
+  res.set_content(std::move(body), kHtml);
+}
+
+std::int64_t rotation() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() / kRotateSeconds;
+}
+
+const App& pick(int selfId, std::int64_t offset) {
+  auto apps = othersThan(selfId);
+  return *apps[static_cast<std::size_t>((rotation() + offset) % static_cast<std::int64_t>(apps.size()))];
+}
+
+std::string storeLink(const App& app) { return "/store/app.php?id=" + std::to_string(app.id); }
+std::string iconLink(const App& app) { return "/ad/img/" + app.icon + ".svg"; }
+
+std::string stars(int n) {
+  std::string out;
+  for (int i = 0; i < 5; ++i) out += i < n ? "★" : "☆";
+  return out;
+}
+
+Values appValues(const App& app) {
+  return {{"name", app.name},        {"catchy", app.catchy},   {"about", app.about},
+          {"icon", iconLink(app)},   {"link", storeLink(app)}, {"colour", app.colour},
+          {"stars", stars(app.stars)}};
+}
+
+// The keys every ad page carries; the random xram is optional for browsers
+// but must be a number when given.
+bool adQuery(const Query& q, std::int64_t& appId) {
+  auto id = q.whole("app_id", 1, kMaxAppId);
+  if (!id || !q.text("v_no", kMaxVersionChars, versionChar)) return false;
+  if (q.has("xram") && !q.whole("xram", 0, 999999999)) return false;
+  appId = *id;
+  return true;
+}
+
+std::string utcNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+}  // namespace
+
+const std::set<std::string>& pageNames() {
+  static const std::set<std::string> names{"footer", "icon1", "icon2", "icon3", "icon4", "fullscreen", "ownapps"};
+  return names;
+}
+
+MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& log)
+    : store_(store), settings_(std::move(settings)), log_(log), http_(std::make_unique<httplib::Server>()) {
+  auto bindRoute = [this](const std::string& path, void (MurkoServer::*handler)(const Query&, httplib::Response&)) {
+    routes_[path] = [this, handler](const Query& q, httplib::Response& res) { (this->*handler)(q, res); };
+  };
+  bindRoute("/ad/murko/murko_fotter.php", &MurkoServer::footer);
+  bindRoute("/ad/murko/murko_icon.php", &MurkoServer::icon);
+  bindRoute("/app_cm/300x250_disp.php", &MurkoServer::fullscreen);
+  bindRoute("/prof/index.php", &MurkoServer::ownApps);
+  bindRoute("/install/murko_install.php", &MurkoServer::install);
+  bindRoute("/APN/regist.php", &MurkoServer::regist);
+  bindRoute("/api_v1/review.php", &MurkoServer::review);
+  bindRoute("/api_v1/tw_ver3.php", &MurkoServer::twitter);
+  bindRoute("/api_v1/line.php", &MurkoServer::line);
+  bindRoute("/store/app.php", &MurkoServer::store);
+
+  http_->set_payload_max_length(64 * 1024);
+  http_->set_read_timeout(5);
+  http_->set_write_timeout(5);
+  http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); });
+  // Anything but GET (and HEAD) is for no page here.
+  auto notFound = [](const httplib::Request&, httplib::Response& res) { error(res, 404); };
+  http_->Post(".*", notFound);
+  http_->Put(".*", notFound);
+  http_->Delete(".*", notFound);
+  http_->Patch(".*", notFound);
+  http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    error(res, 500);
+  });
+  http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) { logLine(req, res); });
+}
+
+MurkoServer::~MurkoServer() = default;
+
+int MurkoServer::bind(const std::string& host, int port) {
+  if (port == 0) return http_->bind_to_any_port(host);
+  return http_->bind_to_port(host, port) ? port : -1;
+}
+
+bool MurkoServer::run() { return http_->listen_after_bind(); }
+void MurkoServer::stop() { http_->stop(); }
+
+void MurkoServer::logLine(const httplib::Request& req, const httplib::Response& res) {
+  // The path only: queries carry device tokens and players' messages.
+  std::lock_guard<std::mutex> lock(logMutex_);
+  log_ << utcNow() << ' ' << req.remote_addr << ' ' << req.method << ' ' << escapeHtml(req.path) << ' ' << res.status
+       << ' ' << res.body.size() << std::endl;
+}
+
+void MurkoServer::dispatch(const httplib::Request& req, httplib::Response& res) {
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("X-Content-Type-Options", "nosniff");
+  res.set_header("Content-Security-Policy", "default-src 'none'; img-src 'self'; style-src 'self' 'unsafe-inline'");
+
+  // Pictures and the style sheet: names from the built-in table only.
+  static const std::string img = "/ad/img/";
+  if (req.path.rfind(img, 0) == 0 && req.path.size() > img.size() + 4 &&
+      req.path.compare(req.path.size() - 4, 4, ".svg") == 0) {
+    std::string name = req.path.substr(img.size(), req.path.size() - img.size() - 4);
+    bool plain = !name.empty() && name.size() <= 64;
+    for (char c : name) plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+    auto& files = embeddedFiles();
+    auto it = plain ? files.find("img/" + name + ".svg") : files.end();
+    if (it == files.end()) return error(res, 404);
+    res.set_header("Cache-Control", "max-age=3600");
+    res.set_content(it->second.data(), it->second.size(), "image/svg+xml");
+    return;
+  }
+  if (req.path == "/ad/murko.css") {
+    res.set_header("Cache-Control", "max-age=3600");
+    std::string_view css = file("murko.css");
+    res.set_content(css.data(), css.size(), "text/css; charset=utf-8");
+    return;
+  }
+
+  auto route = routes_.find(req.path);
+  if (route == routes_.end()) return error(res, 404);
+  std::size_t mark = req.target.find('?');
+  std::string_view raw = mark == std::string::npos ? std::string_view{} : std::string_view(req.target).substr(mark + 1);
+  auto q = Query::parse(raw);
+  if (!q) return error(res, 400);
+  route->second(*q, res);
+}
+
+bool MurkoServer::failing(const std::string& page, httplib::Response& res) {
+  if (!settings_.failing.count(page)) return false;
+  error(res, 404);
+  res.status = settings_.failStatus;
+  return true;
+}
+
+void MurkoServer::footer(const Query& q, httplib::Response& res) {
+  std::int64_t appId;
+  if (!adQuery(q, appId)) return error(res, 400);
+  if (failing("footer", res)) return;
+  const App& app = pick(static_cast<int>(appId), 0);
+  Values v = appValues(app);
+  html(res, page("footer.html", v));
+}
+
+void MurkoServer::icon(const Query& q, httplib::Response& res) {
+  std::int64_t appId;
+  auto n = q.whole("icon_no", 1, 4);
+  if (!adQuery(q, appId) || !n) return error(res, 400);
+  if (failing("icon" + std::to_string(*n), res)) return;
+  // Icons start two apps after the footer's, so the banner and the icons differ.
+  const App& app = pick(static_cast<int>(appId), 1 + *n);
+  Values v = appValues(app);
+  v["icon_no"] = std::to_string(*n);
+  html(res, page("icon.html", v));
+}
+
+void MurkoServer::fullscreen(const Query& q, httplib::Response& res) {
+  std::int64_t appId;
+  if (!adQuery(q, appId)) return error(res, 400);
+  if (failing("fullscreen", res)) return;
+  const App& app = pick(static_cast<int>(appId), 0);
+  Values v = appValues(app);
+  html(res, page("fullscreen.html", v));
+}
+
+void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
+  std::int64_t appId;
+  auto width = q.whole("width", kMinSide, kMaxSide);
+  auto height = q.whole("height", kMinSide, kMaxSide);
+  if (!adQuery(q, appId) || !width || !height) return error(res, 400);
+  if (failing("ownapps", res)) return;
+  auto apps = othersThan(static_cast<int>(appId));
+  // A list, in two columns on wide displays; the rows share the height under
+  // the heading, so that every app shows without scrolling on every display shape.
+  std::int64_t columns = *width >= 1100 ? 2 : 1;
+  std::int64_t rows = (static_cast<std::int64_t>(apps.size()) + columns - 1) / columns;
+  constexpr std::int64_t heading = 84, gap = 12;
+  std::int64_t cardHeight = std::max<std::int64_t>(80, (*height - heading - gap * rows) / rows);
+  std::int64_t iconSize = std::min<std::int64_t>(cardHeight - 20, 160);
+  std::string cards;
+  for (const App* app : apps) {
+    Values v = appValues(*app);
+    cards += page("ownapps_card.html", v);
+  }
+  html(res, page("ownapps.html", {{"width", std::to_string(*width)},
+                                  {"height", std::to_string(*height)},
+                                  {"columns", std::to_string(columns)},
+                                  {"card_height", std::to_string(cardHeight)},
+                                  {"icon_size", std::to_string(iconSize)},
+                                  {"cards", cards}}));
+}
+
+void MurkoServer::install(const Query& q, httplib::Response& res) {
+  auto ram = q.whole("ram", 0, 999999999);
+  auto os = q.whole("os", 1, 2);
+  if (!ram || !os) return error(res, 400);
+  if (!store_.addInstall(*ram, static_cast<int>(*os))) return error(res, 500);
+  res.set_content("OK", "text/plain; charset=utf-8");
+}
+
+void MurkoServer::regist(const Query& q, httplib::Response& res) {
+  auto token = q.text("registration_id", kMaxTokenChars, tokenChar);
+  auto appId = q.text("app_id", kMaxIdChars, idChar);
+  auto clientId = q.text("client_id", kMaxIdChars, idChar);
+  auto div = q.text("apn_div", kMaxIdChars, idChar);
+  if (!token || !appId || !clientId || !div || (*div != "production" && *div != "development"))
+    return error(res, 400);
+  if (!store_.putRegistration(*token, *appId, *clientId, *div)) return error(res, 500);
+  res.set_content("OK", "text/plain; charset=utf-8");
+}
+
+void MurkoServer::review(const Query& q, httplib::Response& res) {
+  auto appId = q.whole("app_id", 1, kMaxAppId);
+  if (!appId) return error(res, 400);
+  if (!settings_.storeUrl.empty()) return res.set_redirect(settings_.storeUrl, 302);
+  const App* app = findApp(static_cast<int>(*appId));
+  if (!app) return error(res, 404);
+  res.set_redirect(storeLink(*app), 302);
+}
+
+void MurkoServer::twitter(const Query& q, httplib::Response& res) {
+  auto appId = q.whole("app_id", 1, kMaxAppId);
+  auto twIns = q.whole("tw_ins", 0, 1);
+  auto msg = q.text("in_msg", kMaxMessageChars, messageChar);
+  if (!appId || !twIns || !msg) return error(res, 400);
+  // With the Twitter app on the device the message goes to it, else to the web.
+  std::string to = *twIns == 1 ? "twitter://post?message=" : "https://twitter.com/intent/tweet?text=";
+  res.set_redirect(to + percentEncode(*msg), 302);
+}
+
+void MurkoServer::line(const Query& q, httplib::Response& res) {
+  auto appId = q.whole("app_id", 1, kMaxAppId);
+  auto msg = q.text("in_msg", kMaxMessageChars, messageChar);
+  if (!appId || !msg) return error(res, 400);
+  res.set_redirect("https://line.me/R/msg/text/?" + percentEncode(*msg), 302);
+}
+
+void MurkoServer::store(const Query& q, httplib::Response& res) {
+  auto id = q.whole("id", 1, kMaxAppId);
+  if (!id) return error(res, 400);
+  const App* app = findApp(static_cast<int>(*id));
+  if (!app) return error(res, 404);
+  Values v = appValues(*app);
+  std::string others;
+  for (const App* other : othersThan(app->id)) others += page("store_other.html", appValues(*other));
+  v["others"] = others;
+  html(res, page("store.html", v));
+}
+
+}  // namespace murko_server

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "MurkoServer.hpp"
+
+namespace murko_server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8049;
+  std::string dataDir;  // default: $XDG_DATA_HOME/murko-server
+  ServerSettings settings;
+  bool stats = false;
+  bool help = false;
+};
+
+// Reads the command line into `into`; returns an error text, or empty.
+std::string parseServerOptions(const std::vector<std::string>& args, ServerOptions& into);
+std::string defaultDataDir();
+std::string serverUsage();
+bool isLoopback(const std::string& host);
+
+}  // namespace murko_server

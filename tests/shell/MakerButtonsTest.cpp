@@ -1,0 +1,116 @@
+#include "shell/MakerButtons.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GameSession.hpp"
+#include "scenes/battle/BattleScene.hpp"
+#include "scenes/maps/Japan.hpp"
+#include "scenes/maps/World.hpp"
+
+namespace {
+
+bool dimmed(platform::Clip* c) {
+  const auto& t = c->colorTransform;
+  const auto& d = murko::MakerButtons::kDimmed;
+  return t.redMultiplier == d.redMultiplier && t.alphaMultiplier == d.alphaMultiplier && t.redOffset == d.redOffset;
+}
+
+// Every place with a button that only opens the maker's pages, and how to get there.
+struct Place {
+  const char* name;
+  std::function<void(GameSession&)> go;
+  std::vector<std::string> buttons;
+};
+
+// One army beaten: the Japan map shows no first-play notice over its buttons.
+const Seeds kSeeds{{"storyView", 1}, {"stock", 1000}, {"Next_Area_Jpn", 3}};
+
+std::vector<Place> places() {
+  return {
+      {"Japan map", [](GameSession& s) { s.main().toJapan(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
+      {"world map", [](GameSession& s) { s.main().toWorld(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
+      {"area scene",
+       [](GameSession& s) {
+         s.main().eatPopFlg = 1;      // no first-catch hint over the buttons
+         s.main().infoDialogFlg = 1;  // and no full-screen ad
+         s.main().toGame(1);
+       },
+       {"osusume_btn"}},
+      {"shop", [](GameSession& s) { s.main().toShop(1, 1); }, {"osusume_btn"}},
+      {"records", [](GameSession& s) { s.main().toData(1, 1); }, {"osusume_btn"}},
+      {"news viewer",
+       [](GameSession& s) {
+         s.main().toJapan();
+         s.frames(12);
+         s.main().japan->callNewsPOP();
+       },
+       {"newsPop.videoBox.osusume_btn"}},
+      {"battle won",
+       [](GameSession& s) {
+         s.main().toBattle(2);
+         s.frames(12);
+         s.main().battleScene->toWin();
+       },
+       {"battle_pop.tw_btn", "battle_pop.line_btn"}},
+  };
+}
+
+std::string requests(GameSession& s) {
+  s.out.str("");
+  s.run("print-requests");
+  return s.out.str();
+}
+
+}  // namespace
+
+TEST(MakerButtons, WithoutAServerTheyAreDimmedAndAPressDoesNothing) {
+  for (const Place& place : places()) {
+    SCOPED_TRACE(place.name);
+    GameSession s(kSeeds);
+    place.go(s);
+    s.frames(12);
+    for (const std::string& button : place.buttons) {
+      SCOPED_TRACE(button);
+      auto* c = s.clip(button);
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(dimmed(c));
+      requests(s);
+      s.sounds();
+      s.tapOn(button);
+      s.frames(1);
+      EXPECT_EQ(s.sounds(), std::vector<std::string>{});
+      EXPECT_EQ(s.main().osusumeFlg, 0);
+      EXPECT_EQ(requests(s), "ok\n");
+    }
+  }
+}
+
+TEST(MakerButtons, WithAServerTheyLookAndWorkAsAlways) {
+  for (const Place& place : places()) {
+    SCOPED_TRACE(place.name);
+    GameSession s(kSeeds, {"--server", "http://murko.test", "--scripted-http"});
+    place.go(s);
+    s.frames(12);
+    for (const std::string& button : place.buttons) {
+      SCOPED_TRACE(button);
+      auto* c = s.clip(button);
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(c->colorTransform.identity());
+    }
+    // The first button acts: the own-apps page opens with the click, a share
+    // or review button opens its page outside.
+    const std::string& first = place.buttons.front();
+    requests(s);
+    s.sounds();
+    s.tapOn(first);
+    s.frames(1);
+    if (first.find("osusume_btn") != std::string::npos) {
+      EXPECT_EQ(s.main().osusumeFlg, 1);
+      EXPECT_NE(requests(s).find("WEBVIEW http://murko.test/prof/index.php"), std::string::npos);
+    } else {
+      EXPECT_NE(requests(s).find("OPEN http://murko.test/api_v1/"), std::string::npos);
+    }
+  }
+}
