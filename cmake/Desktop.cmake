@@ -7,8 +7,9 @@ include(GNUInstallDirs)
 
 set(MURKO_SCREENSHOT_URL "https://murko.invalid/screenshots" CACHE STRING
     "Where the published screenshots of the metadata are (the files are installed in the doc folder)")
-# Debian keeps games in /usr/games; scripts/package sets this to "games".
-set(MURKO_GAMES_DIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the game's executable is installed, under the prefix")
+# Debian keeps games, and what comes with them, in /usr/games; scripts/package
+# sets this to "games".
+set(MURKO_GAMES_DIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the executables are installed, under the prefix")
 set(MURKO_MAINTAINER "murko developers <murko@example.org>" CACHE STRING "The package's maintainer")
 
 set(linux_dir ${PROJECT_SOURCE_DIR}/packaging/linux)
@@ -40,15 +41,27 @@ else()
   message(WARNING "rsvg-convert (librsvg2-bin) not found: the icons are installed as SVG only")
 endif()
 
-# The manual page and the screenshots come from the game itself.
-set(man_page ${CMAKE_BINARY_DIR}/murko.6)
-add_custom_command(OUTPUT ${man_page}.gz
-  COMMAND ${CMAKE_COMMAND} -DMURKO=$<TARGET_FILE:murko> -DVERSION=${PROJECT_VERSION} -DOUT=${man_page}
-          -P ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
-  COMMAND gzip -9nf ${man_page}
-  DEPENDS murko ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
-  COMMENT "Manual page from --help")
-list(APPEND desktop_outputs ${man_page}.gz)
+# The manual pages and the screenshots come from the programs themselves.
+function(murko_man_page target section whatis extra files)
+  set(page ${CMAKE_BINARY_DIR}/${target}.${section})
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DSECTION=${section} -DVERSION=${PROJECT_VERSION}
+            "-DWHATIS=${whatis}" "-DEXTRA=${extra}" "-DFILES=${files}" -DOUT=${page}
+            -P ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
+    COMMAND gzip -9nf ${page}
+    DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake ${extra} ${files}
+    COMMENT "Manual page of ${target} from --help"
+    VERBATIM)
+  set(man_pages ${man_pages} ${page}.gz PARENT_SCOPE)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+set(man_pages "")
+murko_man_page(murko 6 "lead a zombie outbreak across Japan, the world and the earth"
+  ${linux_dir}/murko.6.extra ${linux_dir}/murko.6.files)
+if(TARGET murko-server)
+  murko_man_page(murko-server 1 "the maker's app and push server for murko, to try the whole game on one machine" "" "")
+endif()
+list(APPEND desktop_outputs ${man_pages})
 
 set(shots_dir ${CMAKE_BINARY_DIR}/screenshots)
 set(shots title japan area battle)
@@ -82,14 +95,13 @@ endif()
 
 install(TARGETS murko RUNTIME DESTINATION ${MURKO_GAMES_DIR})
 if(TARGET murko-server)
-  install(TARGETS murko-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS murko-server RUNTIME DESTINATION ${MURKO_GAMES_DIR})
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/murko
   PATTERN "*.md" EXCLUDE)
 install(FILES ${CMAKE_BINARY_DIR}/${MURKO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/${MURKO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${shot_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/screenshots)
 install(FILES ${linux_dir}/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

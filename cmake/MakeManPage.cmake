@@ -1,8 +1,14 @@
-# Makes the manual page from the game's own --help, so the two never disagree.
-# cmake -DMURKO=path/to/murko -DVERSION=1.1.0 -DOUT=murko.6 -P MakeManPage.cmake
-execute_process(COMMAND "${MURKO}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+# Makes a manual page from a program's own --help, so the two never disagree.
+# The usage lines become the synopsis, the option lines the options, other
+# text before the options the description and text after them a section of
+# notes; EXTRA and FILES, roff files, may add to the description and make a
+# section of files.
+# cmake -DPROGRAM=path/to/murko -DSECTION=6 -DVERSION=1.1.0 -DWHATIS="..." [-DEXTRA=file] [-DFILES=file] -DOUT=murko.6
+#       -P MakeManPage.cmake
+get_filename_component(name "${PROGRAM}" NAME)
+execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "murko --help failed: ${rc}")
+  message(FATAL_ERROR "${name} --help failed: ${rc}")
 endif()
 
 # roff: backslashes and hyphens escaped, no line may start with a dot or quote.
@@ -10,48 +16,61 @@ function(roff text out)
   string(REPLACE "\\" "\\e" text "${text}")
   string(REPLACE "-" "\\-" text "${text}")
   string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  string(REPLACE "@SEMICOLON@" ";" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# A semicolon would split CMake's list of lines: it is held aside meanwhile.
+string(REPLACE ";" "@SEMICOLON@" help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
 set(synopsis "")
+set(description "")
 set(options "")
-set(files "")
+set(notes "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^(usage:)? +murko (.*)$")
+  if(line MATCHES "^(usage:)? +${name} (.*)$")
     roff("${CMAKE_MATCH_2}" args)
-    string(APPEND synopsis ".br\n\\fBmurko\\fR ${args}\n")
+    string(APPEND synopsis ".br\n\\fB${name}\\fR ${args}\n")
   elseif(line MATCHES "^  (-[^ ]+( [^ -][^ ]*)?(, -[^ ]+)*)  +(.*)$")
-    roff("${CMAKE_MATCH_1}" name)
+    roff("${CMAKE_MATCH_1}" option)
     roff("${CMAKE_MATCH_4}" what)
-    string(APPEND options ".TP\n\\fB${name}\\fR\n${what}\n")
+    string(APPEND options ".TP\n\\fB${option}\\fR\n${what}\n")
   elseif(line MATCHES "^  (-.*)$")
-    roff("${CMAKE_MATCH_1}" name)
-    string(APPEND options ".TP\n\\fB${name}\\fR\n")
+    roff("${CMAKE_MATCH_1}" option)
+    string(APPEND options ".TP\n\\fB${option}\\fR\n")
   elseif(line MATCHES "^  +(.*)$")
     # A description that goes on from the line before.
     roff("${CMAKE_MATCH_1}" more)
     string(APPEND options "${more}\n")
   elseif(NOT line STREQUAL "")
     roff("${line}" text)
-    string(APPEND files ".PP\n${text}\n")
+    if(options STREQUAL "")
+      string(APPEND description "${text}\n")
+    else()
+      string(APPEND notes ".PP\n${text}\n")
+    endif()
   endif()
 endforeach()
-
-file(WRITE "${OUT}" ".\\\" Made from murko --help by cmake/MakeManPage.cmake.
-.TH MURKO 6 \"\" \"murko ${VERSION}\" \"Games\"
+if(EXTRA)
+  file(READ "${EXTRA}" extra)
+  string(APPEND description "${extra}")
+endif()
+if(FILES)
+  file(READ "${FILES}" files)
+  string(PREPEND notes ".SH FILES\n${files}")
+endif()
+if(NOT notes STREQUAL "" AND NOT notes MATCHES "^.SH FILES")
+  set(notes ".SH NOTES\n${notes}")
+elseif(FILES AND notes MATCHES "\n.PP\n")
+  string(REGEX REPLACE "\n.PP\n" "\n.SH NOTES\n" notes "${notes}")
+endif()
+string(TOUPPER "${name}" title)
+roff("${WHATIS}" whatis)
+file(WRITE "${OUT}" ".\\\" Made from ${name} --help by cmake/MakeManPage.cmake.
+.TH ${title} ${SECTION} \"\" \"murko ${VERSION}\" \"murko\"
 .SH NAME
-murko \\- lead a zombie outbreak across Japan, the world and the earth
+${name} \\- ${whatis}
 .SH SYNOPSIS
 ${synopsis}.SH DESCRIPTION
-A single\\-player zombie\\-outbreak game in a window, played with the mouse, touch,
-the keyboard or a game controller.
-Escape closes what is open or goes back, Space and Return read on, M switches
-the sound, F1 shows the help and F11 switches fullscreen.
-With \\fB\\-\\-headless\\fR the same game runs without a window under a script.
-.SH OPTIONS
-${options}.SH FILES
-${files}.PP
-The save record lives in \\fI$XDG_DATA_HOME/murko\\fR, the window's size and place in
-\\fI$XDG_CONFIG_HOME/murko/window\\fR.
-")
+${description}.SH OPTIONS
+${options}${notes}")

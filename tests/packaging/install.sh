@@ -26,6 +26,8 @@ for shot in title japan area battle; do
 done
 zcat "$prefix/share/man/man6/murko.6.gz" | grep -qF 'render\-scale' || fail "the manual page lacks an option of --help"
 [ -f "$prefix/share/murko/layouts/HomeScene.json" ] || fail "assets not in share/murko"
+[ -x "$prefix/bin/murko-server" ] || fail "no murko-server in bin/"
+zcat "$prefix/share/man/man1/murko-server.1.gz" | grep -qF 'listen' || fail "no manual page of murko-server"
 
 # Started from the prefix, with nothing pointing it at the source tree.
 unset MURKO_ASSETS

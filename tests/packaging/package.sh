@@ -26,6 +26,7 @@ grep -v "running with root privileges" "$root/lintian.log" || true
 dpkg -x "$deb" "$root/fs"
 unset MURKO_ASSETS
 game="$root/fs/usr/games/murko"
+"$root/fs/usr/games/murko-server" --help >/dev/null || fail "no murko-server in the package"
 "$game" --version | grep -qx "assets: $root/fs/usr/share/murko" || fail "the unpacked game uses other assets"
 "$game" --headless --data-dir "$root/record" --script "$here/play.murko" >"$root/play.log" ||
   { cat "$root/play.log"; fail "the unpacked game does not play"; }
