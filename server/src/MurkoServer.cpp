@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -57,16 +58,6 @@ void error(httplib::Response& res, int status) {
 void html(httplib::Response& res, std::string body) {
   res.status = 200;
   res.set_content(std::move(body), kHtml);
-}
-
-std::int64_t rotation() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count() / kRotateSeconds;
-}
-
-const App& pick(int selfId, std::int64_t offset) {
-  auto apps = othersThan(selfId);
-  return *apps[static_cast<std::size_t>((rotation() + offset) % static_cast<std::int64_t>(apps.size()))];
 }
 
 std::string storeLink(const App& app) { return "/store/app.php?id=" + std::to_string(app.id); }
@@ -194,6 +185,15 @@ void MurkoServer::dispatch(const httplib::Request& req, httplib::Response& res) 
   route->second(*q, res);
 }
 
+const App& MurkoServer::pick(int selfId, std::int64_t offset) const {
+  using namespace std::chrono;
+  std::int64_t now = settings_.clock ? settings_.clock()
+                                     : duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  auto apps = othersThan(selfId);
+  auto n = static_cast<std::int64_t>(apps.size());
+  return *apps[static_cast<std::size_t>(((now / kRotateSeconds + offset) % n + n) % n)];
+}
+
 bool MurkoServer::failing(const std::string& page, httplib::Response& res) {
   if (!settings_.failing.count(page)) return false;
   error(res, 404);
@@ -245,6 +245,10 @@ void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
   constexpr std::int64_t heading = 84, gap = 12;
   std::int64_t cardHeight = std::max<std::int64_t>(80, (*height - heading - gap * rows) / rows);
   std::int64_t iconSize = std::min<std::int64_t>(cardHeight - 20, 160);
+  // Taller cards get larger letters, so the big wide list does not look empty.
+  auto size = [cardHeight](double share, std::int64_t least, std::int64_t most) {
+    return std::to_string(std::clamp<std::int64_t>(static_cast<std::int64_t>(cardHeight * share), least, most));
+  };
   std::string cards;
   for (const App* app : apps) {
     Values v = appValues(*app);
@@ -255,6 +259,9 @@ void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
                                   {"columns", std::to_string(columns)},
                                   {"card_height", std::to_string(cardHeight)},
                                   {"icon_size", std::to_string(iconSize)},
+                                  {"name_size", size(0.2, 24, 38)},
+                                  {"small_size", size(0.14, 17, 26)},
+                                  {"button_size", size(0.17, 20, 32)},
                                   {"cards", cards}}));
 }
 

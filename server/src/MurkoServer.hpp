@@ -18,6 +18,7 @@ struct Response;
 namespace murko_server {
 
 class Query;
+struct App;
 
 struct ServerSettings {
   // Where the review page sends the player; empty: this server's own store
@@ -29,6 +30,8 @@ struct ServerSettings {
   // The status of those answers: 200 makes them fail by their title alone,
   // as a soft error page does; 404 fails the load itself.
   int failStatus = 200;
+  // Seconds since 1970, which pick the apps the ads show; empty: the system clock.
+  std::function<std::int64_t()> clock;
 };
 
 // The names --fail takes; "icon" stands for all four icon pages.
@@ -65,6 +68,7 @@ class MurkoServer {
   void store(const Query& q, httplib::Response& res);
 
   bool failing(const std::string& page, httplib::Response& res);
+  const App& pick(int selfId, std::int64_t offset) const;
 
   Store& store_;
   ServerSettings settings_;

@@ -154,3 +154,38 @@ TEST(CommandLine, HeadlessGameReportsToARunningServer) {
   Ran stats = run(shellQuoted(MURKO_SERVER_BINARY) + " --stats --data " + shellQuoted(serverData.path()));
   EXPECT_EQ(stats.out, "installs 1\nregistrations 1\n");
 }
+
+// A tap on a link of a served ad page, once the game has the page, opens the
+// link outside the game and keeps the ad where it is.
+TEST(CommandLine, LinksOfServedAdPagesOpenOutsideTheGame) {
+  TempDir serverData, gameData, files;
+  ServerProcess server(serverData.path());
+  ASSERT_GT(server.port(), 0);
+  httplib::Client client("127.0.0.1", server.port());
+  struct Slot {
+    std::string path, query;
+  } slots[] = {{"/ad/murko/murko_fotter.php", "?app_id=49&v_no=1.1.0"},
+               {"/ad/murko/murko_icon.php", "?app_id=49&icon_no=1&v_no=1.1.0"}};
+  std::string script = "options --ad-network-fragment adnet.example\nlaunch\nframes 12\n";
+  std::vector<std::string> links;
+  for (const Slot& slot : slots) {
+    auto page = client.Get((slot.path + slot.query).c_str());
+    ASSERT_TRUE(page);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page->body, m, std::regex("href=\"(/store/app\\.php\\?id=\\d+)\"")));
+    std::string prefix = server.base() + slot.path, link = server.base() + std::string(m[1]);
+    links.push_back(link);
+    script += "webview-complete " + prefix + " \"" + titleOf(page->body) + "\"\n";
+    script += "webview-navigate " + prefix + " " + link + "\n";
+  }
+  script += "print-requests\n";
+  std::string file = files.path() + "/links.murko";
+  std::ofstream(file) << script;
+  Ran game = run(shellQuoted(MURKO_BINARY) + " --headless --data-dir " + shellQuoted(gameData.path()) + " --server " +
+                 server.base() + " --script " + shellQuoted(file));
+  ASSERT_EQ(game.code, 0) << script << game.out;
+  for (const std::string& link : links) {
+    EXPECT_NE(game.out.find("KEPT "), std::string::npos) << game.out;
+    EXPECT_NE(game.out.find("OPEN " + link), std::string::npos) << game.out;
+  }
+}

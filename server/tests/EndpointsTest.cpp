@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <regex>
 #include <set>
 
@@ -276,4 +277,25 @@ TEST(Endpoints, OneLogLinePerRequestWithoutItsQuery) {
   EXPECT_NE(log.find("127.0.0.1 GET /APN/regist.php 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /nowhere 404"), std::string::npos) << log;
   EXPECT_EQ(log.find("SECRETTOKEN"), std::string::npos) << log;
+}
+
+TEST(Endpoints, AdsShowDifferentAppsAtOnceAndTheNextOnes40SecondsLater) {
+  std::atomic<std::int64_t> now = 1'900'000'000;  // read by the server's workers
+  murko_server::ServerSettings settings;
+  settings.clock = [&now] { return now.load(); };
+  ServerFixture server(settings);
+  auto shown = [&] {
+    std::vector<std::string> links;
+    for (const std::string& target : {std::string(kFooter), icon(1), icon(2), icon(3), icon(4)})
+      links.push_back(all(server.get(target)->body, "href=\"(/store/app\\.php\\?id=\\d+)\"").at(0));
+    return links;
+  };
+  auto first = shown();
+  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), 5u);
+  now += 39;
+  EXPECT_EQ(shown(), first);
+  now += 1;
+  auto next = shown();
+  EXPECT_NE(next[1], first[1]);
+  EXPECT_EQ(next[1], first[2]) << "icon 1 shows what icon 2 showed";
 }
