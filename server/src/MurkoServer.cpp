@@ -41,6 +41,7 @@ const char* reason(int status) {
   switch (status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 414: return "URI Too Long";
     case 500: return "Internal Server Error";
     default: return "Error";
   }
@@ -85,6 +86,14 @@ bool adQuery(const Query& q, std::int64_t& appId) {
   return true;
 }
 
+// A decoded path may hold anything; the log gets one plain line of it.
+std::string printable(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path.substr(0, 200)) out += c < 0x20 || c == 0x7f || c == ' ' ? '?' : static_cast<char>(c);
+  if (path.size() > 200) out += "...";
+  return out;
+}
+
 std::string utcNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -127,6 +136,11 @@ MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& lo
   http_->Put(".*", notFound);
   http_->Delete(".*", notFound);
   http_->Patch(".*", notFound);
+  // Errors the library answers by itself (a path that matches no pattern, a
+  // broken request line) get the same page as ours.
+  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) error(res, res.status);
+  });
   http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     error(res, 500);
   });
@@ -146,7 +160,7 @@ void MurkoServer::stop() { http_->stop(); }
 void MurkoServer::logLine(const httplib::Request& req, const httplib::Response& res) {
   // The path only: queries carry device tokens and players' messages.
   std::lock_guard<std::mutex> lock(logMutex_);
-  log_ << utcNow() << ' ' << req.remote_addr << ' ' << req.method << ' ' << escapeHtml(req.path) << ' ' << res.status
+  log_ << utcNow() << ' ' << req.remote_addr << ' ' << req.method << ' ' << printable(req.path) << ' ' << res.status
        << ' ' << res.body.size() << std::endl;
 }
 

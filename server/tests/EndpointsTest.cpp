@@ -271,9 +271,11 @@ TEST(Endpoints, OneLogLinePerRequestWithoutItsQuery) {
   server.get("/APN/regist.php?registration_id=SECRETTOKEN&app_id=xq-murko&client_id=1&apn_div=production");
   server.get("/nowhere?x=1");
   server.get(kFooter);
+  server.get("/a%0A2030-01-01T00:00:00Z%20forged%20GET%20/ 200");
   server.stop();
   std::string log = server.log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+  EXPECT_NE(log.find("GET /a?2030-01-01T00:00:00Z?forged?GET?/?200 404"), std::string::npos) << log;
   EXPECT_NE(log.find("127.0.0.1 GET /APN/regist.php 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /nowhere 404"), std::string::npos) << log;
   EXPECT_EQ(log.find("SECRETTOKEN"), std::string::npos) << log;
