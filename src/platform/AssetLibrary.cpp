@@ -160,10 +160,12 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
   }
   into.setTotalFrames(frames);
   // Own content of the symbol itself (a symbol may be just a picture or a shape).
-  if (def.contains("picture") || def.contains("rect") || def.contains("ellipse") || def.contains("text")) {
+  if (def.contains("picture") || def.contains("rect") || def.contains("ellipse") || def.contains("polygon") ||
+      def.contains("text")) {
     auto tmp = makeItem(def);
     if (auto* p = tmp->pictureContent()) into.setPicture(p->picture, p->place);
     if (auto* s = tmp->shapeContent()) into.setShape(*s);
+    into.hitOutline = tmp->hitOutline;
     if (auto* t = tmp->textContent()) into.setTextContent(*t);
   }
   if (kids != def.end() && kids->is_array()) {
@@ -219,6 +221,20 @@ std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
         bool centred = item.value("anchor", "") == "center";
         clip->setPicture(p, {centred ? -w / 2 : 0, centred ? -h / 2 : 0, w, h});
       }
+    } else if (auto poly = item.find("polygon"); poly != item.end() && poly->is_array()) {
+      // An invisible hit area in the shape of an outline.
+      for (auto& pt : *poly)
+        if (pt.is_array() && pt.size() == 2) clip->hitOutline.push_back({pt[0].get<double>(), pt[1].get<double>()});
+      ShapeContent shape;  // nothing drawn; its rectangle is the outline's bounds
+      if (!clip->hitOutline.empty()) {
+        double l = clip->hitOutline[0].x, t = clip->hitOutline[0].y, r = l, b = t;
+        for (auto& pt : clip->hitOutline) {
+          l = std::min(l, pt.x), t = std::min(t, pt.y);
+          r = std::max(r, pt.x), b = std::max(b, pt.y);
+        }
+        shape.rect = {l, t, r - l, b - t};
+      }
+      clip->setShape(shape);
     } else if (item.contains("rect") || item.contains("ellipse")) {
       ShapeContent shape;
       shape.ellipse = item.contains("ellipse");

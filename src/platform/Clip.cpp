@@ -336,6 +336,21 @@ void Clip::applyKeys(TimelineEntry& entry) {
   c.rotation = k.rotation;
 }
 
+namespace {
+
+// Even-odd rule: a point is inside when a ray from it crosses the outline an odd number of times.
+bool insideOutline(const std::vector<Point>& outline, Point p) {
+  bool inside = false;
+  for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const Point& a = outline[i];
+    const Point& b = outline[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
 bool Clip::contentHits(Point stagePoint) const {
   Rect r;
   if (auto* pic = std::get_if<PictureContent>(&content_)) r = pic->place;
@@ -343,6 +358,7 @@ bool Clip::contentHits(Point stagePoint) const {
   else if (auto* shp = std::get_if<ShapeContent>(&content_)) r = shp->rect;
   else return false;
   Point p = globalToLocal(stagePoint);
+  if (!hitOutline.empty()) return insideOutline(hitOutline, p);
   return r.contains(p);
 }
 

@@ -176,6 +176,9 @@ class Clip {
   Signal<PointerEvent&> onMove;
   // Whether the content (not the children) covers a point given in stage units.
   bool contentHits(Point stagePoint) const;
+  // When set, a press hits the content only inside this outline (in the
+  // clip's own coordinates): a hit area in the shape of what is drawn.
+  std::vector<Point> hitOutline;
 
  private:
   struct TimelineEntry {

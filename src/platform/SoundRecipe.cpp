@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Loudness.hpp"
+
 namespace platform {
 
 namespace {
@@ -538,13 +540,39 @@ std::vector<float> SoundRecipe::render(int sampleRate) const {
     }
   }
 
-  float peak = 0;
-  for (float s : mix) peak = std::max(peak, std::fabs(s));
-  if (peak > kPeak) {
-    float scale = kPeak / peak;
-    for (float& s : mix) s *= scale;
-  }
+  if (loop_) masterMusic(mix, sampleRate);
+  else masterEffect(mix);
   return mix;
+}
+
+void SoundRecipe::masterEffect(std::vector<float>& mix) {
+  auto peak = static_cast<float>(Loudness::peak(mix));
+  if (peak <= 0) return;
+  float scale = kPeak / peak;
+  for (float& s : mix) s *= scale;
+}
+
+void SoundRecipe::masterMusic(std::vector<float>& mix, int sampleRate) {
+  // Brought to the loudness in a few rounds: peaks that the gain would push
+  // past the ceiling are rounded off by a soft limiter, which takes a little
+  // loudness away, so the next round makes up for it.
+  constexpr double kKnee = 0.6;  // share of the ceiling below which the limiter leaves samples alone
+  const double ceiling = kMusicPeak, knee = kKnee * ceiling;
+  for (int round = 0; round < 4; ++round) {
+    double level = Loudness::integratedLufs(mix, sampleRate, true);
+    if (level <= Loudness::kSilence) return;
+    double gain = std::pow(10.0, (kMusicLufs - level) / 20), peak = Loudness::peak(mix) * gain;
+    if (std::fabs(gain - 1) < 0.005 && peak <= ceiling) return;
+    if (peak <= ceiling) {
+      for (float& s : mix) s = static_cast<float>(s * gain);
+      continue;
+    }
+    for (float& s : mix) {
+      double x = s * gain, m = std::fabs(x);
+      if (m > knee) m = knee + (ceiling - knee) * std::tanh((m - knee) / (ceiling - knee));
+      s = static_cast<float>(std::copysign(m, x));
+    }
+  }
 }
 
 void SoundRecipe::renderVoice(const Voice& voice, int sampleRate, std::int64_t frames, std::vector<float>& out) const {

@@ -23,12 +23,18 @@ class SoundRecipe {
   double lengthMs() const { return lengthMs_; }
   // Whether the sound is written to repeat seamlessly (music).
   bool loops() const { return loop_; }
-  // Interleaved stereo samples in -1..1 at the given rate, with headroom so
-  // that a gain of 2 does not clip.
+  // Interleaved stereo samples in -1..1 at the given rate, mastered so that
+  // the game's volumes are heard as meant: music at one loudness (kMusicLufs,
+  // its peaks held under kMusicPeak), every effect at one peak (kPeak, which
+  // leaves headroom for the game's effect gains of up to 2).
   std::vector<float> render(int sampleRate) const;
 
-  // The loudest sample render() may give.
+  // The peak of every effect.
   static constexpr float kPeak = 0.45f;
+  // The loudness of every piece of music, before the game's music volume.
+  static constexpr double kMusicLufs = -14;
+  // Music plays at gains up to 1; its peaks stay under this.
+  static constexpr float kMusicPeak = 0.9f;
 
   enum class Wave { Square, Triangle, Saw, Sine, Noise };
 
@@ -63,6 +69,8 @@ class SoundRecipe {
   };
 
   void renderVoice(const Voice& voice, int sampleRate, std::int64_t frames, std::vector<float>& mix) const;
+  static void masterEffect(std::vector<float>& mix);
+  static void masterMusic(std::vector<float>& mix, int sampleRate);
 
   std::vector<Voice> voices_;
   double lengthMs_ = 0;

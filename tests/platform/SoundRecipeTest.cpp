@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Loudness.hpp"
 #include "platform/SoundRecipe.hpp"
 
 namespace {
@@ -227,7 +228,7 @@ TEST(SoundRecipe, EveryLibrarySoundHasAPlayableRecipe) {
   }
 }
 
-TEST(SoundRecipe, EveryRecipeInTheAssetsRendersCleanlyWithinTheHeadroom) {
+TEST(SoundRecipe, EveryRecipeInTheAssetsRendersCleanlyAndMastered) {
   constexpr int kRate = 22050;
   int seen = 0;
   for (auto& entry : fs::directory_iterator(soundsFolder())) {
@@ -239,8 +240,14 @@ TEST(SoundRecipe, EveryRecipeInTheAssetsRendersCleanlyWithinTheHeadroom) {
     ASSERT_TRUE(recipe) << error;
     auto samples = recipe->render(kRate);
     EXPECT_TRUE(std::none_of(samples.begin(), samples.end(), [](float s) { return !std::isfinite(s); }));
-    EXPECT_LE(peakOf(samples), SoundRecipe::kPeak + 1e-6f);
-    EXPECT_GT(peakOf(samples), 0.05f) << "silent";
+    if (recipe->loops()) {
+      // Every piece of music at one loudness, its peaks under the ceiling.
+      EXPECT_NEAR(platform::Loudness::integratedLufs(samples, kRate, true), SoundRecipe::kMusicLufs, 0.3);
+      EXPECT_LE(peakOf(samples), SoundRecipe::kMusicPeak + 1e-6f);
+    } else {
+      // Every effect at one peak.
+      EXPECT_NEAR(peakOf(samples), SoundRecipe::kPeak, 1e-4f);
+    }
     EXPECT_GT(rmsOf(samples), 0.005) << "all but silent";
   }
   EXPECT_GE(seen, static_cast<int>(kLibrarySounds.size()));

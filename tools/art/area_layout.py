@@ -111,16 +111,14 @@ def game_scene():
         button("sound_btn", 448, 0, [(BLUE, "IconSoundOn", "サウンド"), (GREY, "IconSoundOff", "サウンド")]),
         button("news_btn", 544, 0, [(BLUE, "IconNews", "ニュース"), (GREY, "IconLock", "ニュース")])]})
 
+    # The rush button is all text: no picture behind its words.
     kids.append({"name": "rush_btn", "x": 6, "y": 766, "frames": 3, "children": [
         panel(0, 0, 148, 86, fill="#3a3e5a", stroke="#8a8fa8", radius=18, on=1),
-        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.35, "on": 1, "mouse": False},
         text(None, "ゾンビラッシュ", 0, 6, 148, 24, 17, colour="#c8cbe0", align="center", on=1),
         panel(0, 0, 148, 86, fill=RED, stroke=GOLD, radius=18, on=2),
-        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.5, "on": 2, "mouse": False},
         text(None, "ラッシュ", 0, 10, 148, 34, 28, colour=GOLD, align="center", on=2),
         text(None, "発動できる！", 0, 48, 148, 28, 20, colour="#ffffff", align="center", on=2),
         panel(0, 0, 148, 86, fill="#e8702a", stroke=GOLD, radius=18, on=3),
-        {"picture": "RushSkull", "x": 44, "y": 2, "alpha": 0.35, "on": 3, "mouse": False},
         text(None, "ラッシュ中！", 0, 6, 148, 24, 17, colour="#ffffff", align="center", on=3),
         text("dispTime", "", 0, 34, 148, 40, 30, colour="#ffffff", align="center", on=[1, 3])]})
 

@@ -27,6 +27,14 @@ REGIONS = {
     8: [(146, 704), (182, 712), (188, 762), (172, 812), (140, 834), (112, 802), (108, 752), (124, 716)],
     9: [(366, 796), (388, 774), (408, 760), (424, 766), (402, 788), (380, 802)],
 }
+# Okinawa is too small to hit with a finger: its whole inset box takes the press.
+HITS = {9: [(336, 746), (456, 746), (456, 830), (336, 830)]}
+# Where a button stands (and so where the markers hang over it) when that is
+# not its land's centre: 四国's marker hangs from its south coast and 中国地方's
+# from its west, so that neither covers 中国地方's name.
+ANCHORS = {6: (246, 764), 7: (172, 690)}
+# The top centre of a name when it does not sit just under the land's centre.
+LABELS = {7: (252, 647)}
 CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}
 
 
@@ -193,6 +201,10 @@ def controls(map_name, panel_extra=()):
             map_name,
             *panel_extra,
             text("hissuKansen_txt", "", 290, 10, 300, 120, 24, on=1),
+            # While the army waits the locked face offers the battle as a button (the panel takes the press).
+            {"name": "army_btn", "x": 320, "y": 30, "visible": False, "mouse": False, "on": 1, "children": [
+                {"picture": "BtnRed", "w": 250, "h": 80},
+                text(None, "防衛軍を撃退する", 0, 16, 250, 44, 26)]},
             text("area_percent", "", 20, 74, 260, 44, 30, colour="#ffffff", align="left", on=2),
             {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
             text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]},
@@ -210,25 +222,30 @@ def controls(map_name, panel_extra=()):
             {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 60}]}]
 
 
+def label_at(n):
+    cx, cy = CENTRES[n]
+    return LABELS.get(n, (cx, cy + 6))
+
+
 def layout():
     kids = [{"name": "haikei", "picture": "JpSea", "mouse": False}]
-    # Regions: each button is its land with a hit area; its place anchors the markers.
+    # Regions: each button is its land, pressed anywhere on its outline; its place anchors the markers.
     for n in range(1, 10):
         x0, y0, w, h = box(n)
-        cx, cy = CENTRES[n]
-        r = 26 if n in (9, 6, 1) else 36
+        cx, cy = ANCHORS.get(n, CENTRES[n])
         kids.append({"name": f"t{n}", "x": cx, "y": cy, "children": [
             {"picture": f"JpLand{n}", "x": x0 - cx, "y": y0 - cy, "mouse": False},
-            {"ellipse": [-r - 8, -r, 2 * r + 16, 2 * r], "fill": "#00000000"}]})
+            {"polygon": [[x - cx, y - cy] for x, y in HITS.get(n, REGIONS[n])]}]})
     kids.append(overlay_set("kaikin", "kaikin", "JpLocked"))
     kids.append(overlay_set("seiha", "seiha", "JpSeiha"))
     kids.append(overlay_set("complete_Jpn", "complete", "JpComplete"))
-    kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
-        text(None, NAMES[n], CENTRES[n][0] - 60, CENTRES[n][1] + 6, 120, 28, 20) for n in range(1, 10)]})
     kids.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
     kids.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
+    # Names above the markers: a marker never hides a name.
+    kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
+        text(None, NAMES[n], label_at(n)[0] - 60, label_at(n)[1], 120, 28, 20) for n in range(1, 10)]})
     # Header and ad places.
     kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
              {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},

@@ -14,7 +14,7 @@ DATES = ["", "2030年1月3日", "2030年2月14日", "2030年3月5日", "2030年4
          "2030年6月25日", "2030年9月30日", "2031年2月7日", "2031年3月2日", "2031年5月20日",
          "2031年7月15日", "2031年8月30日", "2031年10月12日", "2031年11月11日", "2031年12月24日",
          "2032年1月25日", "2032年3月2日", "2032年7月7日", "2033年3月3日"]
-PLACES = ["", "関東地方", "東北地方", "北海道地方", "中部地方", "近畿地方", "四国地方", "中国地方",
+PLACES = ["", "関東地方", "東北地方", "北海道地方", "中部地方", "関西地方", "四国地方", "中国地方",
           "九州地方", "沖縄", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル",
           "中国", "インド", "エジプト", "地球"]
 
@@ -33,7 +33,10 @@ def button(name, label, x, y, w=220, h=70, fill="#3a6ea5", frames=None):
     face = {"#3a6ea5": "BtnBlue", "#c8323c": "BtnRed"}.get(fill)
     back = ({"picture": face, "x": -w / 2, "y": -h / 2, "w": w, "h": h} if face else
             {"rect": [-w / 2, -h / 2, w, h], "fill": fill, "stroke": GOLD, "strokeWidth": 4, "radius": 18})
-    kids = [back, text("label", label, -w / 2, -h / 2 + 8, w, h - 20, 28)]
+    # The label sits on the middle of the face: a picture's face rides above
+    # its lip (about a twentieth of its height), a flat rect has none.
+    middle = -h / 21 if face else 0
+    kids = [back, text("label", label, -w / 2, round(middle - 16), w, 36, 28)]
     d = {"name": name, "x": x, "y": y, "children": kids}
     if frames:
         d["frames"] = frames
@@ -46,8 +49,9 @@ def entry(i):
     for frame, report in [(i, i), (i + 10, i + 9)]:
         kids.append({"on": frame, "children": [
             {"picture": "NewsThumb", "x": 12, "y": 7, "w": 64, "h": 48, "mouse": False},
-            text("date", DATES[report], 88, 6, 200, 50, 22, align="left"),
-            text("place", PLACES[report] + "のニュース", 290, 6, 260, 50, 24, align="left", color=GOLD)]})
+            # Both lines stand on the middle of the 62-unit row.
+            text("date", DATES[report], 88, 18, 200, 30, 22, align="left"),
+            text("place", PLACES[report] + "のニュース", 290, 17, 260, 32, 24, align="left", color=GOLD)]})
     return {"name": f"v{i}", "x": 40, "y": 150 + (i - 1) * 70, "frames": 20, "children": kids}
 
 
@@ -103,7 +107,7 @@ def layout():
         {"name": "video_btn", "x": 470, "y": 890, "frames": 2, "children": [
             {"picture": "BtnBlue", "x": -140, "y": -32, "w": 280, "h": 64, "on": 1},
             {"picture": "BtnLocked", "x": -140, "y": -32, "w": 280, "h": 64, "on": 2},
-            text("label", "ニュース一覧", -140, -24, 280, 44, 28, on=[1, 2])]},
+            text("label", "ニュース一覧", -140, -19, 280, 36, 28, on=[1, 2])]},
         {"name": "icon3", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
         {"name": "icon4", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
         {"name": "waku3", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},

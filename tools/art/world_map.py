@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from japan_map import INK, PADLOCK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
+from japan_map import INK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "world")
@@ -34,6 +34,11 @@ def px(lon):
 def py(lat):
     return 210 - 3.4 * lat
 
+
+# A padlock with its shackle lifted free on one side.
+UNLOCKED = (f'<path d="M-8 -4 v-13 a8 8 0 0 1 16 0 v3" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+            f'<rect x="-11" y="-4" width="22" height="16" rx="3" fill="#e8d36a" stroke="{INK}" stroke-width="3"/>'
+            f'<circle cx="0" cy="3" r="2.5" fill="{INK}"/>')
 
 PERIOD = px(-20.0001) - px(-20)  # the width of one whole turn of the earth
 
@@ -71,32 +76,56 @@ BASE = {
 }
 
 # The map's buttons: 1 Japan, 2 to 10 the countries of areas 10 to 18.
-# (outline, centre of the button, scale of the outline about its centre, hit radii)
+# (outline, centre of the button, scale of the outline about its centre)
 COUNTRIES = {
     1: ([(130, 31), (131, 34), (135, 34), (137, 35), (140, 36), (141, 38), (141, 41), (142, 43), (145, 44), (142, 45.5),
-         (140, 43), (139, 40), (138, 37), (135, 35.5), (132, 35), (130, 33)], (138, 37), 1.9, (34, 40)),
+         (140, 43), (139, 40), (138, 37), (135, 35.5), (132, 35), (130, 33)], (138, 37), 1.9),
     2: ([(-123, 49), (-95, 49), (-83, 45), (-70, 45), (-67, 44), (-70, 42), (-76, 36), (-81, 30), (-80, 25), (-83, 29),
-         (-90, 30), (-97, 27), (-100, 29), (-106, 31), (-114, 31), (-117, 33), (-122, 38), (-124, 44)], (-97, 39), 1, (58, 38)),
+         (-90, 30), (-97, 27), (-100, 29), (-106, 31), (-114, 31), (-117, 33), (-122, 38), (-124, 44)], (-97, 39), 1),
     3: ([(-5, 50), (1, 51), (2, 53), (-1, 55), (-2, 57), (-3, 58.5), (-6, 58), (-5, 55), (-3, 54), (-5, 52), (-6, 51)],
-        (-2, 54), 2.4, (30, 38)),
+        (-2, 54), 2.4),
     4: ([(28, 70), (42, 67), (55, 70), (70, 73), (90, 76), (110, 77), (130, 72), (150, 71), (170, 70), (179, 66),
          (178, 62), (162, 58), (158, 52), (150, 60), (140, 58), (136, 54), (134, 48), (128, 49), (120, 53), (105, 51),
          (90, 50), (80, 51), (70, 55), (60, 52), (50, 47), (40, 47), (37, 50), (32, 52), (28, 56), (28, 62), (30, 66)],
-        (75, 62), 1, (60, 34)),
+        (75, 62), 1),
     5: ([(-140, 70), (-125, 72), (-100, 75), (-80, 74), (-70, 65), (-62, 58), (-56, 50), (-65, 45), (-70, 45), (-83, 45),
-         (-95, 49), (-123, 49), (-128, 52), (-132, 55), (-140, 60)], (-108, 58), 1, (60, 34)),
+         (-95, 49), (-123, 49), (-128, 52), (-132, 55), (-140, 60)], (-108, 58), 1),
     6: ([(114, -22), (114, -34), (118, -35), (124, -33), (131, -31), (138, -35), (141, -38), (146, -39), (150, -37),
          (153, -30), (153, -25), (146, -19), (143, -11), (141, -13), (136, -12), (131, -12), (126, -14), (122, -18)],
-        (134, -25), 1, (56, 40)),
+        (134, -25), 1),
     7: ([(-70, 2), (-60, 5), (-50, 4), (-35, -5), (-39, -15), (-48, -26), (-54, -33), (-57, -30), (-58, -20), (-60, -14),
-         (-66, -10), (-73, -9), (-70, -4)], (-52, -12), 1, (40, 40)),
+         (-66, -10), (-73, -9), (-70, -4)], (-52, -12), 1),
     8: ([(74, 39), (80, 45), (87, 49), (90, 46), (97, 42), (105, 42), (112, 45), (119, 50), (126, 53), (134, 48),
          (131, 43), (125, 40), (122, 39), (121, 31), (120, 26), (112, 21), (108, 21), (102, 22), (98, 24), (97, 28),
-         (92, 28), (86, 28), (80, 30), (78, 35)], (106, 34), 1, (50, 34)),
+         (92, 28), (86, 28), (80, 30), (78, 35)], (106, 34), 1),
     9: ([(68, 24), (72, 21), (73, 17), (77, 8), (80, 13), (80, 16), (87, 21), (89, 22), (92, 24), (88, 27), (80, 30),
-         (75, 33), (74, 35), (70, 30)], (79, 21), 1.15, (30, 34)),
-    10: ([(25, 31.5), (30, 31.5), (34, 31.3), (34.5, 28), (36, 24), (37, 22), (25, 22)], (30, 26.5), 1.5, (30, 28)),
+         (75, 33), (74, 35), (70, 30)], (79, 21), 1.15),
+    10: ([(25, 31.5), (30, 31.5), (34, 31.3), (34.5, 28), (36, 24), (37, 22), (25, 22)], (30, 26.5), 1.5),
 }
+
+
+# Where a button stands, when not at its land's centre (lon, lat): カナダ's
+# marker hangs east of its name, エジプト's south-east, clear of イギリス's.
+# The names are drawn above the markers as well, and slide back onto the
+# display at its edges (World keeps them there).
+ANCHORS = {5: (-90, 58), 10: (33, 25)}
+# Where a name stands (its top centre, lon and lat) when not under the land's centre.
+LABELS = {3: (-6, 51), 5: (-134, 67)}
+
+
+def anchor(k):
+    if k in ANCHORS:
+        lon, lat = ANCHORS[k]
+        return px(lon), py(lat)
+    return centre(k)
+
+
+def label_at(k):
+    if k in LABELS:
+        lon, lat = LABELS[k]
+        return px(lon), py(lat)
+    cx, cy = centre(k)
+    return cx, cy + 10
 
 
 def centre(k):
@@ -105,7 +134,7 @@ def centre(k):
 
 
 def outline(k):
-    pts, (clon, clat), s, _ = COUNTRIES[k]
+    pts, (clon, clat), s = COUNTRIES[k]
     cx, cy = px(clon), py(clat)
     return [(cx + (px(lon) - cx) * s, cy + (py(lat) - cy) * s) for lon, lat in pts]
 
@@ -176,8 +205,9 @@ def draw():
     for k in COUNTRIES:
         w, h, b = country_picture(k, "#e9dcb5")
         svg(f"WdLand{k}", w, h, b)
-        w, h, b = country_picture(k, "#3b3f55", PADLOCK)
-        svg(f"WdLocked{k}", w, h, b)
+        # On this map `kaikin` marks a country that is open: warm land and an unlocked padlock.
+        w, h, b = country_picture(k, "#f0b050", UNLOCKED)
+        svg(f"WdOpen{k}", w, h, b)
         w, h, b = country_picture(k, "#8fbf6a", FLAG)
         svg(f"WdSeiha{k}", w, h, b)
         w, h, b = country_picture(k, "#b3202a", SKULL)
@@ -243,29 +273,32 @@ def layout():
     inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2, "y": -H / 2}]
     for k in range(1, 11):
         x0, y0, _, _ = box(k)
-        cx, cy = centre(k)
-        rx, ry = COUNTRIES[k][3]
+        cx, cy = anchor(k)
         inside.append({"name": f"t{k}", "x": round(cx, 1), "y": round(cy, 1), "children": [
             {"picture": f"WdLand{k}", "x": round(x0 - cx, 1), "y": round(y0 - cy, 1), "mouse": False},
-            {"ellipse": [-rx, -ry, 2 * rx, 2 * ry], "fill": "#00000000"}]})
-    inside.append(overlay_set("kaikin", "kaikin", "WdLocked", 1))
+            {"polygon": [[round(x - cx, 1), round(y - cy, 1)] for x, y in outline(k)]}]})
+    inside.append(overlay_set("kaikin", "kaikin", "WdOpen", 1))
     inside.append(overlay_set("seiha", "seiha", "WdSeiha", 1))
     inside.append(overlay_set("complete_Wrd", "complete", "WdComplete", 0))
-    inside.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
-        text(None, WORLD[k - 1], round(centre(k)[0] - 80, 1), round(centre(k)[1] + 10, 1), 160, 28, 20) for k in range(1, 11)]})
     # The markers never take a press meant for the country under them.
     inside.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
     inside.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
+    # Names above the markers, so that a marker never hides one; named, so
+    # that the map can keep a name that reaches the display's edge on it.
+    inside.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
+        text(f"label{k}", WORLD[k - 1], round(label_at(k)[0] - 80, 1), round(label_at(k)[1], 1), 160, 28, 20)
+        for k in range(1, 11)]})
     kids = [{"name": "haikei_dummy", "rect": [0, 0, 640, 960], "fill": "#00000000", "mouse": False},
             {"name": "MAP", "x": 320, "y": 480, "children": inside},
             # Beyond the map's top and bottom edges on tall screens: the sea's own end colours.
             {"name": "sea_top", "rect": [0, -400, 640, 400], "fill": "#1d2b4f", "mouse": False},
             {"name": "sea_bottom", "rect": [0, 960, 640, 400], "fill": "#2b4a78", "mouse": False},
+            # Drawn above its place, in the open sea north of the land, so that it covers no country's name.
             {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "mouseChildren": False, "children": [
-                {"picture": "WdArrow", "anchor": "center",
-                 "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 12, "y": 0}, {"f": 12, "x": 0, "y": 0}]}]}]
+                {"picture": "WdArrow", "anchor": "center", "w": 64, "h": 77,
+                 "keys": [{"f": 1, "x": 0, "y": -72}, {"f": 6, "x": 10, "y": -72}, {"f": 12, "x": 0, "y": -72}]}]}]
     kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
              {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
              {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},

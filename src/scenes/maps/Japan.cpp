@@ -197,7 +197,7 @@ void Japan::_tap(int selectTown) {
       text = "解禁条件\n" + areaName(c - 1) + "エリア\n" + "感染率：" + std::to_string(remaining) + "%以上";
     }
   }
-  if (auto* h = part("map_detail.hissuKansen_txt")) h->setText(text);
+  setLockedText(text);
 }
 
 }  // namespace murko

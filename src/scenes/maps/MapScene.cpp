@@ -299,6 +299,15 @@ void MapScene::fillOpenPanel(int nameFrame, const std::string& percentText, cons
   if (auto* l = part("map_detail.lock_txt")) l->setText(lockText);
 }
 
+void MapScene::setLockedText(const std::string& text) {
+  bool army = text == "防衛軍を撃退する";
+  if (auto* t = part("map_detail.hissuKansen_txt")) {
+    t->setText(text);
+    t->visible = !army;
+  }
+  if (auto* b = part("map_detail.army_btn")) b->visible = army;
+}
+
 void MapScene::flipSound() {
   parentMC->flipSound(part("menu_box.sound_btn"));
 }

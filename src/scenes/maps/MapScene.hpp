@@ -91,6 +91,8 @@ class MapScene : public Scene, public NewsHost {
   void placeBoss();
   // The open face of the panel.
   void fillOpenPanel(int nameFrame, const std::string& percentText, const std::string& lockText);
+  // The locked face's text; the call to fight the waiting army is drawn as a button.
+  void setLockedText(const std::string& text);
   void hideNotice();
   void flipSound();
 

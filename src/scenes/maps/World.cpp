@@ -47,7 +47,12 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
   bindControls();
   if (auto* world = part("menu_box.world_btn")) world->gotoAndStop(1);
   shiftForScreen();
-  handles.push_back(onPress.connect([this](platform::PointerEvent& e) { onSwipe(e.stageX); }));
+  handles.push_back(onPress.connect([this](platform::PointerEvent& e) {
+    pressedCountry_ = 0;
+    for (int k = 1; k <= kButtons && e.target; ++k)
+      if (auto* t = onMap(key("t", k)); t && t->contains(*e.target)) pressedCountry_ = k;
+    onSwipe(e.stageX);
+  }));
   // Moves and releases are followed on the whole stage, so a drag that leaves the map still ends.
   handles.push_back(oya.stage().onMove.connect([this](platform::PointerEvent& e) { swipeHandler(e.stageX); }));
   handles.push_back(oya.stage().onRelease.connect([this](platform::PointerEvent&) { offSwipe(); }));
@@ -110,7 +115,7 @@ void World::bindCountry(int k) {
   if (!t) return;
   // Countries act on the release, so that a swipe can still cancel them.
   handles.push_back(t->onRelease.connect([this, k](platform::PointerEvent&) {
-    if (swipeMode == 1) return;
+    if (swipeMode == 1 || pressedCountry_ != k) return;
     parentMC->clickSE();
     _checkSD(k);
   }));
@@ -159,6 +164,7 @@ void World::_start() {
   if (so->whole("noticeFlg") == 1) noticeAfterNews(new_country != 0 ? 7 : 10);
   _checkSD(stayPosition);
   if (auto* map = part("MAP")) map->x = scrollFor(stayPosition);
+  keepNamesOnDisplay();
   if (backNewsFlg == 1) callNewsPOP();
   if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
@@ -167,6 +173,7 @@ void World::play_loop() {
   auto* so = parentMC->so;
   loopNews();
   if (so->whole("standBy19") != 1) arrow();
+  keepNamesOnDisplay();
   loopCompletionNotice();
   loopMarkers();
   loopDeferredNotice();
@@ -197,6 +204,33 @@ void World::arrow() {
   }
 }
 
+void World::keepNamesOnDisplay() {
+  auto* map = part("MAP");
+  if (!map) return;
+  double half = (parentMC->displayWidth - parentMC->stageWidth) / 2.0;
+  double left = -half + 4, right = parentMC->stageWidth + half - 4;
+  if (nameX_.empty()) {
+    nameX_.assign(kButtons + 1, 0);
+    for (int k = 1; k <= kButtons; ++k)
+      if (auto* name = onMap("labels.label" + std::to_string(k))) nameX_[k] = name->x;
+  }
+  for (int k = 1; k <= kButtons; ++k) {
+    auto* name = onMap("labels.label" + std::to_string(k));
+    auto* land = onMap(key("t", k));
+    auto* text = name ? name->textContent() : nullptr;
+    if (!text || !land) continue;
+    int glyphs = 0;
+    for (unsigned char c : text->text) glyphs += (c & 0xc0) != 0x80;
+    double textHalf = glyphs * text->size / 2 + 2, boxHalf = text->width / 2;
+    auto landBox = land->bounds(map);
+    double at = map->x + nameX_[k] + boxHalf;
+    double lo = std::max(left, map->x + landBox.x) + textHalf;
+    double hi = std::min(right, map->x + landBox.right()) - textHalf;
+    if (lo <= hi) at = std::clamp(at, lo, hi);
+    name->x = at - boxHalf - map->x;
+  }
+}
+
 void World::onSwipe(double x) {
   def_clickX = click_X = move_X = static_cast<int>(x);
   following_ = true;
@@ -214,6 +248,7 @@ void World::swipeHandler(double x) {
 
 void World::offSwipe() {
   following_ = false;
+  pressedCountry_ = 0;
   swipeMode = 0;
   totalMove = 0;
 }
@@ -239,20 +274,19 @@ void World::_tap(int selectCountry) {
   }
   panel->gotoAndStop(1);
   if (auto* name = part("map_detail.map_name")) name->gotoAndStop(k + 9);
-  auto* hissu = part("map_detail.hissuKansen_txt");
   int w = so->whole("Next_Area_Wrd");
   if (new_country != 0 && so->whole(key("standBy", new_country + 8)) == 1) {
-    if (hissu) hissu->setText("防衛軍を撃退する");
+    setLockedText("防衛軍を撃退する");
   } else if (so->whole("Next_Area_Jpn") > 9 && new_country != 0 && w <= kButtons) {
     // The area before the next country calls its army: 沖縄 for the first one.
     int target = w + 7;
     int norma = static_cast<int>(seihaNormaArray[target]);
     if (norma - rate(target) <= 0) {
-      if (hissu) hissu->setText("防衛軍を撃退する");
+      setLockedText("防衛軍を撃退する");
       so->set(key("standBy", new_country + 8), 1);
       so->flush();
-    } else if (hissu) {
-      hissu->setText("解禁条件\n" + areaName(target) + "エリア\n" + "感染率：" + std::to_string(norma) + "%以上");
+    } else {
+      setLockedText("解禁条件\n" + areaName(target) + "エリア\n" + "感染率：" + std::to_string(norma) + "%以上");
     }
   }
 }

@@ -39,10 +39,18 @@ class World : public MapScene {
   void countryRules();
   void completion();
   void arrow();
+  // A country's name that would run past the display's edge slides back onto
+  // it, as long as the country's land is there to carry it.
+  void keepNamesOnDisplay();
   void noticeTexts(int frame) override;
   void toJapanOrWorld() override;
 
   bool following_ = false;
+  // The country button the current press began on, 0 for anything else: only
+  // its own release acts, so a press that closes a notice or the news over a
+  // country does not enter it.
+  int pressedCountry_ = 0;
+  std::vector<double> nameX_;  // where each name stands in the artwork, in MAP's units
 };
 
 }  // namespace murko
