@@ -222,7 +222,8 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
          seen["after space"] = game->storyScene->openning->currentFrame();
          game->toJapan();
        }},
-      {[&] { return game->japan && frame >= stepAt + 40; },
+      // Once the notice is up and its press guard has run out, however slow the machine.
+      {[&] { return game->japan && game->japan->find("notice_pop")->x == 320 && game->japan->waitFlg == 0; },
        [&] {
          seen["notice before"] = game->japan->find("notice_pop")->x;
          key(SDLK_ESCAPE);
