@@ -95,10 +95,7 @@ std::string redacted(std::string request) {
 
 Driver::Driver(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
-Driver::~Driver() {
-  // The game goes before the platform it stands on.
-  if (app_) app_->stage.removeAllChildren();
-}
+Driver::~Driver() = default;
 
 bool Driver::fail(int lineNo, const std::string& expected, const std::string& got) {
   out_ << "line " << lineNo << ": expected " << expected << ", got " << got << std::endl;
@@ -298,15 +295,18 @@ const std::vector<Driver::Command>& Driver::commands() {
          return true;
        }},
       {"deactivate", W::launched, 0, 0, "", [](Driver& d, Call&) {
+         platform::DeferFrees call(d.app_->stage);
          d.app_->lifecycle.onDeactivate.emit();
          return true;
        }},
       {"activate", W::launched, 0, 0, "", [](Driver& d, Call&) {
+         platform::DeferFrees call(d.app_->stage);
          d.app_->lifecycle.onActivate.emit();
          return true;
        }},
       {"exit", W::launched, 0, 0, "",
        [](Driver& d, Call&) {
+         platform::DeferFrees call(d.app_->stage);
          d.app_->lifecycle.onExiting.emit();
          d.exitCode_ = d.app_->lifecycle.exited ? d.app_->lifecycle.exitCode : 0;
          d.out_ << "ok" << std::endl;
@@ -427,12 +427,14 @@ const std::vector<Driver::Command>& Driver::commands() {
        }},
       {"webview-complete", W::launched, 2, 2, "URL-PREFIX \"TITLE\"",
        [](Driver&, Call& c) {
+         platform::DeferFrees call(c.d.app_->stage);
          auto views = c.webViews(true);
          for (auto* v : views) v->complete(c.arg(1));
          return !views.empty();
        }},
       {"webview-error", W::launched, 1, 1, "URL-PREFIX",
        [](Driver&, Call& c) {
+         platform::DeferFrees call(c.d.app_->stage);
          auto views = c.webViews(true);
          for (auto* v : views) v->fail("error");
          return !views.empty();
@@ -440,6 +442,7 @@ const std::vector<Driver::Command>& Driver::commands() {
       {"webview-navigate", W::launched, 2, 2, "URL-PREFIX TARGET",
        [](Driver& d, Call& c) {
          // Any view can be tapped, not only one with a page under way.
+         platform::DeferFrees call(c.d.app_->stage);
          auto views = c.webViews(false);
          for (auto* v : views) d.out_ << (v->navigate(c.arg(1)) ? "MOVED " : "KEPT ") << v->location() << "\n";
          return !views.empty();
@@ -447,6 +450,7 @@ const std::vector<Driver::Command>& Driver::commands() {
       {"settle", W::launched, 0, 0, "",
        [](Driver& d, Call&) {
          // Real time passes, no frame runs: answers arrive as they would between frames.
+         platform::DeferFrees call(d.app_->stage);
          auto& http = d.app_->platform().http;
          for (int i = 0; i < 1000; ++i) {
            http.pump();

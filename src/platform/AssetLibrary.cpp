@@ -26,23 +26,91 @@ void index(const fs::path& dir, std::initializer_list<const char*> endings, std:
   }
 }
 
+// The layout being read, for the reports below.
+thread_local const std::string* reading = nullptr;
+
+// A value of the wrong kind in a layout is told and skipped: the default
+// stands, and the scene is still built.
+void skipped(const char* key, const char* wanted) {
+  std::fprintf(stderr, "murko: layout %s: \"%s\" is not %s; skipped\n", reading ? reading->c_str() : "?", key, wanted);
+}
+
 std::uint32_t parseColour(const json& v, std::uint32_t fallback) {
-  if (!v.is_string()) return fallback;
+  if (v.is_null()) return fallback;
+  if (!v.is_string()) {
+    skipped("colour", "a colour");
+    return fallback;
+  }
   std::string s = v.get<std::string>();
   if (!s.empty() && s[0] == '#') s.erase(0, 1);
-  if (s.size() != 6 && s.size() != 8) return fallback;
+  bool hex = (s.size() == 6 || s.size() == 8) && s.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  if (!hex) {
+    skipped(v.get<std::string>().c_str(), "a colour");
+    return fallback;
+  }
   auto n = static_cast<std::uint32_t>(std::stoul(s, nullptr, 16));
   if (s.size() == 6) return 0xff000000u | n;  // #rrggbb: opaque
   return (n >> 8) | ((n & 0xff) << 24);       // #rrggbbaa -> 0xAARRGGBB
 }
 
 double num(const json& item, const char* key, double fallback) {
+  if (!item.is_object()) return fallback;
   auto it = item.find(key);
-  return it != item.end() && it->is_number() ? it->get<double>() : fallback;
+  if (it == item.end()) return fallback;
+  if (!it->is_number()) {
+    skipped(key, "a number");
+    return fallback;
+  }
+  return it->get<double>();
+}
+
+// A frame number or a count: a whole number within reason.
+int whole(const json& v, const char* key, int fallback) {
+  if (!v.is_number() || !(std::fabs(v.get<double>()) <= 1e6)) {
+    skipped(key, "a whole number");
+    return fallback;
+  }
+  return static_cast<int>(v.get<double>());
+}
+
+int whole(const json& item, const char* key, int fallback, bool inObject) {
+  if (!inObject || !item.is_object()) return fallback;
+  auto it = item.find(key);
+  return it == item.end() ? fallback : whole(*it, key, fallback);
+}
+
+bool flag(const json& item, const char* key, bool fallback) {
+  if (!item.is_object()) return fallback;
+  auto it = item.find(key);
+  if (it == item.end()) return fallback;
+  if (!it->is_boolean()) {
+    skipped(key, "true or false");
+    return fallback;
+  }
+  return it->get<bool>();
+}
+
+std::string str(const json& item, const char* key, const std::string& fallback) {
+  if (!item.is_object()) return fallback;
+  auto it = item.find(key);
+  if (it == item.end()) return fallback;
+  if (!it->is_string()) {
+    skipped(key, "a text");
+    return fallback;
+  }
+  return it->get<std::string>();
 }
 
 Rect rectOf(const json& v) {
-  if (!v.is_array() || v.size() != 4) return {};
+  if (!v.is_array() || v.size() != 4) {
+    skipped("rect", "four numbers");
+    return {};
+  }
+  for (auto& n : v)
+    if (!n.is_number()) {
+      skipped("rect", "four numbers");
+      return {};
+    }
   return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
 }
 
@@ -144,18 +212,40 @@ bool AssetLibrary::build(Clip& into, const std::string& symbol) {
     std::fprintf(stderr, "murko: no layout named %s\n", symbol.c_str());
     return false;
   }
+  // Layouts nest: the symbol told of is the innermost one being read.
+  const std::string* outer = reading;
+  reading = &symbol;
   buildInto(into, *def);
+  reading = outer;
   return true;
 }
 
 void AssetLibrary::buildInto(Clip& into, const json& def) {
-  int frames = static_cast<int>(num(def, "frames", 1));
+  int frames = std::max(1, whole(def, "frames", 1, true));
   auto kids = def.find("children");
-  if (kids != def.end() && kids->is_array()) {
+  if (kids != def.end() && !kids->is_array()) skipped("children", "a list");
+  bool hasKids = kids != def.end() && kids->is_array();
+  // The frames a child is on: one frame, or [from, to]; what is not either is skipped.
+  auto span = [](const json& item, int& from, int& to) {
+    if (!item.is_object()) return false;
+    auto on = item.find("on");
+    if (on == item.end()) return false;
+    if (on->is_array() && on->size() == 2) {
+      from = whole((*on)[0], "on", from);
+      to = whole((*on)[1], "on", to);
+      return true;
+    }
+    if (on->is_number()) {
+      from = to = whole(*on, "on", from);
+      return true;
+    }
+    skipped("on", "a frame or two");
+    return false;
+  };
+  if (hasKids) {
     for (auto& item : *kids) {
-      auto on = item.find("on");
-      if (on != item.end() && on->is_number()) frames = std::max(frames, on->get<int>());
-      if (on != item.end() && on->is_array() && on->size() == 2) frames = std::max(frames, (*on)[1].get<int>());
+      int from = 1, to = 1;
+      if (span(item, from, to)) frames = std::max(frames, to);
     }
   }
   into.setTotalFrames(frames);
@@ -168,16 +258,19 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
     into.hitOutline = tmp->hitOutline;
     if (auto* t = tmp->textContent()) into.setTextContent(*t);
   }
-  if (kids != def.end() && kids->is_array()) {
+  if (hasKids) {
     int order = 0;
     for (auto& item : *kids) {
+      if (!item.is_object()) {
+        skipped("children", "a list of objects");
+        continue;
+      }
       auto child = makeItem(item);
-      auto on = item.find("on");
       std::vector<ChildKey> keys;
       if (auto k = item.find("keys"); k != item.end() && k->is_array()) {
         for (auto& key : *k) {
           ChildKey ck;
-          ck.frame = static_cast<int>(num(key, "f", 1));
+          ck.frame = whole(key, "f", 1, true);
           ck.x = num(key, "x", child->x);
           ck.y = num(key, "y", child->y);
           // What a key leaves out stays as the child is placed.
@@ -186,15 +279,14 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
           ck.scaleY = num(key, "sy", s == s ? s : child->scaleY);
           ck.alpha = num(key, "alpha", child->alpha);
           ck.rotation = num(key, "rotation", child->rotation);
-          ck.tween = !key.contains("tween") || key["tween"].get<bool>();
+          ck.tween = flag(key, "tween", true);
           keys.push_back(ck);
         }
         std::sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
       }
-      if (on != item.end() || !keys.empty()) {
-        int from = 1, to = frames;
-        if (on != item.end() && on->is_number()) from = to = on->get<int>();
-        else if (on != item.end() && on->is_array() && on->size() == 2) from = (*on)[0].get<int>(), to = (*on)[1].get<int>();
+      int from = 1, to = frames;
+      bool placed = span(item, from, to);
+      if (placed || !keys.empty()) {
         into.addTimelineChild(std::move(child), from, to, order, std::move(keys));
       } else {
         child->layoutOrder = order;
@@ -203,13 +295,15 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
       ++order;
     }
   }
-  if (def.contains("mouse")) into.mouseEnabled = def.value("mouse", true);
-  if (def.contains("mouseChildren")) into.mouseChildren = def.value("mouseChildren", true);
-  if (def.value("autoplay", false) && into.totalFrames() > 1) into.play();
+  if (def.contains("mouse")) into.mouseEnabled = flag(def, "mouse", into.mouseEnabled);
+  if (def.contains("mouseChildren")) into.mouseChildren = flag(def, "mouseChildren", into.mouseChildren);
+  if (flag(def, "autoplay", false) && into.totalFrames() > 1) into.play();
 }
 
 std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
-  std::string name = item.value("name", "");
+  std::string name = str(item, "name", "");
+  for (const char* key : {"symbol", "picture", "text"})
+    if (auto it = item.find(key); it != item.end() && !it->is_string()) skipped(key, "a name or a text");
   std::unique_ptr<Clip> clip;
   if (auto sym = item.find("symbol"); sym != item.end() && sym->is_string()) {
     clip = createClip(sym->get<std::string>());
@@ -218,7 +312,7 @@ std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
     if (auto pic = item.find("picture"); pic != item.end() && pic->is_string()) {
       if (auto p = picture(pic->get<std::string>())) {
         double w = num(item, "w", p->width()), h = num(item, "h", p->height());
-        bool centred = item.value("anchor", "") == "center";
+        bool centred = str(item, "anchor", "") == "center";
         clip->setPicture(p, {centred ? -w / 2 : 0, centred ? -h / 2 : 0, w, h});
       }
     } else if (auto poly = item.find("polygon"); poly != item.end() && poly->is_array()) {
@@ -249,11 +343,11 @@ std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
       t.text = txt->get<std::string>();
       t.size = num(item, "size", 24);
       t.color = parseColour(item.value("color", json()), 0xffffffffu) & 0xffffff;
-      std::string align = item.value("align", "left");
+      std::string align = str(item, "align", "left");
       t.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
       t.width = num(item, "w", 100);
       t.height = num(item, "h", t.size * 1.4);
-      t.bold = item.value("bold", false);
+      t.bold = flag(item, "bold", false);
       t.outline = parseColour(item.value("outline", json()), 0) & 0xffffff;
       t.outlineWidth = num(item, "outlineWidth", item.contains("outline") ? 2 : 0);
       clip->setTextContent(t);
@@ -268,11 +362,11 @@ std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
   clip->scaleY = num(item, "sy", s);
   clip->rotation = num(item, "rotation", 0);
   clip->alpha = num(item, "alpha", 1);
-  clip->visible = item.value("visible", true);
-  clip->mouseEnabled = item.value("mouse", true);
-  clip->mouseChildren = item.value("mouseChildren", true);
-  if (auto f = item.find("frame"); f != item.end() && f->is_number()) clip->gotoAndStop(f->get<int>());
-  if (item.value("play", false)) clip->play();
+  clip->visible = flag(item, "visible", true);
+  clip->mouseEnabled = flag(item, "mouse", true);
+  clip->mouseChildren = flag(item, "mouseChildren", true);
+  if (item.contains("frame")) clip->gotoAndStop(whole(item, "frame", 1, true));
+  if (flag(item, "play", false)) clip->play();
   return clip;
 }
 

@@ -77,6 +77,8 @@ class WebViews {
  public:
   virtual ~WebViews() = default;
   virtual std::unique_ptr<WebView> create() = 0;
+  // Once a frame: reports of the views (loads done, failed, moves) arrive here.
+  virtual void pump() {}
 };
 
 // The application's lifecycle as the device reports it.
@@ -98,6 +100,8 @@ class Notifications {
   virtual bool supported() const = 0;
   virtual std::vector<std::string> supportedStyles() const = 0;
   virtual void subscribe(const std::vector<std::string>& styles) = 0;
+  // Once a frame: a token or a refusal arrives here, never inside subscribe().
+  virtual void pump() {}
   Signal<const std::string&> onToken;
   Signal<const std::string&> onError;
 };

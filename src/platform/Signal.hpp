@@ -48,6 +48,10 @@ class Signal {
   using Handler = std::function<void(Args...)>;
 
   Signal() = default;
+  ~Signal() {
+    // A handler that destroys the signal's owner ends the dispatch under way.
+    for (auto& slot : slots_) *slot->alive = false;
+  }
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
 

@@ -47,9 +47,16 @@ void Stage::setPerspective(double fieldOfViewDegrees, Point centre) {
   focal_ = (kWidth / 2) / std::tan(half);
 }
 
+DeferFrees::DeferFrees(Stage& stage) : stage_(stage) { ++stage_.depth_; }
+
+DeferFrees::~DeferFrees() {
+  --stage_.depth_;
+  stage_.flushDiscarded();
+}
+
 void Stage::tick() {
   if (frameRate_ <= 0) return;
-  ++depth_;
+  DeferFrees frame(*this);
   std::vector<Clip*> clips;
   collect(*this, clips);
   for (Clip* c : clips) c->advanceFrame();
@@ -60,8 +67,6 @@ void Stage::tick() {
   for (Clip* c : pending)
     if (inTree(*this, c)) c->runFrameScript();
   enterFrame_.emit();
-  --depth_;
-  flushDiscarded();
 }
 
 Clip* Stage::hitTest(double x, double y) {
@@ -72,7 +77,7 @@ Clip* Stage::hitTest(double x, double y) {
 void Stage::dispatch(PointerType type, double x, double y) { dispatchTo(type, hitTest(x, y), x, y); }
 
 void Stage::dispatchTo(PointerType type, Clip* target, double x, double y) {
-  ++depth_;
+  DeferFrees bubbling(*this);
   std::vector<Clip*> path;
   for (Clip* c = target; c; c = c->parent()) path.push_back(c);
   PointerEvent event;
@@ -91,8 +96,6 @@ void Stage::dispatchTo(PointerType type, Clip* target, double x, double y) {
     }
     if (event.propagationStopped) break;
   }
-  --depth_;
-  flushDiscarded();
 }
 
 void Stage::pointerDown(double x, double y) {
@@ -111,21 +114,17 @@ void Stage::tapOn(Clip& target) {
   Point at = target.localToGlobal({0, 0});
   Rect r = target.bounds(nullptr);
   if (r.width > 0 || r.height > 0) at = {r.x + r.width / 2, r.y + r.height / 2};
-  ++depth_;  // the press may drop the target: it is freed only after the release
+  DeferFrees tap(*this);  // the press may drop the target: it is freed only after the release
   pointerDown_ = true;
   dispatchTo(PointerType::Press, &target, at.x, at.y);
   pointerDown_ = false;
   // The release goes to the same clip, unless the press took it off the stage.
   if (inTree(*this, &target)) dispatchTo(PointerType::Release, &target, at.x, at.y);
-  --depth_;
-  flushDiscarded();
 }
 
 void Stage::keyDown(const std::string& name) {
-  ++depth_;
+  DeferFrees key(*this);
   keyDown_.emit(name);
-  --depth_;
-  flushDiscarded();
 }
 
 void Stage::discard(std::unique_ptr<Clip> clip) {

@@ -17,10 +17,28 @@ namespace platform {
 //   2. the frame scripts of the frames entered in step 1 run;
 //   3. the per-frame handlers run, in registration order;
 //   4. clips discarded during the frame are freed.
-// Timers fire when the backend advances the timer queue, between frames.
+// Timers fire when the backend advances the timer queue, between frames
+// (the whole frame, timers and services included, is platform::runFrame).
 // Pointer events are dispatched between frames; clips discarded by a handler
 // are freed after the event has finished bubbling.
 // With a frame rate of 0 tick() does nothing at all.
+class Stage;
+
+// While one lives, clips discarded on the stage are kept; the outermost one
+// frees them when it goes. Every call into the game (a frame, an event, a
+// timer, an answer, a lifecycle change, a web view's report) runs under one,
+// so that a handler may drop the scene it belongs to.
+class DeferFrees {
+ public:
+  explicit DeferFrees(Stage& stage);
+  ~DeferFrees();
+  DeferFrees(const DeferFrees&) = delete;
+  DeferFrees& operator=(const DeferFrees&) = delete;
+
+ private:
+  Stage& stage_;
+};
+
 class Stage : public Clip {
  public:
   static constexpr double kWidth = 640;
@@ -62,6 +80,7 @@ class Stage : public Clip {
   double focalLength() const { return focal_; }
 
  private:
+  friend class DeferFrees;
   void dispatch(PointerType type, double x, double y);
   void dispatchTo(PointerType type, Clip* target, double x, double y);
   void flushDiscarded();

@@ -9,7 +9,10 @@ Timer::Timer(TimerQueue& queue, double delayMs, int repeatCount)
   queue_.timers_.push_back(this);
 }
 
-Timer::~Timer() { std::erase(queue_.timers_, this); }
+Timer::~Timer() {
+  *alive_ = false;
+  std::erase(queue_.timers_, this);
+}
 
 void Timer::start() {
   if (running_) return;
@@ -29,8 +32,10 @@ void Timer::fire() {
   dueMs_ += delayMs_;
   bool last = repeatCount_ > 0 && count_ >= repeatCount_;
   if (last) running_ = false;
+  // A handler may destroy the timer (its scene goes): nothing of it is touched after that.
+  auto alive = alive_;
   onTimer.emit();
-  if (last) onComplete.emit();
+  if (last && *alive) onComplete.emit();
 }
 
 void TimerQueue::advance() {

@@ -39,6 +39,8 @@ class Timer {
   int count_ = 0;
   bool running_ = false;
   double dueMs_ = 0;
+  // False once the timer is gone, for a fire() whose handler destroyed it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Holds the running timers and fires those that are due. The backend calls

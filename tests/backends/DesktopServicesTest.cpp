@@ -215,3 +215,62 @@ TEST(CurlHttpTest, OnlyWebSchemesAreFetched) {
 }
 
 }  // namespace
+
+// Answers one request with `bytes` bytes of body, written a piece at a time,
+// so that the test itself never holds the whole answer.
+class StreamingServer {
+ public:
+  explicit StreamingServer(size_t bytes) : bytes_(bytes) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd_, 1);
+    thread_ = std::thread([this] {
+      int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      char buf[4096];
+      [[maybe_unused]] auto got = recv(client, buf, sizeof buf, 0);
+      std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes_) + "\r\nConnection: close\r\n\r\n";
+      send(client, head.data(), head.size(), MSG_NOSIGNAL);
+      std::string piece(64 * 1024, 'x');
+      for (size_t sent = 0; sent < bytes_;) {
+        for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>('a' + (sent + i) / 1000 % 26);
+        ssize_t n = send(client, piece.data(), std::min(piece.size(), bytes_ - sent), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      close(client);
+    });
+  }
+  ~StreamingServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  size_t bytes_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(CurlHttpTest, AHugeAnswerKeepsOnlyTheStartOfItsBody) {
+  StreamingServer server(20 * 1024 * 1024);
+  desktop::CurlHttp http;
+  std::optional<platform::HttpResponse> answer;
+  auto connection = http.get(server.url(), [&](const platform::HttpResponse& r) { answer = r; });
+  pumpUntil(http, [&] { return answer.has_value(); });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_TRUE(answer->error.empty()) << answer->error;
+  ASSERT_EQ(answer->body.size(), desktop::CurlHttp::kMaxBody);
+  EXPECT_EQ(answer->body.substr(0, 3), "aaa");
+  EXPECT_EQ(answer->body.substr(1000, 3), "bbb");
+}

@@ -107,3 +107,34 @@ TEST_F(AssetsFixture, FrameChildrenStackInLayoutOrderAndKeepWhatKeysLeaveOut) {
   EXPECT_DOUBLE_EQ(hand->scaleX, 2);
   EXPECT_DOUBLE_EQ(hand->alpha, 0.5);
 }
+
+TEST_F(AssetsFixture, AValueOfTheWrongKindIsReportedAndSkippedAndTheRestIsBuilt) {
+  write("layouts/Odd.json", R"({"frames": "many", "mouse": 3, "children": [
+    {"name": 7, "rect": [0, 0, 10, 10]},
+    {"name": "good", "rect": [0, 0, 10, 10], "x": 5},
+    {"name": "badRect", "rect": [0, "a", 10, 10], "fill": "#zzzzzz", "stroke": 12},
+    {"name": "badFlags", "rect": [0, 0, 10, 10], "visible": "no", "mouse": null, "play": 1, "frame": 1e30},
+    {"name": "badOn", "rect": [0, 0, 10, 10], "on": ["x", 2e40]},
+    {"name": "badOn2", "rect": [0, 0, 10, 10], "on": {"from": 1}},
+    {"name": "badKeys", "rect": [0, 0, 10, 10], "on": [1, 2], "keys": [{"f": "one", "x": "far", "tween": "yes"}]},
+    {"name": "badText", "text": 5, "size": "big", "align": 1, "bold": "very", "color": "#12"},
+    {"name": "words", "text": "ok", "size": "big", "bold": "very", "align": ["center"]},
+    "not an object",
+    {"name": "kids", "children": "none"}]})");
+  platform::AssetLibrary assets(dir.string());
+  platform::Clip odd;
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(assets.build(odd, "Odd"));
+  std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(odd.totalFrames(), 2);  // from the children that say where they stand
+  ASSERT_NE(odd.find("good"), nullptr);
+  EXPECT_DOUBLE_EQ(odd.find("good")->x, 5);
+  ASSERT_NE(odd.find("badFlags"), nullptr);
+  EXPECT_TRUE(odd.find("badFlags")->visible);
+  ASSERT_NE(odd.find("words"), nullptr);
+  EXPECT_EQ(odd.find("words")->text(), "ok");
+  EXPECT_NE(told.find("layout Odd: \"frames\" is not a whole number; skipped"), std::string::npos) << told;
+  for (const char* key : {"\"name\"", "\"rect\"", "\"visible\"", "\"on\"", "\"f\"", "\"tween\"", "\"size\"", "\"bold\"", "\"text\"",
+                          "\"children\"", "#zzzzzz"})
+    EXPECT_NE(told.find(key), std::string::npos) << key << " in " << told;
+}

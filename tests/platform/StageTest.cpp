@@ -130,3 +130,20 @@ TEST_F(StageFixture, TimersFireOnTheClockUntilTheirCountIsReached) {
   timers.advance();
   EXPECT_EQ(ticks, 5);
 }
+
+TEST_F(StageFixture, ATimerDestroyedByItsOwnHandlerIsNotTouchedAfterwards) {
+  auto timer = std::make_unique<platform::Timer>(timers, 10, 2);
+  int ticks = 0, after = 0, completed = 0;
+  auto a = timer->onTimer.connect([&] {
+    if (++ticks == 2) timer.reset();  // the last tick drops it (sanitizer build)
+  });
+  auto b = timer->onTimer.connect([&] { ++after; });
+  auto c = timer->onComplete.connect([&] { ++completed; });
+  timer->start();
+  now = 100;
+  timers.advance();
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(after, 1) << "the handlers of a destroyed timer stop with it";
+  EXPECT_EQ(completed, 0);
+  EXPECT_FALSE(timer);
+}

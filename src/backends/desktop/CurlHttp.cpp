@@ -16,9 +16,13 @@ struct CurlHttp::Request {
 
 namespace {
 
+// The game reads the status of its answers, never much of a body: the rest
+// of an answer is read and dropped, so a huge one cannot fill memory.
 size_t collect(char* data, size_t size, size_t count, void* into) {
-  static_cast<std::string*>(into)->append(data, size * count);
-  return size * count;
+  auto& body = *static_cast<std::string*>(into);
+  size_t n = size * count;
+  if (body.size() < CurlHttp::kMaxBody) body.append(data, std::min(n, CurlHttp::kMaxBody - body.size()));
+  return n;
 }
 
 CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
@@ -53,8 +57,8 @@ platform::Connection CurlHttp::get(const std::string& url, Done done) {
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 15000L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, kTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // no alarm signals in a game's thread
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body);

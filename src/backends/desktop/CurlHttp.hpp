@@ -9,10 +9,15 @@ namespace desktop {
 
 // GET requests on libcurl's multi interface. Nothing blocks: pump(), once a
 // frame, moves every transfer on as far as it can without waiting and delivers
-// the answers that are complete. A request gives up after 5 s without a
-// connection or 15 s in all. Only http and https are fetched, redirects too.
+// the answers that are complete. A request gives up after 10 s without a
+// connection or 30 s in all. Only http and https are fetched, redirects too.
+// An answer keeps at most the first kMaxBody bytes of its body.
 class CurlHttp : public platform::HttpClient {
  public:
+  static constexpr size_t kMaxBody = 64 * 1024;
+  static constexpr long kConnectTimeoutMs = 10000;
+  static constexpr long kTimeoutMs = 30000;
+
   CurlHttp();
   ~CurlHttp() override;
   CurlHttp(const CurlHttp&) = delete;

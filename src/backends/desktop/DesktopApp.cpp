@@ -21,6 +21,7 @@
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/XdgOpener.hpp"
 #include "platform/AssetLibrary.hpp"
+#include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timer.hpp"
 
@@ -132,11 +133,7 @@ class DesktopApp {
  private:
   void step() {
     input_.step();
-    timers_.advance();
-    sound_->pump();
-    http_.pump();
-    webViews_.pump();
-    stage_.tick();
+    platform::runFrame(platform_);
   }
 
   StageView view() const {
@@ -171,6 +168,7 @@ class DesktopApp {
 
   void handle(const SDL_Event& e) {
     using platform::PointerType;
+    platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
     if (input_.handle(e)) return;
     switch (e.type) {
       case SDL_QUIT:

@@ -20,7 +20,7 @@ class NullWebViews : public platform::WebViews {
 
   std::unique_ptr<platform::WebView> create() override;
   // Reports the failure of every load since the last call. Once a frame.
-  void pump();
+  void pump() override;
 
   struct Registry;
 

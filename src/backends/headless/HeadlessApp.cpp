@@ -1,5 +1,7 @@
 #include "backends/headless/HeadlessApp.hpp"
 
+#include "platform/Frame.hpp"
+
 namespace headless {
 
 namespace {
@@ -35,18 +37,20 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
   }
 }
 
+HeadlessApp::~HeadlessApp() {
+  // The game goes first, while every service it uses is still there.
+  platform::DeferFrees last(stage);
+  stage.removeAllChildren();
+}
+
 void HeadlessApp::frame() {
   clock.advance(kFrameMs);
-  timers.advance();
-  sound.pump();
-  platform_->http.pump();
-  notifications.pump();
-  stage.tick();
+  platform::runFrame(*platform_);
 }
 
 void HeadlessApp::sleep(double ms) {
   clock.advance(ms);
-  timers.advance();
+  platform::runTimers(*platform_);
 }
 
 }  // namespace headless

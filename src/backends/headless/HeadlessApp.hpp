@@ -37,12 +37,12 @@ class HeadlessApp {
   static constexpr double kFrameMs = 1000.0 / 24.0;
 
   explicit HeadlessApp(HeadlessOptions options);
+  ~HeadlessApp();
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
   platform::Platform& platform() { return *platform_; }
-  // One frame: the clock moves, due timers, sounds and answers are delivered,
-  // then the stage ticks (nothing ticks at frame rate 0).
+  // One frame: the clock moves, then platform::runFrame.
   void frame();
   // Wall clock and runtime clock move on; no frame runs.
   void sleep(double ms);

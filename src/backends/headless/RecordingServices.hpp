@@ -119,7 +119,7 @@ class HeadlessNotifications : public platform::Notifications {
     pendingToken_ = !token_.empty();
   }
   // Called by the app once a frame, so the token arrives as an event, not inside subscribe().
-  void pump() {
+  void pump() override {
     if (!pendingToken_) return;
     pendingToken_ = false;
     onToken.emit(token_);
