@@ -189,3 +189,39 @@ TEST(CommandLine, LinksOfServedAdPagesOpenOutsideTheGame) {
     EXPECT_NE(game.out.find("OPEN " + link), std::string::npos) << game.out;
   }
 }
+
+// The own-apps page the game asks for on each display shape is one the server
+// lays out for exactly that size.
+TEST(CommandLine, OwnAppsPageFitsEveryDisplayShape) {
+  TempDir serverData, files;
+  ServerProcess server(serverData.path());
+  ASSERT_GT(server.port(), 0);
+  httplib::Client client("127.0.0.1", server.port());
+  std::string script = files.path() + "/apps.murko";
+  std::ofstream(script) << "record storyView 1\nrecord Next_Area_Jpn 3\nlaunch\nframes 12\ntap-on start_btn\n"
+                           "frames 14\nexpect-scene Japan\ntap-on osusume_btn\nframes 1\nprint-requests\n";
+  struct Case {
+    const char* screen;
+    int width, height;
+  } cases[] = {{"640x960", 620, 840}, {"640x1136", 620, 1016}, {"768x1024", 700, 840}, {"1280x720", 1686, 840}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    TempDir gameData;
+    Ran game = run(shellQuoted(MURKO_BINARY) + " --headless --screen " + c.screen + " --data-dir " +
+                   shellQuoted(gameData.path()) + " --server " + server.base() + " --script " + shellQuoted(script));
+    ASSERT_EQ(game.code, 0) << game.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(game.out, m, std::regex("WEBVIEW " + server.base() + "(/prof/index\\.php\\S+)")))
+        << game.out;
+    std::string target = m[1];
+    EXPECT_NE(target.find("&width=" + std::to_string(c.width) + "&height=" + std::to_string(c.height)),
+              std::string::npos)
+        << target;
+    auto res = client.Get(target.c_str());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(titleOf(res->body), "おすすめアプリ");
+    EXPECT_NE(res->body.find("width: " + std::to_string(c.width) + "px; height: " + std::to_string(c.height) + "px"),
+              std::string::npos);
+  }
+}

@@ -22,6 +22,7 @@ struct Place {
   const char* name;
   std::function<void(GameSession&)> go;
   std::vector<std::string> buttons;
+  bool pressReachesWhatIsBehind = false;  // the ending notice closes, with its click, on any press
 };
 
 // One army beaten: the Japan map shows no first-play notice over its buttons.
@@ -47,6 +48,14 @@ std::vector<Place> places() {
          s.main().japan->callNewsPOP();
        },
        {"newsPop.videoBox.osusume_btn"}},
+      {"ending notice",
+       [](GameSession& s) {
+         s.main().toJapan();
+         s.frames(12);
+         s.main().japan->callNotice(11);
+       },
+       {"notice_pop.tw_btn", "notice_pop.line_btn"},
+       true},
       {"battle won",
        [](GameSession& s) {
          s.main().toBattle(2);
@@ -80,9 +89,10 @@ TEST(MakerButtons, WithoutAServerTheyAreDimmedAndAPressDoesNothing) {
       s.sounds();
       s.tapOn(button);
       s.frames(1);
-      EXPECT_EQ(s.sounds(), std::vector<std::string>{});
+      if (!place.pressReachesWhatIsBehind) EXPECT_EQ(s.sounds(), std::vector<std::string>{});
       EXPECT_EQ(s.main().osusumeFlg, 0);
       EXPECT_EQ(requests(s), "ok\n");
+      if (place.pressReachesWhatIsBehind) place.go(s), s.frames(12);
     }
   }
 }
