@@ -189,6 +189,36 @@ TEST_F(GameTextTest, EveryCharacterTheGameDrawsHasAGlyphInTheFont) {
   for (auto& [c, where] : missing) ADD_FAILURE() << "no glyph for U+" << std::hex << uint32_t(c) << " in " << where;
 }
 
+TEST_F(GameTextTest, EveryLayoutTextFitsTheWidthOfItsBox) {
+  // The layouts' own texts, as drawn: each line within its box, where the
+  // renderer keeps 2 units clear on each side.
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                          const std::string& where) {
+    if (node.is_array()) {
+      for (auto& child : node) walk(child, where);
+      return;
+    }
+    if (!node.is_object()) return;
+    if (auto t = node.find("text"); t != node.end() && t->is_string() && !t->get<std::string>().empty()) {
+      platform::TextContent text;
+      text.text = t->get<std::string>();
+      text.size = node.value("size", 24.0);
+      text.width = node.value("w", 100.0);
+      text.bold = node.value("bold", false);
+      text.outlineWidth = node.contains("outline") ? node.value("outlineWidth", 2.0) : 0;
+      // A lone glyph is a cell of a number strip, drawn wider than its cell on purpose.
+      if (codePoints(text.text).size() > 1)
+        EXPECT_LE(drawnWidth(text), int(text.width) - 4) << where << " \"" << text.text << "\" at size " << text.size;
+    }
+    if (auto kids = node.find("children"); kids != node.end()) walk(*kids, where);
+  };
+  for (auto& entry : fs::directory_iterator(fs::path(MURKO_SOURCE_ASSETS) / "layouts")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    walk(nlohmann::json::parse(in), entry.path().filename().string());
+  }
+}
+
 TEST_F(GameTextTest, NumberBoxesHoldTheLargestStock) {
   struct Box {
     const char* scene;

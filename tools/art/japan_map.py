@@ -256,8 +256,9 @@ def layout():
         text("world_percent", "全世界の感染率:0%", 46, 16, 286, 40, 26, align="left"),
         text("stock_txt", "0体", 46, 64, 280, 44, 32, colour="#8fbf6a", align="right")]})
     map_name = {"name": "map_name", "x": 20, "y": 14, "frames": 19, "mouse": False, "children": [
-        text(None, (NAMES + WORLD)[f] if f <= 9 else WORLD[f - 10], 0, 0, 260, 56, 40, colour="#e8d36a", align="left", on=f)
-        for f in range(1, 20)]}
+        # A long name (オーストラリア) takes a smaller size to stay inside its 260.
+        text(None, name, 0, 0, 260, 56, 40 if len(name) <= 6 else 34, colour="#e8d36a", align="left", on=f)
+        for f, name in ((f, (NAMES + WORLD)[f] if f <= 9 else WORLD[f - 10]) for f in range(1, 20))]}
     kids += controls(map_name, [text(None, "エリア", 20, 74, 120, 40, 26, align="left")])
     kids.append(help_panel())
     kids.append(notice())

@@ -309,7 +309,9 @@ def layout():
         text("stock_txt", "0体", 46, 64, 280, 44, 32, colour="#8fbf6a", align="right")]})
     names = ["関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"] + WORLD
     map_name = {"name": "map_name", "x": 20, "y": 14, "frames": 19, "mouse": False, "children": [
-        text(None, names[f - 1], 0, 0, 280, 56, 40, colour="#e8d36a", align="left", on=f) for f in range(1, 20)]}
+        # A long name (オーストラリア) takes a smaller size to stay inside its 280.
+        text(None, names[f - 1], 0, 0, 280, 56, 40 if len(names[f - 1]) <= 6 else 34, colour="#e8d36a", align="left", on=f)
+        for f in range(1, 20)]}
     kids += controls(map_name)
     kids.append(help_panel())
     kids.append(notice())

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+
+#include "backends/desktop/SvgCompat.hpp"
 
 namespace desktop {
 
@@ -287,7 +291,10 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
 
 SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height) {
   if (endsWithSvg(path)) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::string svg = svgForDecoder(std::string(std::istreambuf_iterator<char>(in), {}));
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
