@@ -15,6 +15,7 @@
 #include "backends/desktop/DesktopApp.hpp"
 #include "backends/desktop/DesktopWindow.hpp"
 #include "scenes/maps/Japan.hpp"
+#include "scenes/side/HomeScene.hpp"
 #include "scenes/side/Openning.hpp"
 #include "scenes/side/StoryScene.hpp"
 #include "shell/Main.hpp"
@@ -32,9 +33,23 @@ struct ConfigHome {
   ~ConfigHome() { unsetenv("XDG_CONFIG_HOME"); }
 };
 
+// SDL's video on the test's X server. On a loaded machine the server may
+// refuse a connection for a moment: SDL would then settle for its offscreen
+// driver, which has no X window to look at, so a few tries are made.
 struct Video {
-  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  bool ok = false;
+  Video() {
+    for (int i = 0; i < 5 && !ok; ++i) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ok = true;
+        else SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      }
+      if (!ok) SDL_Delay(200);
+    }
+  }
+  ~Video() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
 };
 
 // Lets X and SDL settle a change of the window.
@@ -57,12 +72,16 @@ XPlace xPlace(SDL_Window* w) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   XPlace p;
-  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return p;
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) {
+    ADD_FAILURE() << "no X11 window: " << SDL_GetError() << " (" << SDL_GetCurrentVideoDriver() << ")";
+    return p;
+  }
   Display* d = info.info.x11.display;
   Window root, child;
   unsigned border, depth;
   int x, y;
-  XGetGeometry(d, info.info.x11.window, &root, &x, &y, &p.width, &p.height, &border, &depth);
+  if (!XGetGeometry(d, info.info.x11.window, &root, &x, &y, &p.width, &p.height, &border, &depth))
+    ADD_FAILURE() << "X knows no window " << info.info.x11.window;
   XTranslateCoordinates(d, info.info.x11.window, root, 0, 0, &p.x, &p.y, &child);
   XGetGeometry(d, root, &root, &x, &y, &p.rootWidth, &p.rootHeight, &border, &depth);
   return p;
@@ -106,6 +125,7 @@ TEST(DesktopWindow, RemembersItsSizeAndPlaceForTheNextRun) {
   if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
   ConfigHome home;
   Video video;
+  ASSERT_TRUE(video.ok);
   std::string error;
   {
     auto window = desktop::DesktopWindow::open(400, 600, false, &error);
@@ -131,6 +151,7 @@ TEST(DesktopWindow, APlaceOffEveryDisplayOrBrokenIsNotTaken) {
   if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
   ConfigHome home;
   Video video;
+  ASSERT_TRUE(video.ok);
   std::string file = home.dir.path() + "/murko/window";
   std::string error;
   struct Case {
@@ -159,6 +180,7 @@ TEST(DesktopWindow, FullscreenCoversTheDisplayWithoutAWindowManagerAndComesBack)
   if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
   ConfigHome home;
   Video video;
+  ASSERT_TRUE(video.ok);
   std::string error;
   auto window = desktop::DesktopWindow::open(400, 600, false, &error);
   ASSERT_TRUE(window) << error;
@@ -239,20 +261,28 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
          quit();
        }},
   };
-  int code = desktop::runDesktop(options, [&](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
-    auto m = std::make_unique<murko::Main>(p);
-    game = m.get();
-    script = p.stage.onEnterFrame([&] {
-      ++frame;
-      if (frame > 24 * 60) quit();  // a minute is plenty: something is stuck
-      if (step < int(steps.size()) && steps[step].first()) {
-        steps[step].second();
-        ++step;
-        stepAt = frame;
-      }
+  auto run = [&] {
+    return desktop::runDesktop(options, [&](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+      auto m = std::make_unique<murko::Main>(p);
+      game = m.get();
+      script = p.stage.onEnterFrame([&] {
+        ++frame;
+        if (frame > 24 * 60) quit();  // a minute is plenty: something is stuck
+        if (step < int(steps.size()) && steps[step].first()) {
+          steps[step].second();
+          ++step;
+          stepAt = frame;
+        }
+      });
+      return m;
     });
-    return m;
-  });
+  };
+  int code = run();
+  // A display that refused the connection for a moment: once more.
+  if (code == 1 && frame == 0) {
+    SDL_Delay(500);
+    code = run();
+  }
   script.disconnect();
   EXPECT_EQ(code, 0);
   EXPECT_EQ(step, int(steps.size())) << "stuck at step " << step;
@@ -261,4 +291,62 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   EXPECT_EQ(seen["notice before"], 320);
   EXPECT_EQ(seen["notice after"], -3000);
   EXPECT_EQ(seen["soundNg"], 1);
+}
+
+// A controller plugged in while the title shows: its stick moves the cursor
+// down onto the start button and the south button taps it.
+TEST(DesktopController, PluggedInItsStickMovesTheCursorAndTheSouthButtonTaps) {
+  if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
+  ConfigHome home;
+  TempDir data;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  desktop::DesktopOptions options;
+  options.openStore = app::handOver(app::openRecord(data.path(), "murko"));
+  murko::Main* game = nullptr;
+  platform::Connection script;
+  SDL_Joystick* pad = nullptr;
+  int device = -1, frame = 0, downAt = 0, holdFrames = 0;
+  std::string sceneAfterTap;
+  auto quit = [] {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  };
+  int code = desktop::runDesktop(options, [&](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+    auto m = std::make_unique<murko::Main>(p);
+    game = m.get();
+    script = p.stage.onEnterFrame([&] {
+      ++frame;
+      if (frame == 12) {
+        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        pad = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+        if (!pad) quit();
+      } else if (frame == 16) {
+        // The cursor starts in the middle of the stage; a full stick moves it 18 units a step.
+        auto r = game->homeScene->find("start_btn")->bounds(nullptr);
+        holdFrames = int((r.y + r.height / 2 - 480) / 18 + 0.5);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+        downAt = frame;
+      } else if (downAt && frame == downAt + holdFrames) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+      } else if (downAt && frame == downAt + holdFrames + 2) {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+      } else if (downAt && frame == downAt + holdFrames + 3) {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+      } else if (downAt && frame == downAt + holdFrames + 5) {
+        sceneAfterTap = game->liveScene()->sceneClass();
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(device);
+      } else if (downAt && frame == downAt + holdFrames + 8) {
+        quit();
+      }
+      if (frame > 24 * 30) quit();
+    });
+    return m;
+  });
+  script.disconnect();
+  EXPECT_EQ(code, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  EXPECT_GT(holdFrames, 3);
+  EXPECT_EQ(sceneAfterTap, "StoryScene");
 }
