@@ -92,19 +92,19 @@ void Kidou::play_loop(int mode) {
 std::optional<platform::FieldValue> Kidou::field(std::string_view name) const {
   using platform::FieldValue;
   static const platform::FieldTable<Kidou> table{{
-      {"speed", [](const Kidou& k) { return FieldValue{double(k.speed)}; }},
-      {"is_play", [](const Kidou& k) { return FieldValue{double(k.is_play)}; }},
-      {"loop_num", [](const Kidou& k) { return FieldValue{double(k.loop_num)}; }},
-      {"timer_cnt", [](const Kidou& k) { return FieldValue{double(k.timer_cnt)}; }},
-      {"moveX", [](const Kidou& k) { return FieldValue{k.moveX}; }},
-      {"moveY", [](const Kidou& k) { return FieldValue{k.moveY}; }},
-      {"ball_x_now", [](const Kidou& k) { return FieldValue{k.ball_x_now}; }},
-      {"ball_y_now", [](const Kidou& k) { return FieldValue{k.ball_y_now}; }},
-      {"hidari", [](const Kidou& k) { return FieldValue{double(k.hidari)}; }},
-      {"migi", [](const Kidou& k) { return FieldValue{double(k.migi)}; }},
-      {"ue", [](const Kidou& k) { return FieldValue{double(k.ue)}; }},
-      {"shita", [](const Kidou& k) { return FieldValue{double(k.shita)}; }},
-      {"frameCnt", [](const Kidou& k) { return FieldValue{double(k.frameCnt)}; }},
+      {"speed", &Kidou::speed},
+      {"is_play", &Kidou::is_play},
+      {"loop_num", &Kidou::loop_num},
+      {"timer_cnt", &Kidou::timer_cnt},
+      {"moveX", &Kidou::moveX},
+      {"moveY", &Kidou::moveY},
+      {"ball_x_now", &Kidou::ball_x_now},
+      {"ball_y_now", &Kidou::ball_y_now},
+      {"hidari", &Kidou::hidari},
+      {"migi", &Kidou::migi},
+      {"ue", &Kidou::ue},
+      {"shita", &Kidou::shita},
+      {"frameCnt", &Kidou::frameCnt},
   }};
   return table.find(*this, name);
 }

@@ -55,8 +55,8 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
 Appjisha::~Appjisha() { closePress_.disconnect(); }
 
 void Appjisha::park() {
-  x = -3000;
-  y = -3000;
+  Clip::park();
+  y = platform::kOffStage;
 }
 
 void Appjisha::_start() {
@@ -104,10 +104,10 @@ void Appjisha::_remove() {
 
 std::optional<platform::FieldValue> Appjisha::field(std::string_view name) const {
   static const platform::FieldTable<Appjisha> table{{
-      {"stat", [](const Appjisha& a) { return platform::FieldValue{double(a.stat)}; }},
-      {"x", [](const Appjisha& a) { return platform::FieldValue{a.x}; }},
-      {"displayWidth", [](const Appjisha& a) { return platform::FieldValue{double(a.displayWidth)}; }},
-      {"displaynHeight", [](const Appjisha& a) { return platform::FieldValue{double(a.displaynHeight)}; }},
+      {"stat", &Appjisha::stat},
+      {"x", &Appjisha::x},
+      {"displayWidth", &Appjisha::displayWidth},
+      {"displaynHeight", &Appjisha::displaynHeight},
   }};
   return table.find(*this, name);
 }

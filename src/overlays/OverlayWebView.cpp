@@ -123,11 +123,11 @@ void OverlayWebView::onLocationChanging(const std::string& location, bool& allow
 
 std::optional<platform::FieldValue> OverlayWebView::field(std::string_view name) const {
   static const platform::FieldTable<OverlayWebView> table{{
-      {"adUrl", [](const OverlayWebView& v) { return platform::FieldValue{v.adUrl}; }},
-      {"ngFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.ngFlg)}; }},
-      {"compFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.compFlg)}; }},
-      {"StartFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.StartFlg)}; }},
-      {"setFlg", [](const OverlayWebView& v) { return platform::FieldValue{double(v.setFlg)}; }},
+      {"adUrl", &OverlayWebView::adUrl},
+      {"ngFlg", &OverlayWebView::ngFlg},
+      {"compFlg", &OverlayWebView::compFlg},
+      {"StartFlg", &OverlayWebView::StartFlg},
+      {"setFlg", &OverlayWebView::setFlg},
       {"viewWidth", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().width}; }},
   }};
   return table.find(*this, name);

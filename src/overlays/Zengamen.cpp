@@ -29,8 +29,8 @@ Zengamen::~Zengamen() {
 }
 
 void Zengamen::park() {
-  x = -3000;
-  y = -3000;
+  Clip::park();
+  y = platform::kOffStage;
 }
 
 void Zengamen::disarmTimer() {
@@ -107,9 +107,9 @@ void Zengamen::_remove() {
 
 std::optional<platform::FieldValue> Zengamen::field(std::string_view name) const {
   static const platform::FieldTable<Zengamen> table{{
-      {"stat", [](const Zengamen& z) { return platform::FieldValue{double(z.stat)}; }},
-      {"timerFlg", [](const Zengamen& z) { return platform::FieldValue{double(z.timerFlg)}; }},
-      {"x", [](const Zengamen& z) { return platform::FieldValue{z.x}; }},
+      {"stat", &Zengamen::stat},
+      {"timerFlg", &Zengamen::timerFlg},
+      {"x", &Zengamen::x},
   }};
   return table.find(*this, name);
 }

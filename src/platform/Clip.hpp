@@ -61,6 +61,10 @@ struct ChildKey {
   bool tween = true;  // false: hold the values until the next key
 };
 
+// Where a clip waits off the stage, unseen but still running: how the game
+// hides its pop-ups, pages and number pops between uses.
+inline constexpr double kOffStage = -3000;
+
 // A node of the display tree: a movie clip with numbered frames from 1, an
 // optional content (picture, text or shape) drawn below its children, and
 // children that the parent owns. Children may belong to a range of frames of
@@ -104,6 +108,8 @@ class Clip {
 
   // --- placement ---
   double x = 0, y = 0;
+  // Moves the clip off the stage (x only; y stays where it was).
+  void park() { x = kOffStage; }
   double z = 0;  // depth under the stage perspective; 0 draws as 2D
   double scaleX = 1, scaleY = 1;
   double rotation = 0;  // degrees, clockwise

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,10 +27,23 @@ class Queryable {
   }
 };
 
-// The table a class answers from: {"rushStat", [](const GameScene& s) { return s.rushStat; }}.
+// The table a class answers from. A public field is named with a pointer to
+// it, {"rushStat", &GameScene::rushStat} (numbers read as doubles, texts as
+// texts); anything worked out is a lambda, {"noticeFrame", [](const T& s) {…}}.
 template <typename T>
 struct FieldTable {
   struct Entry {
+    template <typename Get>
+      requires std::is_invocable_r_v<FieldValue, Get, const T&>
+    Entry(std::string_view name, Get get) : name(name), get(std::move(get)) {}
+    template <typename M, typename Owner>
+      requires std::is_base_of_v<Owner, T> && (std::is_arithmetic_v<M> || std::is_same_v<M, std::string>)
+    Entry(std::string_view name, M Owner::*field)
+        : name(name), get([field](const T& object) -> FieldValue {
+            if constexpr (std::is_arithmetic_v<M>) return static_cast<double>(object.*field);
+            else return object.*field;
+          }) {}
+
     std::string_view name;
     std::function<FieldValue(const T&)> get;
   };

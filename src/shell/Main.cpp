@@ -337,11 +337,11 @@ void Main::onActivate() {
     infoDialogFlg = 0;
     if (ad_zengamen && ad_zengamen->adZengamen->StartFlg == 1) {
       ad_zengamen->adZengamen->_stop();
-      ad_zengamen->x = -3000;
+      ad_zengamen->x = platform::kOffStage;
     }
     if (ad_appJisha && ad_appJisha->adZengamen->StartFlg == 1) {
       ad_appJisha->adZengamen->_stop();
-      ad_appJisha->x = -3000;
+      ad_appJisha->x = platform::kOffStage;
       // The page is gone: a later area scene must not idle for it.
       osusumeFlg = 0;
     }
@@ -607,29 +607,29 @@ void Main::flipSound(platform::Clip* button) {
 
 std::optional<platform::FieldValue> Main::field(std::string_view name) const {
   static const platform::FieldTable<Main> table{{
-      {"domain", [](const Main& m) { return platform::FieldValue{m.domain}; }},
-      {"appID", [](const Main& m) { return platform::FieldValue{double(m.appID)}; }},
-      {"vNo", [](const Main& m) { return platform::FieldValue{m.vNo}; }},
-      {"fps", [](const Main& m) { return platform::FieldValue{m.fps}; }},
-      {"fpsCnt", [](const Main& m) { return platform::FieldValue{double(m.fpsCnt)}; }},
-      {"displayWidth", [](const Main& m) { return platform::FieldValue{double(m.displayWidth)}; }},
-      {"displaynHeight", [](const Main& m) { return platform::FieldValue{double(m.displaynHeight)}; }},
-      {"tw_ins", [](const Main& m) { return platform::FieldValue{double(m.tw_ins)}; }},
-      {"chudanFlg", [](const Main& m) { return platform::FieldValue{double(m.chudanFlg)}; }},
-      {"infoDialogFlg", [](const Main& m) { return platform::FieldValue{double(m.infoDialogFlg)}; }},
-      {"osusumeFlg", [](const Main& m) { return platform::FieldValue{double(m.osusumeFlg)}; }},
-      {"eatPopFlg", [](const Main& m) { return platform::FieldValue{double(m.eatPopFlg)}; }},
-      {"firstplayPopFlg", [](const Main& m) { return platform::FieldValue{double(m.firstplayPopFlg)}; }},
-      {"frmCnt", [](const Main& m) { return platform::FieldValue{double(m.frmCnt)}; }},
-      {"timerCnt", [](const Main& m) { return platform::FieldValue{double(m.timerCnt)}; }},
-      {"clearArea", [](const Main& m) { return platform::FieldValue{double(m.clearArea)}; }},
-      {"ending_flg", [](const Main& m) { return platform::FieldValue{double(m.ending_flg)}; }},
-      {"soundNg", [](const Main& m) { return platform::FieldValue{double(m.soundNg)}; }},
-      {"mainSoundFlg", [](const Main& m) { return platform::FieldValue{double(m.mainSoundFlg)}; }},
-      {"stageSoundFlg", [](const Main& m) { return platform::FieldValue{double(m.stageSoundFlg)}; }},
-      {"sePlayFlg", [](const Main& m) { return platform::FieldValue{double(m.sePlayFlg)}; }},
-      {"mainTransform", [](const Main& m) { return platform::FieldValue{m.mainTransform}; }},
-      {"clickSoundTransform", [](const Main& m) { return platform::FieldValue{m.clickSoundTransform}; }},
+      {"domain", &Main::domain},
+      {"appID", &Main::appID},
+      {"vNo", &Main::vNo},
+      {"fps", &Main::fps},
+      {"fpsCnt", &Main::fpsCnt},
+      {"displayWidth", &Main::displayWidth},
+      {"displaynHeight", &Main::displaynHeight},
+      {"tw_ins", &Main::tw_ins},
+      {"chudanFlg", &Main::chudanFlg},
+      {"infoDialogFlg", &Main::infoDialogFlg},
+      {"osusumeFlg", &Main::osusumeFlg},
+      {"eatPopFlg", &Main::eatPopFlg},
+      {"firstplayPopFlg", &Main::firstplayPopFlg},
+      {"frmCnt", &Main::frmCnt},
+      {"timerCnt", &Main::timerCnt},
+      {"clearArea", &Main::clearArea},
+      {"ending_flg", &Main::ending_flg},
+      {"soundNg", &Main::soundNg},
+      {"mainSoundFlg", &Main::mainSoundFlg},
+      {"stageSoundFlg", &Main::stageSoundFlg},
+      {"sePlayFlg", &Main::sePlayFlg},
+      {"mainTransform", &Main::mainTransform},
+      {"clickSoundTransform", &Main::clickSoundTransform},
       {"frameRate", [](const Main& m) { return platform::FieldValue{m.platform_.stage.frameRate()}; }},
       {"mainChannelVolume",
        [](const Main& m) { return platform::FieldValue{m.mainChannel ? m.mainChannel->volume() : -1.0}; }},

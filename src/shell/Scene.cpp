@@ -1,6 +1,7 @@
 #include "shell/Scene.hpp"
 
 #include "shell/Main.hpp"
+#include "shell/MakerButtons.hpp"
 
 namespace murko {
 
@@ -13,6 +14,25 @@ Scene::Scene(Main& oya, const std::string& symbol) : platform::Clip(symbol), par
 }
 
 platform::Clip* Scene::waku(int adNo) const { return getChildByName("waku" + std::to_string(adNo)); }
+
+void Scene::wireSoundButton(platform::Clip* button, std::function<void()> then) {
+  if (!button) return;
+  handles.push_back(button->onPress.connect([this, button, then = std::move(then)](platform::PointerEvent&) {
+    parentMC->clickSE();
+    parentMC->flipSound(button);
+    if (then) then();
+  }));
+}
+
+void Scene::wireOwnAppsButton(platform::Clip* button, std::function<bool()> allowed) {
+  if (!button) return;
+  MakerButtons::dim(*parentMC, button);
+  handles.push_back(button->onPress.connect([this, allowed = std::move(allowed)](platform::PointerEvent&) {
+    if (!MakerButtons::available(*parentMC) || (allowed && !allowed())) return;
+    parentMC->clickSE();
+    parentMC->openOwnApps();
+  }));
+}
 
 void Scene::removeLoading() {
   if (auto* loading = getChildByName("loading")) parentMC->stage().discard(removeChild(*loading));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class Scene : public platform::Clip, public platform::Queryable {
  protected:
   // Takes the loading cover off; the first step of every _start().
   void removeLoading();
+  // The sound and own-apps buttons that every scene has. A press on the sound
+  // button clicks and flips the sound, then runs `then` (a news viewer
+  // following it); the own-apps button, dimmed and silent without a server,
+  // clicks and opens the page unless `allowed` says no. A missing button is
+  // skipped.
+  void wireSoundButton(platform::Clip* button, std::function<void()> then = {});
+  void wireOwnAppsButton(platform::Clip* button, std::function<bool()> allowed = {});
   // Handlers this scene attached; _remove() clears them, which detaches them.
   std::vector<platform::Connection> handles;
 };

@@ -14,6 +14,9 @@ import random
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "pictures", "area")
 INK = "#1b1b2f"
 W, H = 640, 960
+# The town goes on this far past the stage on either side, for wide displays
+# (up to twice as wide as tall); the stage's own 640 units stay as they were.
+WING = 640
 
 
 def svg(w, h, body, defs=""):
@@ -118,27 +121,28 @@ def car(x, y, colour, flip=False):
 
 def ground(kind, base, accent):
     """The walkable square from y 300 down, with its pattern in perspective."""
-    out = [rect(-4, 296, W + 8, H - 292, base, stroke=None)]
+    out = [rect(-WING - 4, 296, W + 2 * WING + 8, H - 292, base, stroke=None)]
     vx, vy = 320, -500
     if kind in ("paving", "snow", "sand", "stone"):
         y = 300.0
         k = 0
         while y < H:
-            out.append(line(0, y, W, y, stroke=accent, sw=2, op=0.55))
+            out.append(line(-WING, y, W + WING, y, stroke=accent, sw=2, op=0.55))
             k += 1
             y += 18 + k * 4
-        for i in range(-10, 21):
+        for i in list(range(-24, -10)) + list(range(-10, 21)) + list(range(21, 35)):
             bx = i * 48
             out.append(line(vx + (bx - vx) * (300 - vy) / (H - vy), 300, bx, H, stroke=accent, sw=2, op=0.45))
     elif kind == "grass":
-        for i in range(140):
-            rx, ry = (i * 97) % W, 310 + (i * 53) % 640
-            out.append(line(rx, ry, rx + 4, ry - 8, stroke=accent, sw=2, op=0.6))
+        for dx in (0, -W, W):
+            for i in range(140):
+                rx, ry = (i * 97) % W + dx, 310 + (i * 53) % 640
+                out.append(line(rx, ry, rx + 4, ry - 8, stroke=accent, sw=2, op=0.6))
     elif kind == "paddy":
         y = 330.0
         while y < H:
             h = 50 + (y - 300) * 0.08
-            for i in range(4):
+            for i in range(-4, 8):
                 out.append(rect(i * 160 + 8, y, 144, h - 12, accent, stroke=shade(base, 0.8), sw=3, op=0.85))
             y += h
     return "".join(out)
@@ -159,7 +163,7 @@ def crosswalk(x, y, w, h, n=6):
 def sky(top, bottom, uid):
     defs = (f'<linearGradient id="sky{uid}" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
-    body = f'<rect x="0" y="0" width="{W}" height="320" fill="url(#sky{uid})"/>'
+    body = f'<rect x="{-WING}" y="0" width="{W + 2 * WING}" height="320" fill="url(#sky{uid})"/>'
     return defs, body
 
 
@@ -167,10 +171,10 @@ def moon(x, y):
     return ell(x, y, 22, 22, "#f3ecc8", stroke=None, op=0.9) + ell(x + 8, y - 5, 18, 18, "#2b2d4a", stroke=None, op=0.0)
 
 
-def back_row(rnd, colours, skip_from=360, skip_to=640, base=322, hmin=90, hmax=190):
+def back_row(rnd, colours, skip_from=360, skip_to=640, base=322, hmin=90, hmax=190, start=-10, end=W):
     out = []
-    x = -10
-    while x < W:
+    x = start
+    while x < end:
         w = rnd.randint(70, 120)
         if x + w > skip_from and x < skip_to:
             x = skip_to
@@ -180,10 +184,10 @@ def back_row(rnd, colours, skip_from=360, skip_to=640, base=322, hmin=90, hmax=1
     return "".join(out)
 
 
-def front_row(rnd, colours, y=792):
+def front_row(rnd, colours, y=792, start=-10, end=W):
     out = []
-    x = -10
-    while x < W:
+    x = start
+    while x < end:
         w = rnd.randint(100, 170)
         out.append(roof_block(x, y + rnd.randint(0, 20), w, 200, rnd.choice(colours), rnd))
         x += w + 6
@@ -452,28 +456,46 @@ def decorations(kind, rnd):
 def background(n):
     landmark, gkind, gcol, gacc, colours, roofs, deco, stop, sbot = AREAS[n]
     rnd = random.Random(n * 7919)
+    # The wings draw from a random source of their own, so that the stage's part stays as it was.
+    wing = random.Random(n * 7919 + 1)
     # Every sky starts from the same colour, which the scene carries on above the stage.
     defs, body = sky("#2b2d4a", sbot, n)
     parts = [body]
     for _ in range(40):
         parts.append(ell(rnd.uniform(0, W), rnd.uniform(0, 200), 1.6, 1.6, "#ffffff", stroke=None, op=0.7))
+    for x0 in (-WING, W):
+        for _ in range(40):
+            parts.append(ell(x0 + wing.uniform(0, WING), wing.uniform(0, 200), 1.6, 1.6, "#ffffff", stroke=None, op=0.7))
     parts.append(ell(90, 60, 24, 24, "#f3ecc8", stroke=None, op=0.85))
+
     # far skyline in silhouette
-    x = -10
-    while x < W:
-        w = rnd.randint(40, 90)
-        parts.append(rect(x, 320 - rnd.randint(120, 230), w, 260, shade(sbot, 0.6), stroke=None, op=0.8))
-        x += w
+    def skyline(r, x, end):
+        out = []
+        while x < end:
+            w = r.randint(40, 90)
+            out.append(rect(x, 320 - r.randint(120, 230), w, 260, shade(sbot, 0.6), stroke=None, op=0.8))
+            x += w
+        return out, x
+    left, _ = skyline(wing, -WING - 10, -10)
+    middle, end = skyline(rnd, -10, W)
+    right, _ = skyline(wing, end, W + WING)
+    parts += left + right + middle
     parts.append(ground(gkind, gcol, gacc))
+    parts.append(back_row(wing, colours, skip_from=W + WING, start=-WING - 10, end=-10))
+    parts.append(back_row(wing, colours, skip_from=W + WING, start=W + 40, end=W + WING))
     parts.append(back_row(rnd, colours, skip_from=380, skip_to=W + 100))
     parts.append(landmark(512, 322))
-    parts.append(rect(-4, 318, W + 8, 14, shade(gcol, 0.8), stroke=INK, sw=3))
+    parts.append(rect(-WING - 4, 318, W + 2 * WING + 8, 14, shade(gcol, 0.8), stroke=INK, sw=3))
+    for dx in (-W, W):
+        parts.append(f'<g transform="translate({dx},0)">{decorations(deco, wing)}</g>')
     parts.append(decorations(deco, rnd))
+    parts.append(front_row(wing, roofs, start=-WING - 10, end=-10))
+    parts.append(front_row(wing, roofs, start=W - 10, end=W + WING))
     parts.append(front_row(rnd, roofs))
     # dusk light over everything, and a flat ink edge that the scene carries on below the stage
-    parts.append(rect(0, 0, W, H, "#2b2d4a", stroke=None, op=0.12))
-    parts.append(rect(0, 946, W, 14, INK, stroke=None))
-    return svg(W, H, "".join(parts), defs)
+    parts.append(rect(-WING, 0, W + 2 * WING, H, "#2b2d4a", stroke=None, op=0.12))
+    parts.append(rect(-WING, 946, W + 2 * WING, 14, INK, stroke=None))
+    return svg(W + 2 * WING, H, f'<g transform="translate({WING},0)">' + "".join(parts) + "</g>", defs)
 
 
 # --- the player's zombie: 90 by 120, drawn facing left ---
@@ -565,8 +587,8 @@ def main():
     for name, body in ICONS.items():
         write(name, svg(40, 40, body))
     write("RushSkull", skull())
-    write("RushBandTop", rush_band(640, 70, False))
-    write("RushBandBottom", rush_band(640, 50, True))
+    write("RushBandTop", rush_band(W + 2 * WING, 70, False))
+    write("RushBandBottom", rush_band(W + 2 * WING, 50, True))
 
 
 if __name__ == "__main__":

@@ -41,10 +41,11 @@ def button(name, x, y, faces):
 
 def game_scene():
     kids = []
-    kids.append({"name": "sky_top", "rect": [-400, -400, 1440, 400], "fill": "#2b2d4a", "mouse": False})
-    kids.append({"name": "street_bottom", "rect": [-400, 960, 1440, 400], "fill": "#1b1b2f", "mouse": False})
+    # The town reaches 640 past the stage on either side (area_art.WING), for wide displays.
+    kids.append({"name": "sky_top", "rect": [-640, -400, 1920, 400], "fill": "#2b2d4a", "mouse": False})
+    kids.append({"name": "street_bottom", "rect": [-640, 960, 1920, 400], "fill": "#1b1b2f", "mouse": False})
     kids.append({"name": "Haikei", "mouse": False, "children": [
-        {"name": "_in", "frames": 18, "children": [{"picture": f"AreaBG{n}", "on": n} for n in range(1, 19)]}]})
+        {"name": "_in", "frames": 18, "children": [{"picture": f"AreaBG{n}", "x": -640, "on": n} for n in range(1, 19)]}]})
     # Edge markers: odd on the right edge, even on the left, then start places inside the field.
     rows = [380, 480, 590, 700]
     for n in range(1, 9):
@@ -60,17 +61,15 @@ def game_scene():
     kids.append({"name": "tapArea", "x": 320, "y": 535, "rect": [-320, -225, 640, 450], "fill": "#00000000"})
 
     kids.append({"name": "rush_BG", "mouse": False, "children": [
-        {"rect": [0, 300, 640, 470], "fill": "#b3202a38"},
-        {"rect": [0, 300, 30, 470], "fill": "#b3202a50"},
-        {"rect": [610, 300, 30, 470], "fill": "#b3202a50"}]})
+        {"rect": [-640, 300, 1920, 470], "fill": "#b3202a38"}]})
     kids.append({"name": "mirror1", "x": 0, "y": 238, "frames": 12, "mouse": False, "children": [
-        {"picture": "RushBandTop", "on": [1, 12]},
+        {"picture": "RushBandTop", "x": -640, "on": [1, 12]},
         {"picture": "RushSkull", "x": 24, "y": 5, "on": [1, 12]},
         {"picture": "RushSkull", "x": 556, "y": 5, "on": [1, 12]},
         text(None, "ZOMBIE RUSH!!", 90, 8, 460, 56, 46, colour=GOLD, align="center", on=[1, 6]),
         text(None, "ZOMBIE RUSH!!", 90, 8, 460, 56, 46, colour="#ffffff", align="center", on=[7, 12])]})
     kids.append({"name": "mirror2", "x": 0, "y": 716, "frames": 12, "mouse": False, "children": [
-        {"picture": "RushBandBottom", "y": 0, "on": [1, 12]},
+        {"picture": "RushBandBottom", "x": -640, "y": 0, "on": [1, 12]},
         text(None, "スピード2倍！　人間が大量発生中！", 0, 8, 640, 36, 26, colour="#ffffff", align="center", on=[1, 6]),
         text(None, "スピード2倍！　人間が大量発生中！", 0, 8, 640, 36, 26, colour=GOLD, align="center", on=[7, 12])]})
 

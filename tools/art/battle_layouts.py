@@ -110,7 +110,7 @@ def battle_scene():
             text(None, "パネルをタップして閉じる", -260, 200, 520, 40, 24, "#9fa6c8")],
          "keys": [{"f": 1, "scale": 0.4, "alpha": 0}, {"f": 6, "scale": 1.06}, {"f": 8, "scale": 1}]}]}
     help_page = {"name": "help", "x": -3000, "y": 480, "frames": 2, "visible": False, "children": [
-        {"on": 2, "children": [rect(-400, -700, 800, 1400, "#000000aa")] + panel(580, 700) + [
+        {"on": 2, "children": [rect(-960, -900, 1920, 1800, "#000000aa")] + panel(580, 700) + [
             text(None, "たたかいかた", -270, -330, 540, 60, 42, GOLD),
             rect(-250, -262, 500, 3, "#e8d36a88"),
             text(None, "1. 「進撃！」で道を進む", -260, -230, 520, 44, 28, "#ffffff", "left"),
@@ -120,7 +120,7 @@ def battle_scene():
             text(None, "ゾンビが0体になると敗北。\n倒した敵までの進み具合はセーブされる。", -260, 140, 520, 84, 24, "#dfe3f5", "left"),
             text(None, "タップで閉じる", -270, 280, 540, 40, 24, "#9fa6c8")]}]}
     pop = {"name": "battle_pop", "x": -3000, "y": 480, "frames": 3, "visible": False, "children": [
-        rect(-400, -700, 800, 1400, "#1b1b2f99", on=[1, 3]),
+        rect(-960, -900, 1920, 1800, "#1b1b2f99", on=[1, 3]),
         *on(1, panel(580, 600) + [
             {"ellipse": [-90, -350, 180, 110], "fill": GOLD, "stroke": INK, "strokeWidth": 4},
             text(None, "勝利", -90, -326, 180, 60, 46, "#b3202a", outline="#ffffff"),
@@ -145,7 +145,7 @@ def battle_scene():
             button("yes_btn", "はい", -125, 100, 210, 84, RED, 34),
             button("no_btn", "いいえ", 125, 100, 210, 84, BLUE, 34)])]}
     return {"frames": 1, "children": [
-        rect(-400, -400, 1440, 1760, "#3d5a3a", mouse=False),
+        rect(-640, -400, 1920, 1760, "#3d5a3a", mouse=False),
         {"name": "Haikei", "x": 0, "y": 0, "mouseChildren": False, "children": road + [town]},
         {"name": "goal", "x": 320, "y": -2060, "mouse": False, "children": [
             {"picture": "BattleGate", "x": -110, "y": -190}]},

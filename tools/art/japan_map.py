@@ -12,6 +12,9 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
 INK = "#1b1b2f"
+# How far the sea and the menu bar reach past the stage on either side, for
+# wide displays (up to twice as wide as tall).
+WING = 640
 NAMES = ["", "関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"]
 WORLD = ["日本", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル", "中国", "インド", "エジプト"]
 
@@ -75,12 +78,16 @@ SKULL = (f'<circle cx="0" cy="-2" r="11" fill="#f3efe0" stroke="{INK}" stroke-wi
 
 def draw():
     os.makedirs(PIC, exist_ok=True)
-    waves = "".join(f'<path d="M{x} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
-                    for x, y in [(40, 420), (90, 520), (30, 640), (560, 480), (590, 600), (520, 760), (380, 800), (60, 300), (300, 320), (560, 700)])
-    grid = "".join(f'<path d="M0 {y} H640" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for y in range(0, 960, 80))
-    grid += "".join(f'<path d="M{x} 0 V960" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for x in range(0, 640, 80))
-    svg("JpSea", 640, 960, f'<rect width="640" height="960" fill="url(#sea)"/>{grid}{waves}'
-        f'<rect x="336" y="746" width="120" height="84" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
+    # The sea reaches WING past the stage on either side, for wide displays.
+    spots = [(40, 420), (90, 520), (30, 640), (560, 480), (590, 600), (520, 760), (380, 800), (60, 300), (300, 320), (560, 700)]
+    wing_spots = [(x + dx, y) for dx in (-640, 640) for x, y in spots if not 300 <= y <= 340]
+    waves = "".join(f'<path d="M{x + WING} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
+                    for x, y in spots + wing_spots)
+    width = 640 + 2 * WING
+    grid = "".join(f'<path d="M0 {y} H{width}" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for y in range(0, 960, 80))
+    grid += "".join(f'<path d="M{x} 0 V960" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for x in range(0, width, 80))
+    svg("JpSea", width, 960, f'<rect width="{width}" height="960" fill="url(#sea)"/>{grid}{waves}'
+        f'<rect x="{336 + WING}" y="746" width="120" height="84" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/><stop offset="1" stop-color="#2b4a78"/></linearGradient>')
     for n in REGIONS:
         w, h, body = shape(n, "#e9dcb5")
@@ -106,7 +113,7 @@ def draw():
         '<path d="M18 2H322A16 16 0 0 1 338 18V102A16 16 0 0 1 322 118H18A16 16 0 0 1 2 102V18A16 16 0 0 1 18 2Z" fill="#20243a" fill-opacity="0.9" stroke="#e8d36a" stroke-width="4"/>'
         '<circle cx="28" cy="38" r="12" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/>'
         '<path d="M18 84 q10 -22 20 0 z" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/><circle cx="28" cy="70" r="8" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/>')
-    svg("JpMenuBar", 640, 120, f'<rect width="640" height="120" fill="#20243a" fill-opacity="0.95"/><path d="M0 2 H640" stroke="#e8d36a" stroke-width="4"/>')
+    svg("JpMenuBar", width, 120, f'<rect width="{width}" height="120" fill="#20243a" fill-opacity="0.95"/><path d="M0 2 H{width}" stroke="#e8d36a" stroke-width="4"/>')
     svg("JpMenuBtn", 116, 84,
         '<path d="M16 6H100A14 14 0 0 1 114 20V68A14 14 0 0 1 100 82H16A14 14 0 0 1 2 68V20A14 14 0 0 1 16 6Z" fill="#26486b" stroke="#1b1b2f" stroke-width="4"/>'
         '<path d="M16 2H100A14 14 0 0 1 114 16V62A14 14 0 0 1 100 76H16A14 14 0 0 1 2 62V16A14 14 0 0 1 16 2Z" fill="#3a6ea5" stroke="#1b1b2f" stroke-width="4"/>')
@@ -214,7 +221,7 @@ def controls(map_name, panel_extra=()):
                                              ("tw_btn", "Twitter"), ("line_btn", "LINE")])],
         button("data_btn", "記録", 560, 790, size=28),
         {"name": "menu_box", "x": 0, "y": 840, "children": [
-            {"picture": "JpMenuBar"},
+            {"picture": "JpMenuBar", "x": -WING},
             button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
             button("news_btn", "ニュース", 190, 60),
             button("shop_btn", "ショップ", 312, 60),
@@ -228,7 +235,10 @@ def label_at(n):
 
 
 def layout():
-    kids = [{"name": "haikei", "picture": "JpSea", "mouse": False}]
+    kids = [{"name": "haikei", "picture": "JpSea", "x": -WING, "mouse": False},
+            # Beyond the sea's top and bottom edges on tall screens: its own end colours.
+            {"name": "sea_top", "rect": [-WING, -400, 640 + 2 * WING, 400], "fill": "#1d2b4f", "mouse": False},
+            {"name": "sea_bottom", "rect": [-WING, 960, 640 + 2 * WING, 400], "fill": "#2b4a78", "mouse": False}]
     # Regions: each button is its land, pressed anywhere on its outline; its place anchors the markers.
     for n in range(1, 10):
         x0, y0, w, h = box(n)

@@ -74,6 +74,8 @@ def layout():
     news = {"name": "News", "frames": 2, "children": [
         {"picture": "NewsStudio", "on": 1},
         {"picture": "NewsStudioEarth", "on": 2},
+        # The studio's wall past the stage, for wide displays.
+        *[{"picture": f"NewsStudio{earth}Wing", "x": x, "on": f} for f, earth in ((1, ""), (2, "Earth")) for x in (-640, 640)],
         holder("nWipe", 40, 170),
         news_main,
         holder("title_telop", 40, 100),
@@ -83,7 +85,7 @@ def layout():
         {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
     video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
-        {"rect": [0, 0, 640, 960], "fill": "#20243a"},
+        {"rect": [-640, 0, 1920, 960], "fill": "#20243a"},
         {"name": "midashi", "x": 0, "y": 60, "frames": 2, "children": [
             text("jp", "日本のニュース", 0, 0, 640, 60, 40, on=1),
             text("world", "世界のニュース", 0, 0, 640, 60, 40, on=2)]},

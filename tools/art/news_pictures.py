@@ -1567,6 +1567,22 @@ def reports():
 
 # ---------------------------------------------------------------- viewer art
 
+def studio_wing(earth=False):
+    """The studio's wall going on past the stage, for wide displays."""
+    p = Pic(640, 960)
+    if earth:
+        top, mid, bot = "#05060f", "#141833", "#0a0c1e"
+    else:
+        top, mid, bot = "#1f3a6e", "#16284a", "#0c1630"
+    p.add(rect(0, 0, 640, 960, p.grad("bg", [("0", top), ("0.5", mid), ("1", bot)]), None))
+    if earth:
+        r = random.Random(23)
+        p.add(boxes([(r.uniform(0, 640), r.uniform(0, 960), 2, 2) for _ in range(160)], "#f4ecc2", 0.8))
+    else:
+        p.add(boxes([(x, 0, 2, 960) for x in range(0, 640, 40)] + [(0, y, 640, 2) for y in range(0, 960, 40)], "#5a8ac0", 0.12))
+    return p.svg()
+
+
 def studio(earth=False):
     p = Pic(640, 960)
     if earth:
@@ -1636,6 +1652,8 @@ def main():
     files = reports()
     files["NewsStudio"] = studio(False)
     files["NewsStudioEarth"] = studio(True)
+    files["NewsStudioWing"] = studio_wing(False)
+    files["NewsStudioEarthWing"] = studio_wing(True)
     for i in range(1, 5):
         files[f"NewsNoise{i}"] = noise(i * 17)
     files["NewsThumb"] = thumb()

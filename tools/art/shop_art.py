@@ -138,6 +138,40 @@ def backdrop():
     return s
 
 
+def wing():
+    """The shop going on past the stage, for wide displays: wall, beams,
+    shelves, the counter's front and the floor, without the keeper."""
+    s = Svg(640, 960)
+    s.linear("wall", [(0, WALL_TOP), (1, WALL)])
+    s.rect(0, 0, 640, 340, fill="url(#wall)")
+    for x in (0, 212, 428, 636):
+        s.rect(x - 2, 0, 8, 340, fill=WOOD_DARK, opacity="0.6")
+    for x0 in (14, 226, 436):
+        s.rect(x0, 140, 190, 12, fill=WOOD, stroke=INK, stroke_width=4)
+        s.path(f"M{x0 + 14} 152l10 16h-20z", fill=WOOD_DARK, stroke=INK, stroke_width=3)
+        s.path(f"M{x0 + 176} 152l10 16h-20z", fill=WOOD_DARK, stroke=INK, stroke_width=3)
+    jar(s, 40, 140, 50, 66, "#6b4a6e", "brain")
+    bottle(s, 110, 140, "#3a6ea5")
+    jar(s, 250, 140, 54, 74, BLOOD, "eye")
+    bottle(s, 330, 140, "#b3202a")
+    jar(s, 470, 140, 48, 58, ZSKIN, "eye")
+    bottle(s, 560, 140, "#f08a24")
+    for y in (210, 290):  # a lower shelf of the same wood
+        s.rect(0, y, 640, 10, fill=WOOD, stroke=INK, stroke_width=3, opacity="0.8")
+    s.rect(0, 352, 640, 608, fill=FRONT[0])
+    for i, x in enumerate(range(0, 640, 80)):
+        s.rect(x, 372, 80, 588, fill=FRONT[i % 2])
+        s.line([(x, 372), (x, 960)], stroke=INK, stroke_width=2, stroke_opacity="0.6")
+    s.rect(-4, 336, 648, 24, fill=WOOD, stroke=INK, stroke_width=4)
+    s.rect(-4, 358, 648, 14, fill=WOOD_DARK, stroke=INK, stroke_width=4)
+    s.rect(0, 340, 640, 4, fill="#ffffff", opacity="0.18")
+    for x, h in ((150, 22), (420, 34)):
+        s.path(f"M{x} 370q-5 {h * 0.6} 0 {h}q5 -{h * 0.4} 0 -{h}z", fill=BLOOD, stroke=INK, stroke_width=2)
+    s.rect(0, 840, 640, 120, fill=FLOOR)
+    s.rect(0, 838, 640, 6, fill=INK, opacity="0.7")
+    return s
+
+
 def card(kind):
     """An item card: an upper face for the icon and effect, a band for the price or note."""
     s = Svg(198, 112)
@@ -267,7 +301,7 @@ def teleport(s):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    pictures = {"ShopBackdrop": backdrop()}
+    pictures = {"ShopBackdrop": backdrop(), "ShopWing": wing()}
     for kind, name in (("sale", "ShopCardSale"), ("sold", "ShopCardSold"), ("active", "ShopCardActive")):
         pictures[name] = card(kind)
     for name, draw in (("ShopIconBlood", blood_pack), ("ShopIconPot", cooking_pot),

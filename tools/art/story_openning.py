@@ -280,11 +280,17 @@ def human(kind, pose, on, keys):
 
 
 def storyboard():
-    items = [{"name": "bg", "rect": [0, 0, 640, 960], "fill": "#0d0e1c"}]
+    items = [{"name": "bg", "rect": [-640, 0, 1920, 960], "fill": "#0d0e1c"}]
     add = items.append
 
+    def add_wide(name, on, y=0):
+        """A backdrop as wide as the stage, repeated on either side for wide displays."""
+        add(pic(name, on, y=y))
+        add(pic(name, on, x=-640, y=y))
+        add(pic(name, on, x=640, y=y))
+
     # 1. 1-45: January 2030, the night over Kanto, days before the first report.
-    add(pic("OpSky", [1, 66]))
+    add_wide("OpSky", [1, 66])
     add(pic("OpCity", [1, 45], keys=[k(1, 0, 640), k(30, 0, 560)]))
     add({"text": "2030年1月", "on": [1, 45], "x": 20, "y": 260, "w": 600, "h": 80, "size": 60, "bold": True,
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 5, "mouse": False,
@@ -301,7 +307,7 @@ def storyboard():
     add(pic("OpFlask", [46, 66], x=404, y=286, keys=[k(46, 404, 286, a=0), k(60, 404, 286, a=1), k(66, 404, 286, a=1)]))
 
     # 3-4. 67-140: inside, the flask falls and breaks; the alarm sounds and the gas spreads.
-    add(pic("OpLabInside", [67, 183]))
+    add_wide("OpLabInside", [67, 183])
     add(human(15, "a", [67, 70], [k(67, 210, 560, s=2.2, sx=-2.2), k(70, 250, 560, s=2.2, sx=-2.2)]))
     add(pic("OpFlask", [67, 70], keys=[k(67, 300, 610, r=0), k(70, 330, 760, r=120)]))
     add(human(15, "c", [71, 140], [k(71, 200, 540, s=2.2), k(140, 200, 540, s=2.2)]))
@@ -320,8 +326,8 @@ def storyboard():
          "color": "#8fbf6a", "outline": INK, "outlineWidth": 4, "mouse": False})
 
     # 6. 184-233: out on the street, the first bite.
-    add(pic("OpSky", [184, 441]))
-    add(pic("OpStreet", [184, 325], y=400))
+    add_wide("OpSky", [184, 441])
+    add_wide("OpStreet", [184, 325], y=400)
     add(pic("OpZombieDoctor", [184, 202], keys=[k(184, -160, 538), k(202, 190, 538)]))
     add(human(1, "a", [184, 202], [k(184, 420, 560, s=1.8), k(202, 400, 560, s=1.8)]))
     add(pic("OpZombieDoctor", [203, 233], x=210, y=538))
@@ -351,7 +357,7 @@ def storyboard():
          "bold": True, "align": "center", "color": "#ffffff", "mouse": False})
 
     # 9. 326-441: the defence force seals the town; gunfire; silence.
-    add(pic("OpStreet", [326, 441], y=400))
+    add_wide("OpStreet", [326, 441], y=400)
     add(pic("OpTruck", [326, 441], keys=[k(326, 660, 560), k(338, 330, 560), k(441, 330, 560)]))
     add(pic("OpBeam", [330, 441], keys=[k(330, -60, 420, a=0), k(338, -60, 420, a=1), k(441, -60, 420, a=1)]))
     for i, x in enumerate((360, 450, 540)):
@@ -366,8 +372,8 @@ def storyboard():
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 5, "mouse": False})
 
     # 10. 442-494: under the rubble, the player's zombie wakes.
-    add(pic("OpSky", [442, 571]))
-    add(pic("OpRubble", [442, 494], y=400))
+    add_wide("OpSky", [442, 571])
+    add_wide("OpRubble", [442, 494], y=400)
     add(pic("OpHand", [442, 469], keys=[k(442, 290, 720, s=1.4, a=0), k(452, 290, 720, s=1.4), k(468, 290, 600, s=1.4)]))
     add(pic("OpZombie", [470, 494], keys=[k(470, 190, 760, s=2.2), k(490, 190, 430, s=2.2), k(494, 190, 430, s=2.2)]))
     # The front heap: its ground runs on below the stage, hiding the zombie's

@@ -18,6 +18,9 @@ from japan_map import INK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "world")
 W, H = 1360, 960  # the map; MAP's origin is its centre
+# The sea picture reaches this far past the map's ends, so that a wide display
+# (up to twice as wide as tall) shows sea and land wherever the map is scrolled.
+PAD = 640
 
 # Longitude to map x: 3.2 units a degree around the Pacific; west of 30°E the
 # map is squeezed so that Europe and Africa fit before the wrap.
@@ -170,36 +173,39 @@ def country_picture(k, fill, mark=""):
 
 def draw():
     os.makedirs(PIC, exist_ok=True)
-    ox, oy = W / 2, H / 2  # map origin inside the picture
-    body = '<rect width="1360" height="960" fill="url(#sea)"/>'
+    WW = W + 2 * PAD  # the picture
+    ox, oy = WW / 2, H / 2  # map origin inside the picture
+    body = f'<rect width="{WW}" height="960" fill="url(#sea)"/>'
     # Meridians and parallels, faint, as on a chart.
     for lon in range(-180, 180, 30):
-        for x in (px(lon) + ox + n * PERIOD for n in (-1, 0, 1)):
-            if 0 <= x <= W:
+        for x in (px(lon) + ox + n * PERIOD for n in (-2, -1, 0, 1, 2)):
+            if 0 <= x <= WW:
                 body += f'<path d="M{x:.1f} 0 V{H}" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>'
     for lat in range(-60, 90, 30):
-        body += f'<path d="M0 {py(lat) + oy:.1f} H{W}" stroke="#3a4f7a" stroke-width="1" opacity="{0.9 if lat == 0 else 0.5}"/>'
+        body += f'<path d="M0 {py(lat) + oy:.1f} H{WW}" stroke="#3a4f7a" stroke-width="1" opacity="{0.9 if lat == 0 else 0.5}"/>'
     # Waves on the open sea.
     for x, y in [(120, 560), (240, 720), (520, 420), (700, 640), (820, 560), (960, 760), (1000, 420), (1280, 560),
                  (60, 820), (620, 860), (1180, 860), (380, 880)]:
-        body += f'<path d="M{x} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
+        for dx in (-W, 0, W):
+            if 0 <= x + dx + PAD <= WW - 40:
+                body += f'<path d="M{x + dx + PAD} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
     # Scenery land, and the countries' land beneath their own shapes, each once a turn around the edges.
     land = list(BASE.values()) + [c[0] for c in COUNTRIES.values()]
     for pts in land:
         proj = [(px(lon) + ox, py(lat) + oy) for lon, lat in pts]
-        for n in (-1, 0, 1):
+        for n in (-2, -1, 0, 1, 2):
             xs = [p[0] + n * PERIOD for p in proj]
-            if max(xs) < 0 or min(xs) > W:
+            if max(xs) < 0 or min(xs) > WW:
                 continue
             body += poly(proj, "#4f5570", width=3, dx=n * PERIOD)
     # Outbreak dots scattered on the land, the map's mood.
     for lon, lat in [(100, 62), (60, 58), (120, 60), (45, 40), (20, 10), (25, -20), (-110, 64), (-150, 64), (-60, -30),
                      (-100, 20), (-40, 75), (12, 50), (55, 25), (140, 60), (125, -22), (-68, -40)]:
-        for n in (0, 1):
+        for n in (-1, 0, 1, 2):
             x = px(lon) + ox + n * PERIOD
-            if 0 <= x <= W:
+            if 0 <= x <= WW:
                 body += f'<circle cx="{x:.1f}" cy="{py(lat) + oy:.1f}" r="4" fill="#b3202a" stroke="{INK}" stroke-width="1" opacity="0.8"/>'
-    svg("WdSea", W, H, body,
+    svg("WdSea", WW, H, body,
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/>'
         '<stop offset="1" stop-color="#2b4a78"/></linearGradient>')
     for k in COUNTRIES:
@@ -270,7 +276,7 @@ def help_panel():
 
 
 def layout():
-    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2, "y": -H / 2}]
+    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2 - PAD, "y": -H / 2}]
     for k in range(1, 11):
         x0, y0, _, _ = box(k)
         cx, cy = anchor(k)
@@ -293,8 +299,8 @@ def layout():
     kids = [{"name": "haikei_dummy", "rect": [0, 0, 640, 960], "fill": "#00000000", "mouse": False},
             {"name": "MAP", "x": 320, "y": 480, "children": inside},
             # Beyond the map's top and bottom edges on tall screens: the sea's own end colours.
-            {"name": "sea_top", "rect": [0, -400, 640, 400], "fill": "#1d2b4f", "mouse": False},
-            {"name": "sea_bottom", "rect": [0, 960, 640, 400], "fill": "#2b4a78", "mouse": False},
+            {"name": "sea_top", "rect": [-640, -400, 1920, 400], "fill": "#1d2b4f", "mouse": False},
+            {"name": "sea_bottom", "rect": [-640, 960, 1920, 400], "fill": "#2b4a78", "mouse": False},
             # Drawn above its place, in the open sea north of the land, so that it covers no country's name.
             {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "mouseChildren": False, "children": [
                 {"picture": "WdArrow", "anchor": "center", "w": 64, "h": 77,

@@ -94,7 +94,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
 
   attachHandlers();
   if (auto* help = find("help")) {
-    help->x = -3000;
+    help->park();
     help->visible = false;
   }
 
@@ -110,7 +110,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   auto& assets = oya.assets();
   auto makePopClip = [&](const char* symbol) {
     auto c = assets.createClip(symbol);
-    c->x = -3000;
+    c->park();
     c->mouseEnabled = false;
     c->mouseChildren = false;
     c->gotoAndStop(1);
@@ -141,8 +141,8 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   }
   for (int i = 0; i < Max_Human; ++i) {
     auto t = std::make_unique<Target>(*this);
-    t->x = -3000;
-    t->y = -3000;
+    t->park();
+    t->y = platform::kOffStage;
     rushOnlyTargetArray.push_back(&static_cast<Target&>(addChildAt(std::move(t), humanLayer())));
   }
 
@@ -212,7 +212,9 @@ void GameScene::attachHandlers() {
   on(menu("shop_btn"), &GameScene::onShop);
   on(menu("help_btn"), &GameScene::onHelp);
   on(menu("world_btn"), &GameScene::onMap);
-  on(menu("sound_btn"), &GameScene::onSound);
+  wireSoundButton(menu("sound_btn"), [this] {
+    if (newsPop) newsPop->soundFrameSynchro();
+  });
   on(menu("news_btn"), &GameScene::callNews);
   if (auto* tap = find("tapArea"))
     handles.push_back(tap->onPress.connect([this](platform::PointerEvent& e) {
@@ -223,8 +225,7 @@ void GameScene::attachHandlers() {
   on(find("rush_btn"), &GameScene::_rush_btn);
   on(find("notice_pop"), &GameScene::onNotice);
   on(find("help"), &GameScene::onHelpSheet);
-  on(find("osusume_btn"), &GameScene::onOsusume);
-  MakerButtons::dim(*parentMC, find("osusume_btn"));
+  wireOwnAppsButton(find("osusume_btn"), [this] { return rushStat != 2; });
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = find("tapArea"))
@@ -238,7 +239,7 @@ void GameScene::_start() {
   parentMC->placeIcons(*this, {1, 2});
 
   auto pop = std::make_unique<NewsPop>(*this, 1, callObjNo);
-  pop->x = -3000;
+  pop->park();
   newsPop = &add(std::move(pop));
   newsPop->_start();
 
@@ -351,7 +352,7 @@ void GameScene::play_loop() {
         if (fugou2) fn(*fugou2);
       };
       if (motionCnt < 15) each([](platform::Clip& c) { c.y -= 2; });
-      else each([](platform::Clip& c) { c.x = -3000; });
+      else each([](platform::Clip& c) { c.park(); });
     }
   }
 
@@ -361,10 +362,10 @@ void GameScene::play_loop() {
 // --- number pop ---
 
 void GameScene::hidePop() {
-  for (auto* d : numArray1) d->x = -3000;
-  for (auto* d : numArray2) d->x = -3000;
-  if (fugou1) fugou1->x = -3000;
-  if (fugou2) fugou2->x = -3000;
+  for (auto* d : numArray1) d->park();
+  for (auto* d : numArray2) d->park();
+  if (fugou1) fugou1->park();
+  if (fugou2) fugou2->park();
 }
 
 void GameScene::placePopSet(std::vector<platform::Clip*>& digits, platform::Clip& sign, double ax, double ay) {
@@ -442,7 +443,7 @@ void GameScene::setLockedLook(bool locked) {
 
 void GameScene::_rush_btn() {
   if (rushStat != 1) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   parentMC->setMainSound(4);
   rushStat = 2;
   if (auto* b = find("rush_btn")) b->gotoAndStop(3);
@@ -601,11 +602,11 @@ void GameScene::showNotice(int frame) {
 void GameScene::onNotice() {
   if (!(popWaitFlg == 1 && popCnt > 20)) return;
   calledpopFlg = 0;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   const bool toMap = standByPopFlg == 1;
   standByPopFlg = 0;
   if (auto* pop = find("notice_pop")) {
-    pop->x = -3000;
+    pop->park();
     pop->visible = false;
   }
   popWaitFlg = 0;
@@ -616,7 +617,7 @@ void GameScene::onNotice() {
 }
 
 void GameScene::onHelp() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   if (auto* help = find("help")) {
     help->gotoAndStop(1);
     help->x = 320;
@@ -627,9 +628,9 @@ void GameScene::onHelp() {
 }
 
 void GameScene::onHelpSheet() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   if (auto* help = find("help")) {
-    help->x = -3000;
+    help->park();
     help->visible = false;
   }
   open_helpFlg = 0;
@@ -637,34 +638,22 @@ void GameScene::onHelpSheet() {
 
 void GameScene::onShop() {
   if (rushStat == 2) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   parentMC->toShop(3, callObjNo);
 }
 
 void GameScene::onMap() {
   if (rushStat == 2) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   if (callObjNo >= 10) parentMC->toWorld(callObjNo - 8);
   else parentMC->toJapan(callObjNo >= 1 ? callObjNo : 1);
-}
-
-void GameScene::onSound() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
-  parentMC->flipSound(menu("sound_btn"));
-  if (newsPop) newsPop->soundFrameSynchro();
-}
-
-void GameScene::onOsusume() {
-  if (rushStat == 2 || !MakerButtons::available(*parentMC)) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
-  parentMC->openOwnApps();
 }
 
 // --- news ---
 
 void GameScene::callNews() {
   if (rushStat == 2) return;
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   callNewsPOP(0);
 }
 
@@ -715,39 +704,39 @@ const platform::Queryable* GameScene::member(std::string_view name) const {
 std::optional<platform::FieldValue> GameScene::field(std::string_view name) const {
   using platform::FieldValue;
   static const platform::FieldTable<GameScene> table{{
-      {"callObjNo", [](const GameScene& s) { return FieldValue{double(s.callObjNo)}; }},
-      {"backNewsFlg", [](const GameScene& s) { return FieldValue{double(s.backNewsFlg)}; }},
-      {"selectMusic", [](const GameScene& s) { return FieldValue{double(s.selectMusic)}; }},
-      {"stock", [](const GameScene& s) { return FieldValue{s.stock}; }},
-      {"humanExp", [](const GameScene& s) { return FieldValue{s.humanExp}; }},
-      {"humanSpd", [](const GameScene& s) { return FieldValue{double(s.humanSpd)}; }},
-      {"getBonus", [](const GameScene& s) { return FieldValue{s.getBonus}; }},
-      {"walkBoost", [](const GameScene& s) { return FieldValue{double(s.walkBoost)}; }},
-      {"rushBoost", [](const GameScene& s) { return FieldValue{double(s.rushBoost)}; }},
-      {"NextAreaNo", [](const GameScene& s) { return FieldValue{double(s.NextAreaNo)}; }},
-      {"news_open", [](const GameScene& s) { return FieldValue{double(s.news_open)}; }},
-      {"open_helpFlg", [](const GameScene& s) { return FieldValue{double(s.open_helpFlg)}; }},
-      {"eatFlg", [](const GameScene& s) { return FieldValue{double(s.eatFlg)}; }},
-      {"ue", [](const GameScene& s) { return FieldValue{double(s.ue)}; }},
-      {"shita", [](const GameScene& s) { return FieldValue{double(s.shita)}; }},
-      {"hidari", [](const GameScene& s) { return FieldValue{double(s.hidari)}; }},
-      {"migi", [](const GameScene& s) { return FieldValue{double(s.migi)}; }},
-      {"rushStat", [](const GameScene& s) { return FieldValue{double(s.rushStat)}; }},
-      {"rushCnt", [](const GameScene& s) { return FieldValue{double(s.rushCnt)}; }},
-      {"Rush_FinishTime", [](const GameScene& s) { return FieldValue{double(s.Rush_FinishTime)}; }},
-      {"lastRushTime", [](const GameScene& s) { return FieldValue{s.lastRushTime}; }},
-      {"frameCnt", [](const GameScene& s) { return FieldValue{double(s.frameCnt)}; }},
-      {"mirrorInFlg", [](const GameScene& s) { return FieldValue{double(s.mirrorInFlg)}; }},
-      {"mirrorOutFlg", [](const GameScene& s) { return FieldValue{double(s.mirrorOutFlg)}; }},
-      {"standByPopFlg", [](const GameScene& s) { return FieldValue{double(s.standByPopFlg)}; }},
-      {"calledpopFlg", [](const GameScene& s) { return FieldValue{double(s.calledpopFlg)}; }},
-      {"popWaitFlg", [](const GameScene& s) { return FieldValue{double(s.popWaitFlg)}; }},
-      {"popCnt", [](const GameScene& s) { return FieldValue{double(s.popCnt)}; }},
-      {"firstPlayFlg", [](const GameScene& s) { return FieldValue{double(s.firstPlayFlg)}; }},
-      {"Explen", [](const GameScene& s) { return FieldValue{double(s.Explen)}; }},
-      {"stringLength", [](const GameScene& s) { return FieldValue{double(s.stringLength)}; }},
-      {"NumFrCnt", [](const GameScene& s) { return FieldValue{double(s.NumFrCnt)}; }},
-      {"motionCnt", [](const GameScene& s) { return FieldValue{double(s.motionCnt)}; }},
+      {"callObjNo", &GameScene::callObjNo},
+      {"backNewsFlg", &GameScene::backNewsFlg},
+      {"selectMusic", &GameScene::selectMusic},
+      {"stock", &GameScene::stock},
+      {"humanExp", &GameScene::humanExp},
+      {"humanSpd", &GameScene::humanSpd},
+      {"getBonus", &GameScene::getBonus},
+      {"walkBoost", &GameScene::walkBoost},
+      {"rushBoost", &GameScene::rushBoost},
+      {"NextAreaNo", &GameScene::NextAreaNo},
+      {"news_open", &GameScene::news_open},
+      {"open_helpFlg", &GameScene::open_helpFlg},
+      {"eatFlg", &GameScene::eatFlg},
+      {"ue", &GameScene::ue},
+      {"shita", &GameScene::shita},
+      {"hidari", &GameScene::hidari},
+      {"migi", &GameScene::migi},
+      {"rushStat", &GameScene::rushStat},
+      {"rushCnt", &GameScene::rushCnt},
+      {"Rush_FinishTime", &GameScene::Rush_FinishTime},
+      {"lastRushTime", &GameScene::lastRushTime},
+      {"frameCnt", &GameScene::frameCnt},
+      {"mirrorInFlg", &GameScene::mirrorInFlg},
+      {"mirrorOutFlg", &GameScene::mirrorOutFlg},
+      {"standByPopFlg", &GameScene::standByPopFlg},
+      {"calledpopFlg", &GameScene::calledpopFlg},
+      {"popWaitFlg", &GameScene::popWaitFlg},
+      {"popCnt", &GameScene::popCnt},
+      {"firstPlayFlg", &GameScene::firstPlayFlg},
+      {"Explen", &GameScene::Explen},
+      {"stringLength", &GameScene::stringLength},
+      {"NumFrCnt", &GameScene::NumFrCnt},
+      {"motionCnt", &GameScene::motionCnt},
   }};
   return table.find(*this, name);
 }

@@ -107,8 +107,6 @@ class GameScene : public Scene, public NewsHost {
   void onHelpSheet();
   void onShop();
   void onMap();
-  void onSound();
-  void onOsusume();
   void placePopSet(std::vector<platform::Clip*>& digits, platform::Clip& sign, double ax, double ay);
   void hidePop();
   platform::Clip* menu(const char* name) const;

@@ -227,8 +227,8 @@ void Target::idou(double nextX, double nextY, double mode) {
       notRunningFlg = 1;
       stat = 0;
       timer_cnt = 0;
-      x = -3000;
-      y = -3000;
+      park();
+      y = platform::kOffStage;
     }
   }
 }
@@ -250,24 +250,24 @@ void Target::respawn(int asRushOnly) {
 std::optional<platform::FieldValue> Target::field(std::string_view name) const {
   using platform::FieldValue;
   static const platform::FieldTable<Target> table{{
-      {"no", [](const Target& t) { return FieldValue{double(t.no)}; }},
-      {"country", [](const Target& t) { return FieldValue{double(t.country)}; }},
-      {"rushOnly", [](const Target& t) { return FieldValue{double(t.rushOnly)}; }},
-      {"tableNo", [](const Target& t) { return FieldValue{double(t.tableNo)}; }},
-      {"addZombie", [](const Target& t) { return FieldValue{t.addZombie}; }},
-      {"speed2", [](const Target& t) { return FieldValue{double(t.speed2)}; }},
-      {"stat", [](const Target& t) { return FieldValue{double(t.stat)}; }},
-      {"repopFlg", [](const Target& t) { return FieldValue{double(t.repopFlg)}; }},
-      {"timerFlg", [](const Target& t) { return FieldValue{double(t.timerFlg)}; }},
-      {"notRunningFlg", [](const Target& t) { return FieldValue{double(t.notRunningFlg)}; }},
-      {"HitStopCnt", [](const Target& t) { return FieldValue{double(t.HitStopCnt)}; }},
-      {"targetX", [](const Target& t) { return FieldValue{double(t.targetX)}; }},
-      {"targetY", [](const Target& t) { return FieldValue{double(t.targetY)}; }},
-      {"moveX", [](const Target& t) { return FieldValue{t.moveX}; }},
-      {"moveY", [](const Target& t) { return FieldValue{t.moveY}; }},
-      {"loop_num", [](const Target& t) { return FieldValue{double(t.loop_num)}; }},
-      {"x", [](const Target& t) { return FieldValue{t.x}; }},
-      {"y", [](const Target& t) { return FieldValue{t.y}; }},
+      {"no", &Target::no},
+      {"country", &Target::country},
+      {"rushOnly", &Target::rushOnly},
+      {"tableNo", &Target::tableNo},
+      {"addZombie", &Target::addZombie},
+      {"speed2", &Target::speed2},
+      {"stat", &Target::stat},
+      {"repopFlg", &Target::repopFlg},
+      {"timerFlg", &Target::timerFlg},
+      {"notRunningFlg", &Target::notRunningFlg},
+      {"HitStopCnt", &Target::HitStopCnt},
+      {"targetX", &Target::targetX},
+      {"targetY", &Target::targetY},
+      {"moveX", &Target::moveX},
+      {"moveY", &Target::moveY},
+      {"loop_num", &Target::loop_num},
+      {"x", &Target::x},
+      {"y", &Target::y},
       {"visible", [](const Target& t) { return FieldValue{t.visible ? 1.0 : 0.0}; }},
   }};
   return table.find(*this, name);

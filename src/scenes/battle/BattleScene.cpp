@@ -20,7 +20,6 @@ const ColorTransform kCaution{0, 0, 0, 1, 255, 128, 0, 0};
 const ColorTransform kDanger{1, 0, 0, 1, 255, 0, 0, 0};
 
 constexpr double kMeterWidth = 220;
-constexpr double kParked = -3000;
 constexpr int kStepLoops = 10000;
 
 int musicOf(int area) {
@@ -59,7 +58,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   if (auto* pop = find("enemy_pop")) {
     pop->addFrameScript(1, [pop] { pop->visible = true; });
     pop->addFrameScript(26, [pop] {
-      pop->x = kParked;
+      pop->park();
       pop->visible = false;
     });
   }
@@ -156,7 +155,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     digit->setName("dmg" + std::to_string(k + 1));
     digit->mouseEnabled = false;
     digit->mouseChildren = false;
-    digit->x = kParked;
+    digit->park();
     digits_.push_back(&add(std::move(digit)));
   }
   auto sign = oya.assets().createClip("Fugou");
@@ -164,7 +163,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   sign->mouseEnabled = false;
   sign->mouseChildren = false;
   sign->scaleX = sign->scaleY = 2;
-  sign->x = kParked;
+  sign->park();
   sign_ = &add(std::move(sign));
 
   // 19. Upgrades shorten the cool-down; the top level makes it negative.
@@ -331,7 +330,7 @@ void BattleScene::_closeNotice() {
   if (waitFlg == 1) return;
   parentMC->clickSE();
   auto& notice = part("notice_pop");
-  notice.x = kParked;
+  notice.park();
   notice.visible = false;
   part("Esc_btn").alpha = 1;
   part("advance_btn").alpha = 1;
@@ -351,7 +350,7 @@ void BattleScene::_help() {
 
 void BattleScene::removeHelp() {
   auto& help = part("help");
-  help.x = kParked;
+  help.park();
   help.visible = false;
   parentMC->clickSE();
   helpOpenFlg = 0;
@@ -388,7 +387,7 @@ void BattleScene::_no() {
   yes_.disconnect();
   no_.disconnect();
   auto& pop = part("battle_pop");
-  pop.x = kParked;
+  pop.park();
   pop.visible = false;
   part("Esc_btn").visible = true;
   part("advance_btn").visible = true;
@@ -574,8 +573,8 @@ void BattleScene::play_loop() {
     sign_->y -= 2;
     if (dmgFrCnt > 22) {
       dmgFrCnt = 0;
-      for (auto* d : digits_) d->y = kParked;
-      sign_->y = kParked;
+      for (auto* d : digits_) d->y = platform::kOffStage;
+      sign_->y = platform::kOffStage;
     }
   }
 
@@ -867,33 +866,33 @@ void BattleScene::dmgPop() {
 std::optional<platform::FieldValue> BattleScene::field(std::string_view name) const {
   using F = platform::FieldValue;
   static const platform::FieldTable<BattleScene> table{{
-      {"CallObjNo", [](const BattleScene& s) { return F{double(s.CallObjNo)}; }},
-      {"selectMusic", [](const BattleScene& s) { return F{double(s.selectMusic)}; }},
-      {"enemyName", [](const BattleScene& s) { return F{s.enemyName}; }},
-      {"nowHP", [](const BattleScene& s) { return F{s.nowHP}; }},
-      {"maxHP", [](const BattleScene& s) { return F{s.maxHP}; }},
-      {"enemyNo", [](const BattleScene& s) { return F{double(s.enemyNo)}; }},
-      {"enemy_power", [](const BattleScene& s) { return F{s.enemy_power}; }},
-      {"ASPD", [](const BattleScene& s) { return F{double(s.ASPD)}; }},
-      {"attack_mode", [](const BattleScene& s) { return F{double(s.attack_mode)}; }},
-      {"stepPlayFlg", [](const BattleScene& s) { return F{double(s.stepPlayFlg)}; }},
-      {"unable_esc", [](const BattleScene& s) { return F{double(s.unable_esc)}; }},
-      {"clearFlg", [](const BattleScene& s) { return F{double(s.clearFlg)}; }},
-      {"goTown_flg", [](const BattleScene& s) { return F{double(s.goTown_flg)}; }},
-      {"Latest_Area", [](const BattleScene& s) { return F{double(s.Latest_Area)}; }},
-      {"start_position", [](const BattleScene& s) { return F{s.start_position}; }},
-      {"notice_openFlg", [](const BattleScene& s) { return F{double(s.notice_openFlg)}; }},
-      {"EscCheckFlg", [](const BattleScene& s) { return F{double(s.EscCheckFlg)}; }},
-      {"helpOpenFlg", [](const BattleScene& s) { return F{double(s.helpOpenFlg)}; }},
-      {"waitFlg", [](const BattleScene& s) { return F{double(s.waitFlg)}; }},
-      {"maxDmgLength", [](const BattleScene& s) { return F{double(s.maxDmgLength)}; }},
-      {"attackStandBy", [](const BattleScene& s) { return F{double(s.attackStandBy)}; }},
-      {"coolCnt", [](const BattleScene& s) { return F{double(s.coolCnt)}; }},
-      {"enemy_AtkCnt", [](const BattleScene& s) { return F{double(s.enemy_AtkCnt)}; }},
-      {"whiteCnt", [](const BattleScene& s) { return F{double(s.whiteCnt)}; }},
-      {"eDamageCnt", [](const BattleScene& s) { return F{double(s.eDamageCnt)}; }},
-      {"saveFlg", [](const BattleScene& s) { return F{double(s.saveFlg)}; }},
-      {"off_flg", [](const BattleScene& s) { return F{double(s.off_flg)}; }},
+      {"CallObjNo", &BattleScene::CallObjNo},
+      {"selectMusic", &BattleScene::selectMusic},
+      {"enemyName", &BattleScene::enemyName},
+      {"nowHP", &BattleScene::nowHP},
+      {"maxHP", &BattleScene::maxHP},
+      {"enemyNo", &BattleScene::enemyNo},
+      {"enemy_power", &BattleScene::enemy_power},
+      {"ASPD", &BattleScene::ASPD},
+      {"attack_mode", &BattleScene::attack_mode},
+      {"stepPlayFlg", &BattleScene::stepPlayFlg},
+      {"unable_esc", &BattleScene::unable_esc},
+      {"clearFlg", &BattleScene::clearFlg},
+      {"goTown_flg", &BattleScene::goTown_flg},
+      {"Latest_Area", &BattleScene::Latest_Area},
+      {"start_position", &BattleScene::start_position},
+      {"notice_openFlg", &BattleScene::notice_openFlg},
+      {"EscCheckFlg", &BattleScene::EscCheckFlg},
+      {"helpOpenFlg", &BattleScene::helpOpenFlg},
+      {"waitFlg", &BattleScene::waitFlg},
+      {"maxDmgLength", &BattleScene::maxDmgLength},
+      {"attackStandBy", &BattleScene::attackStandBy},
+      {"coolCnt", &BattleScene::coolCnt},
+      {"enemy_AtkCnt", &BattleScene::enemy_AtkCnt},
+      {"whiteCnt", &BattleScene::whiteCnt},
+      {"eDamageCnt", &BattleScene::eDamageCnt},
+      {"saveFlg", &BattleScene::saveFlg},
+      {"off_flg", &BattleScene::off_flg},
       {"enemy_nowHP", [](const BattleScene& s) {
          return F{s.enemyNo <= 3 ? s.enemy_nowHP[s.enemyNo] : 0.0};
        }},

@@ -7,7 +7,6 @@ namespace murko {
 namespace {
 
 constexpr int kRegions = 9;
-constexpr double kOffStage = -3000;
 // Every region of Japan calls the next region's army at this rate.
 constexpr int kConquestNorma = 20;
 const char* const kShareMessage = "ただいま日本を侵攻中！";
@@ -42,7 +41,7 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
   completion();
   header(false);
   if (auto* panel = part("map_detail")) panel->visible = false;
-  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+  if (auto* notice = part("notice_pop")) notice->park();
 }
 
 void Japan::regionRules() {
@@ -72,7 +71,7 @@ void Japan::regionRules() {
       placeBoss();
       boss_pos = c;
     } else {
-      if (auto* boss = part("boss_icon")) boss->x = kOffStage;
+      if (auto* boss = part("boss_icon")) boss->park();
       boss_pos = 0;
     }
   } else {

@@ -11,7 +11,6 @@ namespace murko {
 
 namespace {
 
-constexpr double kOffStage = -3000;
 const char* const kEndingMessage = "全世界をゾンビで埋め尽くしました！";
 
 std::string key(const char* name, int n) { return name + std::to_string(n); }
@@ -77,22 +76,16 @@ void MapScene::bindControls() {
   });
   bind("help", [this] {
     parentMC->clickSE();
-    if (auto* help = part("help")) help->x = kOffStage;
+    if (auto* help = part("help")) help->park();
   });
-  bind("menu_box.sound_btn", [this] {
-    parentMC->clickSE();
-    flipSound();
+  wireSoundButton(part("menu_box.sound_btn"), [this] {
     if (newsPop) newsPop->soundFrameSynchro();
   });
-  bind("osusume_btn", [this] {
-    if (!MakerButtons::available(*parentMC)) return;
-    parentMC->clickSE();
-    parentMC->openOwnApps();
-  });
+  wireOwnAppsButton(part("osusume_btn"));
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
-  for (const char* name : {"osusume_btn", "review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
+  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();
@@ -112,7 +105,7 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     onDoubleClick(open_pop);
   });
-  if (auto* help = part("help")) help->x = kOffStage;
+  if (auto* help = part("help")) help->park();
 }
 
 void MapScene::shiftForScreen() {
@@ -263,7 +256,7 @@ void MapScene::noticeTexts(int frame) {
 }
 
 void MapScene::hideNotice() {
-  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+  if (auto* notice = part("notice_pop")) notice->park();
 }
 
 void MapScene::callNewsPOP(int autoPlay) {
@@ -326,21 +319,21 @@ void MapScene::toViewStory(int storyNo) {
 std::optional<platform::FieldValue> MapScene::field(std::string_view name) const {
   using F = platform::FieldValue;
   static const platform::FieldTable<MapScene> table{{
-      {"stayPosition", [](const MapScene& s) { return F{double(s.stayPosition)}; }},
-      {"backNewsFlg", [](const MapScene& s) { return F{double(s.backNewsFlg)}; }},
-      {"open_pop", [](const MapScene& s) { return F{double(s.open_pop)}; }},
-      {"ClearedArea", [](const MapScene& s) { return F{double(s.ClearedArea)}; }},
-      {"new_country", [](const MapScene& s) { return F{double(s.new_country)}; }},
-      {"boss_pos", [](const MapScene& s) { return F{double(s.boss_pos)}; }},
-      {"world_percent", [](const MapScene& s) { return F{double(s.world_percent)}; }},
-      {"completePopFlg", [](const MapScene& s) { return F{double(s.completePopFlg)}; }},
-      {"firstCallNewsFlg", [](const MapScene& s) { return F{double(s.firstCallNewsFlg)}; }},
-      {"afterNoticeFlg", [](const MapScene& s) { return F{double(s.afterNoticeFlg)}; }},
-      {"waitFlg", [](const MapScene& s) { return F{double(s.waitFlg)}; }},
-      {"waitCnt", [](const MapScene& s) { return F{double(s.waitCnt)}; }},
-      {"news_open", [](const MapScene& s) { return F{double(s.news_open)}; }},
-      {"idou", [](const MapScene& s) { return F{double(s.idou)}; }},
-      {"frCnt", [](const MapScene& s) { return F{double(s.frCnt)}; }},
+      {"stayPosition", &MapScene::stayPosition},
+      {"backNewsFlg", &MapScene::backNewsFlg},
+      {"open_pop", &MapScene::open_pop},
+      {"ClearedArea", &MapScene::ClearedArea},
+      {"new_country", &MapScene::new_country},
+      {"boss_pos", &MapScene::boss_pos},
+      {"world_percent", &MapScene::world_percent},
+      {"completePopFlg", &MapScene::completePopFlg},
+      {"firstCallNewsFlg", &MapScene::firstCallNewsFlg},
+      {"afterNoticeFlg", &MapScene::afterNoticeFlg},
+      {"waitFlg", &MapScene::waitFlg},
+      {"waitCnt", &MapScene::waitCnt},
+      {"news_open", &MapScene::news_open},
+      {"idou", &MapScene::idou},
+      {"frCnt", &MapScene::frCnt},
       // The frame of the notice on screen, 0 while it is parked.
       {"noticeFrame",
        [](const MapScene& s) {

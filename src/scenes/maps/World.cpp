@@ -10,7 +10,6 @@ namespace murko {
 namespace {
 
 constexpr int kButtons = 10;
-constexpr double kOffStage = -3000;
 // How far the map scrolls: its left end at the stage's left edge, its right end at the right edge.
 constexpr double kMinX = -40;
 constexpr double kMaxX = 680;
@@ -106,7 +105,7 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     setChildIndex(*guide, 0);
   }
   if (auto* panel = part("map_detail")) panel->visible = false;
-  if (auto* notice = part("notice_pop")) notice->x = kOffStage;
+  if (auto* notice = part("notice_pop")) notice->park();
   checkAllComplete();
 }
 
@@ -328,12 +327,12 @@ void World::noticeTexts(int frame) {
 std::optional<platform::FieldValue> World::field(std::string_view name) const {
   using F = platform::FieldValue;
   static const platform::FieldTable<World> table{{
-      {"next_area", [](const World& s) { return F{double(s.next_area)}; }},
-      {"swipeMode", [](const World& s) { return F{double(s.swipeMode)}; }},
-      {"click_X", [](const World& s) { return F{double(s.click_X)}; }},
-      {"def_clickX", [](const World& s) { return F{double(s.def_clickX)}; }},
-      {"move_X", [](const World& s) { return F{double(s.move_X)}; }},
-      {"totalMove", [](const World& s) { return F{double(s.totalMove)}; }},
+      {"next_area", &World::next_area},
+      {"swipeMode", &World::swipeMode},
+      {"click_X", &World::click_X},
+      {"def_clickX", &World::def_clickX},
+      {"move_X", &World::move_X},
+      {"totalMove", &World::totalMove},
       // Where the map is scrolled to.
       {"mapX",
        [](const World& s) {

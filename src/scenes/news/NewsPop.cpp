@@ -273,7 +273,7 @@ void NewsPop::close(bool afterAutoPlay) {
   nullTitle();
   playNo = 0;
   if (afterAutoPlay) {
-    x = -3000;
+    park();
     playMode = 0;
     if (auto* prev = part("prev_btn")) prev->visible = true;
     if (auto* v = part("video_btn")) v->gotoAndStop(1);
@@ -437,24 +437,23 @@ void NewsPop::nullTitle() {
 }
 
 std::optional<platform::FieldValue> NewsPop::field(std::string_view name) const {
-  using F = platform::FieldValue;
   static const platform::FieldTable<NewsPop> table{{
-      {"playNo", [](const NewsPop& n) { return F{double(n.playNo)}; }},
-      {"frameNo", [](const NewsPop& n) { return F{double(n.frameNo)}; }},
-      {"readTextNo", [](const NewsPop& n) { return F{double(n.readTextNo)}; }},
-      {"EndFrame", [](const NewsPop& n) { return F{double(n.EndFrame)}; }},
-      {"endTextNo", [](const NewsPop& n) { return F{double(n.endTextNo)}; }},
-      {"movieFlg", [](const NewsPop& n) { return F{double(n.movieFlg)}; }},
-      {"changeChannel", [](const NewsPop& n) { return F{double(n.changeChannel)}; }},
-      {"SunaArashiCnt", [](const NewsPop& n) { return F{double(n.SunaArashiCnt)}; }},
-      {"playMode", [](const NewsPop& n) { return F{double(n.playMode)}; }},
-      {"nowEnd", [](const NewsPop& n) { return F{double(n.nowEnd)}; }},
-      {"tap_backFlg", [](const NewsPop& n) { return F{double(n.tap_backFlg)}; }},
-      {"JorWflg", [](const NewsPop& n) { return F{double(n.JorWflg)}; }},
-      {"cleared_area", [](const NewsPop& n) { return F{double(n.cleared_area)}; }},
-      {"ENDING_FLG", [](const NewsPop& n) { return F{double(n.ENDING_FLG)}; }},
-      {"callScene", [](const NewsPop& n) { return F{double(n.callScene)}; }},
-      {"callObjNo", [](const NewsPop& n) { return F{double(n.callObjNo)}; }},
+      {"playNo", &NewsPop::playNo},
+      {"frameNo", &NewsPop::frameNo},
+      {"readTextNo", &NewsPop::readTextNo},
+      {"EndFrame", &NewsPop::EndFrame},
+      {"endTextNo", &NewsPop::endTextNo},
+      {"movieFlg", &NewsPop::movieFlg},
+      {"changeChannel", &NewsPop::changeChannel},
+      {"SunaArashiCnt", &NewsPop::SunaArashiCnt},
+      {"playMode", &NewsPop::playMode},
+      {"nowEnd", &NewsPop::nowEnd},
+      {"tap_backFlg", &NewsPop::tap_backFlg},
+      {"JorWflg", &NewsPop::JorWflg},
+      {"cleared_area", &NewsPop::cleared_area},
+      {"ENDING_FLG", &NewsPop::ENDING_FLG},
+      {"callScene", &NewsPop::callScene},
+      {"callObjNo", &NewsPop::callObjNo},
   }};
   return table.find(*this, name);
 }

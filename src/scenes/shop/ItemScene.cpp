@@ -7,7 +7,6 @@
 namespace murko {
 
 namespace {
-constexpr double kOffStage = -3000;
 constexpr const char* kNotForSale = "購入できません";
 constexpr const char* kBought = "購入済み";
 }  // namespace
@@ -60,18 +59,8 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       parentMC->clickSE();
       closeCheck();
     }));
-  if (auto* sound = find("menu_box.sound_btn"))
-    handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
-      parentMC->clickSE();
-      parentMC->flipSound(sound);
-    }));
-  MakerButtons::dim(*parentMC, find("osusume_btn"));
-  if (auto* apps = find("osusume_btn"))
-    handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
-      if (!MakerButtons::available(*parentMC)) return;
-      parentMC->clickSE();
-      parentMC->openOwnApps();
-    }));
+  wireSoundButton(find("menu_box.sound_btn"));
+  wireOwnAppsButton(find("osusume_btn"));
 
   stock = oya.so->number("stock");
   showStock();
@@ -190,7 +179,7 @@ void ItemScene::openEffect(int itemNo) {
 
 void ItemScene::closeCheck() {
   effectView = false;
-  if (auto* pop = find("check_pop")) pop->x = kOffStage;
+  if (auto* pop = find("check_pop")) pop->park();
 }
 
 void ItemScene::buy() {
@@ -220,12 +209,11 @@ void ItemScene::showStock() {
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }
 
 std::optional<platform::FieldValue> ItemScene::field(std::string_view name) const {
-  using F = platform::FieldValue;
   static const platform::FieldTable<ItemScene> table{{
-      {"backNo", [](const ItemScene& s) { return F{double(s.backNo)}; }},
-      {"countryNo", [](const ItemScene& s) { return F{double(s.countryNo)}; }},
-      {"nowChoiceItemNo", [](const ItemScene& s) { return F{double(s.nowChoiceItemNo)}; }},
-      {"stock", [](const ItemScene& s) { return F{s.stock}; }},
+      {"backNo", &ItemScene::backNo},
+      {"countryNo", &ItemScene::countryNo},
+      {"nowChoiceItemNo", &ItemScene::nowChoiceItemNo},
+      {"stock", &ItemScene::stock},
   }};
   return table.find(*this, name);
 }

@@ -20,18 +20,8 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       else if (returnObjNo == 2) parentMC->toWorld(backPosition);
       else parentMC->toHome();
     }));
-  if (auto* sound = find("menu_box.sound_btn"))
-    handles.push_back(sound->onPress.connect([this, sound](platform::PointerEvent&) {
-      parentMC->clickSE();
-      parentMC->flipSound(sound);
-    }));
-  MakerButtons::dim(*parentMC, find("osusume_btn"));
-  if (auto* apps = find("osusume_btn"))
-    handles.push_back(apps->onPress.connect([this](platform::PointerEvent&) {
-      if (!MakerButtons::available(*parentMC)) return;
-      parentMC->clickSE();
-      parentMC->openOwnApps();
-    }));
+  wireSoundButton(find("menu_box.sound_btn"));
+  wireOwnAppsButton(find("osusume_btn"));
   if (auto* help = find("menu_box.help_btn")) help->visible = false;
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
@@ -107,13 +97,12 @@ void DataScene::_remove() {
 }
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {
-  using F = platform::FieldValue;
   static const platform::FieldTable<DataScene> table{{
-      {"returnObjNo", [](const DataScene& s) { return F{double(s.returnObjNo)}; }},
-      {"backPosition", [](const DataScene& s) { return F{double(s.backPosition)}; }},
-      {"clear_joukyou", [](const DataScene& s) { return F{double(s.clear_joukyou)}; }},
-      {"got_item", [](const DataScene& s) { return F{double(s.got_item)}; }},
-      {"frameCnt", [](const DataScene& s) { return F{double(s.frameCnt)}; }},
+      {"returnObjNo", &DataScene::returnObjNo},
+      {"backPosition", &DataScene::backPosition},
+      {"clear_joukyou", &DataScene::clear_joukyou},
+      {"got_item", &DataScene::got_item},
+      {"frameCnt", &DataScene::frameCnt},
   }};
   return table.find(*this, name);
 }

@@ -25,7 +25,7 @@ void HomeScene::_remove() {
 }
 
 void HomeScene::onStart() {
-  parentMC->playSound("ClickSound", 0, 1, parentMC->clickSoundTransform);
+  parentMC->clickSE();
   parentMC->toStart();
 }
 
@@ -48,7 +48,7 @@ void HomeScene::pan() {
 
 std::optional<platform::FieldValue> HomeScene::field(std::string_view name) const {
   static const platform::FieldTable<HomeScene> table{{
-      {"muki", [](const HomeScene& s) { return platform::FieldValue{double(s.muki)}; }},
+      {"muki", &HomeScene::muki},
   }};
   return table.find(*this, name);
 }

@@ -72,9 +72,9 @@ void StoryScene::toPlayEnd() {
 
 std::optional<platform::FieldValue> StoryScene::field(std::string_view name) const {
   static const platform::FieldTable<StoryScene> table{{
-      {"storyNo", [](const StoryScene& s) { return platform::FieldValue{double(s.storyNo)}; }},
-      {"callObjNo", [](const StoryScene& s) { return platform::FieldValue{double(s.callObjNo)}; }},
-      {"countryNo", [](const StoryScene& s) { return platform::FieldValue{double(s.countryNo)}; }},
+      {"storyNo", &StoryScene::storyNo},
+      {"callObjNo", &StoryScene::callObjNo},
+      {"countryNo", &StoryScene::countryNo},
       {"openFrame",
        [](const StoryScene& s) { return platform::FieldValue{double(s.openning ? s.openning->currentFrame() : 0)}; }},
   }};
