@@ -52,8 +52,8 @@ def entry(i):
             # Both lines stand on the middle of the 62-unit row.
             text("date", DATES[report], 88, 18, 200, 30, 22, align="left"),
             # The longest place (オーストラリア) steps down a size to stay in its box.
-            text("place", PLACES[report] + "のニュース", 290, 17, 260, 32, 24 if len(PLACES[report]) <= 5 else 20,
-                 align="left", color=GOLD)]})
+            text("place", PLACES[report] + "のニュース", 290, 17 if len(PLACES[report]) <= 5 else 19, 260, 32,
+                 24 if len(PLACES[report]) <= 5 else 20, align="left", color=GOLD)]})
     return {"name": f"v{i}", "x": 40, "y": 150 + (i - 1) * 70, "frames": 20, "children": kids}
 
 

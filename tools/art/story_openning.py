@@ -131,6 +131,12 @@ def draw_pictures():
         f'<path d="M22 4 h16 v30 l18 44 q2 8 -6 8 h-40 q-8 0 -6 -8 l18 -44 z" fill="#e8f4f8" fill-opacity="0.8" stroke="{INK}" stroke-width="3"/>'
         f'<path d="M12 58 h36 l8 20 q2 8 -6 8 h-40 q-8 0 -6 -8 z" fill="#7dff5a" stroke="{INK}" stroke-width="3"/>'
         '<circle cx="26" cy="70" r="4" fill="#d9ffc9"/><circle cx="36" cy="64" r="3" fill="#d9ffc9"/>')
+    # A round close-up window: what the lab is hiding, seen from the night outside.
+    svg("OpInset", 132, 132,
+        f'<circle cx="66" cy="66" r="62" fill="#9fb3b5" stroke="#e8d36a" stroke-width="4"/>'
+        f'<circle cx="66" cy="66" r="56" fill="none" stroke="{INK}" stroke-width="3"/>'
+        '<circle cx="66" cy="80" r="34" fill="#7dff5a" opacity="0.3"/>'
+        f'<path d="M10 96 H122" stroke="#8aa0a2" stroke-width="2"/>')
     # Shattered glass in a green puddle.
     svg("OpBroken", 160, 60,
         f'<ellipse cx="80" cy="40" rx="76" ry="16" fill="#6fe04e" stroke="{INK}" stroke-width="3"/>'
@@ -304,6 +310,7 @@ def storyboard():
     add({"text": "ウイルス研究所", "on": [46, 66], "x": 230, "y": 648, "w": 180, "h": 30, "size": 22, "bold": True,
          "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 2, "mouse": False,
          "keys": [k(46, 230, 420 + 228, s=1.0), k(66, -32 + 230 * 1.1, 380 + 228 * 1.1, s=1.1)]})
+    add(pic("OpInset", [46, 66], x=368, y=265, keys=[k(46, 368, 265, a=0), k(60, 368, 265, a=1), k(66, 368, 265, a=1)]))
     add(pic("OpFlask", [46, 66], x=404, y=286, keys=[k(46, 404, 286, a=0), k(60, 404, 286, a=1), k(66, 404, 286, a=1)]))
 
     # 3-4. 67-140: inside, the flask falls and breaks; the alarm sounds and the gas spreads.
@@ -322,7 +329,7 @@ def storyboard():
     add(human(15, "c", [141, 168], [k(141, 200, 540, s=2.2, r=0), k(150, 160, 740, s=2.2, r=-90), k(168, 160, 740, s=2.2, r=-90)]))
     add(pic("OpGas", [141, 183], keys=[k(141, 0, 380, s=2.0, a=0.9), k(183, 0, 400, s=2.0, a=0.5)]))
     add(pic("OpZombieDoctor", [169, 183], keys=[k(169, 150, 700, s=2.0, r=-60, a=0.6), k(180, 190, 480, s=2.0, r=0)]))
-    add({"text": "ウウ……", "on": [169, 183], "x": 360, "y": 420, "w": 240, "h": 70, "size": 44, "bold": True,
+    add({"text": "ウウ・・・", "on": [169, 183], "x": 360, "y": 420, "w": 240, "h": 70, "size": 44, "bold": True,
          "color": "#8fbf6a", "outline": INK, "outlineWidth": 4, "mouse": False})
 
     # 6. 184-233: out on the street, the first bite.
@@ -394,10 +401,10 @@ def storyboard():
         ([67, 95], "研究員の手から、\nフラスコがすべり落ちた。"),
         ([96, 96], "実験中の事故！\n未知のウイルスがもれ出した！"),
         ([97, 97], "研究所に警報が鳴りひびく。"),
-        ([98, 140], "研究員は、ウイルスを\n吸いこんでしまった……"),
-        ([141, 179], "バタリ……"),
+        ([98, 140], "研究員は、ウイルスを\n吸いこんでしまった・・・"),
+        ([141, 179], "バタリ・・・"),
         ([180, 180], "研究員はたおれ、動かなくなった。"),
-        ([181, 181], "……しかし、ふたたび起き上がった。"),
+        ([181, 181], "・・・しかし、ふたたび起き上がった。"),
         ([182, 182], "その目に、もう人の心はない。"),
         ([183, 183], "ゾンビの誕生である。"),
         ([184, 232], "研究所をぬけ出したゾンビは、\n夜の街へ――"),
@@ -406,7 +413,7 @@ def storyboard():
         ([282, 282], "街は、悲鳴につつまれた。"),
         ([283, 311], "緊急速報です！"),
         ([312, 312], "政府は緊急事態を宣言。"),
-        ([313, 324], "街は封鎖され……"),
+        ([313, 324], "街は封鎖され・・・"),
         ([325, 325], "「防衛軍」が出動した！"),
         ([326, 439], "防衛軍の一斉射撃が、\nゾンビたちを打ちたおしていく。"),
         ([440, 440], "ゾンビは全滅したかに見えた。"),
