@@ -127,6 +127,9 @@ MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& lo
   bindRoute("/store/app.php", &MurkoServer::store);
 
   http_->set_payload_max_length(64 * 1024);
+  // Heads and bodies go out in separate writes; without this each answer
+  // waits for the client's delayed acknowledgement.
+  http_->set_tcp_nodelay(true);
   http_->set_read_timeout(5);
   http_->set_write_timeout(5);
   http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); });

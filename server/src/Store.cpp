@@ -14,7 +14,10 @@ std::int64_t nowSeconds() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// A write-ahead log: a --stats run reads while the server writes, and each
+// report still reaches the disk before it is answered.
 const char* kSchema =
+    "PRAGMA journal_mode = WAL;"
     "CREATE TABLE IF NOT EXISTS installs ("
     "  id INTEGER PRIMARY KEY,"
     "  ram INTEGER NOT NULL,"
