@@ -20,11 +20,13 @@
 #include "scenes/side/StoryScene.hpp"
 #include "shell/Main.hpp"
 
-// These open real windows: they run in the test named desktop.xvfb, on an
-// X server of their own without a window manager, and skip elsewhere.
+// These open real windows: they run in the tests named desktop.xvfb, on an
+// X server of their own without a window manager, and desktop.xvfb_wm, with
+// one, and skip elsewhere.
 namespace {
 
 bool ownDisplay() { return std::getenv("MURKO_TEST_XVFB") && std::getenv("DISPLAY"); }
+bool windowManager() { return std::getenv("MURKO_TEST_WM"); }
 
 // XDG_CONFIG_HOME pointed at a fresh folder for as long as the test runs.
 struct ConfigHome {
@@ -127,12 +129,14 @@ TEST(DesktopWindow, RemembersItsSizeAndPlaceForTheNextRun) {
   Video video;
   ASSERT_TRUE(video.ok);
   std::string error;
+  XPlace before;
   {
     auto window = desktop::DesktopWindow::open(400, 600, false, &error);
     ASSERT_TRUE(window) << error;
     SDL_SetWindowPosition(window->get(), 100, 60);
     SDL_SetWindowSize(window->get(), 330, 500);
     settle();
+    before = xPlace(window->get());
   }
   std::string file = home.dir.path() + "/murko/window";
   auto kept = desktop::DesktopWindow::loadPlace(file);
@@ -141,10 +145,15 @@ TEST(DesktopWindow, RemembersItsSizeAndPlaceForTheNextRun) {
   ASSERT_TRUE(window) << error;
   settle();
   XPlace p = xPlace(window->get());
-  EXPECT_EQ(p.x, 100);
-  EXPECT_EQ(p.y, 60);
+  // Where the window was, to the pixel, with a window manager's frame or without.
+  EXPECT_EQ(p.x, before.x);
+  EXPECT_EQ(p.y, before.y);
   EXPECT_EQ(p.width, 330u);
   EXPECT_EQ(p.height, 500u);
+  if (!windowManager()) {
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 60);
+  }
 }
 
 TEST(DesktopWindow, APlaceOffEveryDisplayOrBrokenIsNotTaken) {
@@ -169,14 +178,14 @@ TEST(DesktopWindow, APlaceOffEveryDisplayOrBrokenIsNotTaken) {
     ASSERT_TRUE(window) << error;
     settle();
     XPlace p = xPlace(window->get());
-    // Centred on the display at the size asked for.
+    // Centred on the display at the size asked for (a frame may take a few pixels).
     EXPECT_EQ(p.width, 400u);
     EXPECT_EQ(p.height, 600u);
-    EXPECT_EQ(p.x, int(p.rootWidth - 400) / 2);
+    EXPECT_NEAR(p.x, int(p.rootWidth - 400) / 2, 8);
   }
 }
 
-TEST(DesktopWindow, FullscreenCoversTheDisplayWithoutAWindowManagerAndComesBack) {
+TEST(DesktopWindow, FullscreenCoversTheDisplayAndComesBack) {
   if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
   ConfigHome home;
   Video video;

@@ -142,6 +142,14 @@ WindowPlace DesktopWindow::place() const {
   WindowPlace p;
   SDL_GetWindowPosition(window_, &p.x, &p.y);
   SDL_GetWindowSize(window_, &p.width, &p.height);
+  // A window manager puts a new window's frame where it is asked to, so the
+  // frame's corner is kept, not the drawing's: else the window would creep
+  // down by its title bar on every run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    p.x -= left;
+    p.y -= top;
+  }
   return p;
 }
 
