@@ -36,6 +36,7 @@ std::string usage() {
          "  --screen WxH         device screen in pixels (default 640x960)\n"
          "  --fullscreen         start in fullscreen (F11 toggles)\n"
          "  --render-scale N     pixels per stage unit in screenshots, 1 to 4 (default 1)\n"
+         "  --frame-stats        print frame times, frames per second and the renderer at exit\n"
          "  --font FILE          font for Japanese text (default: found through fontconfig)\n"
          "  --data-dir DIR       where the save record lives (default $XDG_DATA_HOME/murko)\n"
          "  --assets DIR         the game's assets folder\n"
@@ -69,6 +70,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--frame-stats") o.frameStats = true;
     else if (a == "--scripted-http") o.scriptedHttp = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   d.screenWidth = options.screenWidth;
   d.screenHeight = options.screenHeight;
   d.fullscreen = options.fullscreen;
+  d.frameStats = options.frameStats;
   d.fontFile = options.fontFile;
   d.assetsDir = options.assetsDir;
   d.settings = options.settings;

@@ -78,6 +78,29 @@ void Clip::setChildIndex(Clip& child, int index) {
   children_.insert(children_.begin() + index, std::move(owned));
 }
 
+void Clip::arrangeChildren(const std::vector<Clip*>& order) {
+  // Each clip carries its rank while this runs: one pass over the children
+  // finds them, with no search.
+  for (int i = 0; i < static_cast<int>(order.size()); ++i)
+    if (order[i] && order[i]->parent_ == this && order[i]->arrangeRank_ < 0) order[i]->arrangeRank_ = i;
+  static thread_local std::vector<int> places;
+  static thread_local std::vector<std::unique_ptr<Clip>> taken;
+  places.clear();
+  taken.clear();
+  taken.resize(order.size());
+  for (int i = 0; i < numChildren(); ++i) {
+    int rank = children_[i]->arrangeRank_;
+    if (rank < 0) continue;
+    children_[i]->arrangeRank_ = -1;
+    places.push_back(i);
+    taken[rank] = std::move(children_[i]);
+  }
+  std::size_t next = 0;
+  for (auto& clip : taken)
+    if (clip) children_[places[next++]] = std::move(clip);
+  taken.clear();
+}
+
 Clip* Clip::getChildByName(std::string_view name) const {
   for (auto& c : children_)
     if (c->name_ == name) return c.get();

@@ -100,6 +100,10 @@ class Clip {
   Clip* getChildAt(int index) const;
   int getChildIndex(const Clip& child) const;
   void setChildIndex(Clip& child, int index);
+  // Restacks some of the children among the places they hold: the lowest of
+  // those places gets the first of `order`, the next the second, and so on.
+  // Clips that are not children are left out. One pass, however many.
+  void arrangeChildren(const std::vector<Clip*>& order);
   Clip* getChildByName(std::string_view name) const;
   // A dotted path of names ("menu_box.shop_btn"); a number picks a child by index.
   Clip* find(std::string_view path) const;
@@ -208,6 +212,7 @@ class Clip {
   bool pendingScript_ = false;
   std::map<int, std::function<void()>> frameScripts_;
   std::vector<TimelineEntry> timeline_;
+  int arrangeRank_ = -1;  // only while arrangeChildren runs
 };
 
 }  // namespace platform

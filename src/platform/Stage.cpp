@@ -57,15 +57,21 @@ DeferFrees::~DeferFrees() {
 void Stage::tick() {
   if (frameRate_ <= 0) return;
   DeferFrees frame(*this);
-  std::vector<Clip*> clips;
+  // The lists keep their room from one frame to the next.
+  std::vector<Clip*> clips, pending;
+  clips.swap(clipsBuffer_);
+  pending.swap(pendingBuffer_);
+  clips.clear();
+  pending.clear();
   collect(*this, clips);
   for (Clip* c : clips) c->advanceFrame();
   // Scripts may change the tree: only clips still on the stage run theirs.
-  std::vector<Clip*> pending;
   for (Clip* c : clips)
     if (c->takePendingScript()) pending.push_back(c);
   for (Clip* c : pending)
     if (inTree(*this, c)) c->runFrameScript();
+  clips.swap(clipsBuffer_);
+  pending.swap(pendingBuffer_);
   enterFrame_.emit();
 }
 

@@ -91,6 +91,7 @@ class Stage : public Clip {
   Signal<const std::string&> keyDown_;
   bool pointerDown_ = false;
   std::vector<std::unique_ptr<Clip>> discarded_;
+  std::vector<Clip*> clipsBuffer_, pendingBuffer_;
   Point centre_{320, 480};
   double focal_ = 528.0;
   int depth_ = 0;  // nesting of tick/dispatch, so frees wait for the outermost

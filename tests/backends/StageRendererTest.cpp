@@ -204,6 +204,77 @@ TEST_F(StageRendererTest, AlphaMultipliesDownTheTree) {
   EXPECT_NEAR(red(image.at(40, 40)), 64, 3);
 }
 
+// A picture scaled, mirrored and cut into tiles past the texture limit
+// shows the same pixels as drawn whole and plainly.
+TEST_F(StageRendererTest, ScaledMirroredAndTiledPicturesDrawAsThePlainWay) {
+  std::ofstream(dir / "pictures" / "bands.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="60">)"
+         R"(<rect width="40" height="60" fill="#ff0000"/><rect x="40" width="40" height="60" fill="#00ff00"/>)"
+         R"(<rect x="80" width="40" height="60" fill="#0000ff" fill-opacity="0.5"/></svg>)";
+  platform::AssetLibrary library(dir.string());
+  auto add = [&](double x, double y, double sx, double sy) {
+    auto clip = std::make_unique<Clip>();
+    clip->setPicture(library.picture("bands"));
+    clip->x = x;
+    clip->y = y;
+    clip->scaleX = sx;
+    clip->scaleY = sy;
+    stage.add(std::move(clip));
+  };
+  add(10, 10, 1, 1);
+  add(400, 10, -2, 2);  // mirrored: blue end on the left, 240 wide
+  add(10, 300, 0.5, 0.5);
+  add(10, 500, 3, 1);
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  auto tiled = desktop::OffscreenCanvas::create(*face, &error);
+  auto plain = desktop::OffscreenCanvas::create(*face, &error);
+  ASSERT_TRUE(tiled && plain) << error;
+  tiled->renderer().limitTextureSize(32);
+  plain->renderer().drawPlainly(true);
+  tiled->draw(stage);
+  plain->draw(stage);
+  auto a = tiled->image(), b = plain->image();
+  int off = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a.pixels[i] >> shift) & 255) - int((b.pixels[i] >> shift) & 255)) > 40) ++off;
+  EXPECT_LT(off, 1000);  // edges only, of some 90,000 channels drawn
+  EXPECT_NEAR(blue(a.at(170, 60)), 128, 3);  // the mirrored blue half, blended on black
+  EXPECT_EQ(a.at(170, 60) & 0xffff00, 0u);
+  EXPECT_EQ(a.at(330, 60) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(a.at(15, 310) & 0xffffff, 0xff0000u);
+  EXPECT_EQ(a.at(200, 530) & 0xffffff, 0x00ff00u);
+}
+
+// An opaque picture over the whole screen hides what lies under it, so that
+// is not drawn; a translucent one, or one that leaves an edge, hides nothing.
+TEST_F(StageRendererTest, OnlyAnOpaquePictureOverTheWholeScreenHidesWhatIsUnder) {
+  std::ofstream(dir / "pictures" / "sheet.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960">)"
+                                                   R"(<rect width="640" height="960" fill="#204080"/></svg>)";
+  std::ofstream(dir / "pictures" / "veil.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960">)"
+                                                  R"(<rect width="640" height="960" fill="#204080" fill-opacity="0.5"/></svg>)";
+  platform::AssetLibrary library(dir.string());
+  struct Case {
+    const char* picture;
+    double x;
+    bool underShows;
+  };
+  for (const Case& c : {Case{"sheet", 0, false}, Case{"veil", 0, true}, Case{"sheet", 2, true}}) {
+    SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.x));
+    stage.removeAllChildren();
+    stage.add(shapeClip(0, 0, {0, 0, 10, 960}, 0xffff0000));
+    auto cover = std::make_unique<Clip>();
+    cover->setPicture(library.picture(c.picture));
+    cover->x = c.x;
+    stage.add(std::move(cover));
+    auto image = draw();
+    EXPECT_EQ(red(image.at(1, 480)) > 100, c.underShows);
+    EXPECT_NEAR(blue(image.at(320, 480)), c.underShows && c.x == 0 ? 0x40 : 0x80, 2);
+  }
+}
+
 TEST_F(StageRendererTest, TextIsRasterisedOnlyWhenItChanges) {
   std::string error;
   auto face = desktop::FontLocator::locate("", &error);

@@ -43,6 +43,25 @@ TEST(Clip, KeepsChildOrderWhenAddingAtAnIndexAndMoving) {
   EXPECT_EQ(root.removeChild(*taken), nullptr);
 }
 
+// Restacking takes the places the given children hold, lowest first, and
+// leaves every other child where it was; strangers and repeats change nothing.
+TEST(Clip, ArrangesSomeChildrenAmongThePlacesTheyHold) {
+  Clip root, other;
+  std::vector<Clip*> c;
+  for (const char* name : {"bg", "p", "menu", "q", "r", "top"}) c.push_back(&root.add(std::make_unique<Clip>(name)));
+  Clip& stranger = other.add(std::make_unique<Clip>("x"));
+  root.arrangeChildren({c[4], &stranger, c[1], c[4], c[3]});  // r, p, q into the places of p, q, r
+  std::string order;
+  for (auto& child : root.children()) order += child->name() + " ";
+  EXPECT_EQ(order, "bg r menu p q top ");
+  EXPECT_EQ(other.numChildren(), 1);
+  for (auto& child : root.children()) EXPECT_EQ(child->parent(), &root);
+  root.arrangeChildren({c[4], c[1], c[3]});  // already in order: nothing moves
+  order.clear();
+  for (auto& child : root.children()) order += child->name() + " ";
+  EXPECT_EQ(order, "bg r menu p q top ");
+}
+
 TEST(Clip, SizeFollowsContentBoundsTimesScaleAndSettingItScales) {
   Clip root;
   auto& c = root.add(box("c", {-10, -20, 100, 40}));

@@ -14,6 +14,7 @@
 #include "backends/desktop/DesktopRandom.hpp"
 #include "backends/desktop/DesktopWindow.hpp"
 #include "backends/desktop/FontLocator.hpp"
+#include "backends/desktop/FrameStats.hpp"
 #include "backends/desktop/LinuxNotifications.hpp"
 #include "backends/desktop/NullWebViews.hpp"
 #include "backends/desktop/SdlSound.hpp"
@@ -94,7 +95,13 @@ class DesktopApp {
                   options.settings,
                   options.openStore},
         renderer_(renderer, std::move(font)),
-        input_(stage_, window, options.screenWidth, options.screenHeight) {}
+        input_(stage_, window, options.screenWidth, options.screenHeight) {
+    if (options.frameStats) {
+      stats_ = std::make_unique<FrameStats>();
+      SDL_RendererInfo info;
+      if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name) stats_->setRenderer(info.name);
+    }
+  }
 
   int run(const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame) {
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
@@ -113,6 +120,7 @@ class DesktopApp {
         dirty = true;
       }
       int steps = 0;
+      if (stats_) stats_->begin();
       double now = clock_.sinceStartMs();
       // A few steps make up for a late pass; beyond that frames are dropped
       // rather than run in a burst.
@@ -125,8 +133,10 @@ class DesktopApp {
       if (steps > 0 || dirty) {
         draw();
         dirty = false;
+        if (stats_) stats_->end();
       }
     }
+    if (stats_) stats_->report();
     return closed_ ? 0 : lifecycle_.exitCode();
   }
 
@@ -239,6 +249,7 @@ class DesktopApp {
   bool exitAnnounced_ = false;
   bool closed_ = false;
   SDL_FingerID finger_ = -1;
+  std::unique_ptr<FrameStats> stats_;
 };
 
 int runDesktop(const DesktopOptions& options,

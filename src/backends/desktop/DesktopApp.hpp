@@ -15,6 +15,7 @@ struct DesktopOptions {
   int screenWidth = 640;
   int screenHeight = 960;
   bool fullscreen = false;
+  bool frameStats = false;  // print frame times at exit (--frame-stats)
   std::string fontFile;   // empty: a Japanese font found through fontconfig
   std::string assetsDir;  // empty: AssetLibrary::locate() decides
   platform::Settings settings;

@@ -34,6 +34,7 @@ class OffscreenCanvas {
   StageImage image() const;
   bool savePng(const std::string& path, std::string* error) const;
   const StageRenderer& renderer() const { return *drawer_; }
+  StageRenderer& renderer() { return *drawer_; }
 
  private:
   OffscreenCanvas() = default;

@@ -27,10 +27,18 @@ struct StageRenderer::Paint {
 namespace {
 
 // Raster sizes are capped so that a huge placement cannot exhaust memory.
-constexpr int kMaxRaster = 4096;
-// Rasters that were not drawn for this many frames are freed.
+constexpr int kMaxRaster = 16384;
+constexpr double kMaxRasterArea = 40e6;
+// Shapes bigger than this in pixels are drawn directly rather than kept.
+constexpr int kMaxShapeRaster = 2048;
+// Rasters that were not drawn for this many frames are freed: what a scene
+// no longer shown held goes a few seconds after it.
 constexpr std::uint64_t kTextKeepFrames = 240;
-constexpr std::uint64_t kPictureKeepFrames = 2400;
+constexpr std::uint64_t kPictureKeepFrames = 120;
+// A clip whose picture changed size this often within the window below is
+// being zoomed: until it settles it is drawn from a raster it already has.
+constexpr std::size_t kResizesAllowed = 3;
+constexpr std::uint64_t kResizeWindow = 24;
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
@@ -101,9 +109,44 @@ SDL_Surface* silhouetteOf(SDL_Surface* source) {
   return s;
 }
 
+void flip(SDL_Surface* s, bool x, bool y) {
+  if (!x && !y) return;
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h; ++row) {
+    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
+    if (x) std::reverse(line, line + s->w);
+  }
+  if (y)
+    for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(static_cast<Uint8*>(s->pixels) + top * s->pitch,
+                       static_cast<Uint8*>(s->pixels) + top * s->pitch + s->w * 4,
+                       static_cast<Uint8*>(s->pixels) + bottom * s->pitch);
+  SDL_UnlockSurface(s);
+}
+
+// Stage units to output pixels.
+Matrix pixelMatrix(const StageView& view, const Matrix& m) {
+  return Matrix{view.scale, 0, 0, view.scale, view.originX, view.originY} * m;
+}
+
+long thousandths(double v) { return std::lround(v * 1000); }
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, FontFace font) : renderer_(renderer), face_(std::move(font)) {
+  // Rasters are made in the renderer's own pixel order, so that drawing them
+  // never converts or takes a slower blend.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      Uint32 f = info.texture_formats[i];
+      if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+        textureFormat_ = static_cast<SDL_PixelFormatEnum>(f);
+        break;
+      }
+    }
+  }
   if (!face_.path.empty()) {
     if (TTF_Init() == 0) ttfStarted_ = true;
     else std::fprintf(stderr, "murko: text cannot be drawn: %s\n", TTF_GetError());
@@ -112,6 +155,7 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, FontFace font) : renderer_(
 
 StageRenderer::~StageRenderer() {
   pictures_.clear();
+  shapes_.clear();
   texts_.clear();
   fonts_.clear();
   if (ttfStarted_) TTF_Quit();
@@ -123,6 +167,13 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   stage_ = &stage;
   visibleRect_ = view.visibleStageRect();
   SDL_RenderSetClipRect(renderer_, &view.screen);
+  // A first walk finds the last opaque picture that covers the whole screen
+  // (a full-screen panel over a scene); nothing before it is drawn.
+  finding_ = true;
+  cover_ = nullptr;
+  drawClip(stage, Matrix{}, 1, ColorTransform{});
+  finding_ = false;
+  hidden_ = cover_ != nullptr && !plain_;
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   SDL_RenderSetClipRect(renderer_, nullptr);
   stage_ = nullptr;
@@ -146,25 +197,47 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
       paint.matrix = Matrix{k, 0, 0, k, centre.x, centre.y} * (Matrix{1, 0, 0, 1, -centre.x, -centre.y} * paint.matrix);
     }
   }
-  if (auto* picture = clip.pictureContent()) drawPicture(*picture, paint);
-  else if (auto* text = clip.textContent()) drawText(clip, *text, paint);
-  else if (auto* shape = clip.shapeContent()) drawShape(*shape, paint);
+  if (finding_) {
+    if (auto* picture = clip.pictureContent(); picture && coversScreen(*picture, paint)) cover_ = &clip;
+  } else {
+    if (hidden_ && &clip == cover_) hidden_ = false;
+    if (hidden_) {
+    } else if (auto* picture = clip.pictureContent()) drawPicture(clip, *picture, paint);
+    else if (auto* text = clip.textContent()) drawText(clip, *text, paint);
+    else if (auto* shape = clip.shapeContent()) drawShape(*shape, paint);
+  }
   for (auto& child : clip.children()) drawClip(*child, paint.matrix, alpha, paint.colour);
+}
+
+bool StageRenderer::coversScreen(const platform::PictureContent& picture, const Paint& paint) {
+  const ColorTransform& ct = paint.colour;
+  if (!picture.picture || paint.alpha < 1 || !ct.identity()) return false;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  if (px.b != 0 || px.c != 0 || px.a <= 0 || px.d <= 0) return false;
+  auto it = pictures_.find(pictureKey(picture, paint));
+  if (it == pictures_.end() || !it->second.opaque) return false;
+  const Raster& raster = it->second;
+  Rect on = px.apply(picture.place);
+  if (std::abs(on.width - raster.width) >= 0.5 || std::abs(on.height - raster.height) >= 0.5) return false;
+  int x0 = int(float(on.x)), y0 = int(float(on.y));
+  const SDL_Rect& s = view_.screen;
+  return x0 <= s.x && y0 <= s.y && x0 + raster.width >= s.x + s.w && y0 + raster.height >= s.y + s.h;
 }
 
 bool StageRenderer::visible(const Rect& local, const Matrix& m) const {
   return intersects(m.apply(local), visibleRect_);
 }
 
-void StageRenderer::drawPicture(const platform::PictureContent& picture, const Paint& paint) {
+void StageRenderer::drawPicture(const platform::Clip& clip, const platform::PictureContent& picture,
+                                const Paint& paint) {
   if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
   if (!visible(picture.place, paint.matrix)) return;
-  Raster* raster = pictureRaster(picture);
+  Raster* raster = pictureRaster(clip, picture, paint);
   if (!raster) return;
-  int w = 0, h = 0;
-  SDL_QueryTexture(raster->texture.get(), nullptr, nullptr, &w, &h);
   std::string path = picture.picture->path();
-  drawRaster(*raster, paint, [this, path, w, h] { return decodePicture(path, w, h); });
+  int w = raster->width, h = raster->height;
+  bool fx = raster->flipX, fy = raster->flipY;
+  drawRaster(*raster, paint, [this, path, w, h, fx, fy] { return decodePicture(path, w, h, fx, fy); });
 }
 
 void StageRenderer::drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
@@ -182,48 +255,153 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
   });
 }
 
-void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again) {
+void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
+                               bool tinted, Uint8 alphaMod) {
   raster.lastUsed = frame_;
+  if (raster.tiles.empty() || raster.width <= 0 || raster.height <= 0) return;  // blank, or failed
   const ColorTransform& ct = paint.colour;
   double alpha = std::clamp(paint.alpha * ct.alphaMultiplier + ct.alphaOffset / 255, 0.0, 1.0);
-  if (alpha <= 0) return;
-  const Rect& r = raster.place;
-  const Point corners[4] = {{r.x, r.y}, {r.right(), r.y}, {r.right(), r.bottom()}, {r.x, r.bottom()}};
-  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  if (alpha <= 0 && tinted) return;
   // Multipliers tint through the vertex colour. A vertex colour cannot go
   // below 0, so a negative offset darkens as a smaller multiplier would.
-  SDL_Color tint{byte(255 * (ct.redMultiplier + std::min(0.0, ct.redOffset) / 255)),
-                 byte(255 * (ct.greenMultiplier + std::min(0.0, ct.greenOffset) / 255)),
-                 byte(255 * (ct.blueMultiplier + std::min(0.0, ct.blueOffset) / 255)), byte(255 * alpha)};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    Point p = view_.toPixels(paint.matrix.apply(corners[i]));
-    v[i] = {{float(p.x), float(p.y)}, tint, uv[i]};
-  }
-  static const int quad[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, raster.texture.get(), v, 4, quad, 6);
-
-  if (ct.redOffset <= 0 && ct.greenOffset <= 0 && ct.blueOffset <= 0) return;
-  // Positive offsets: add the offset colour where the raster is opaque.
-  if (!raster.silhouetteTried) {
+  SDL_Color tint{255, 255, 255, alphaMod};
+  if (tinted)
+    tint = {byte(255 * (ct.redMultiplier + std::min(0.0, ct.redOffset) / 255)),
+            byte(255 * (ct.greenMultiplier + std::min(0.0, ct.greenOffset) / 255)),
+            byte(255 * (ct.blueMultiplier + std::min(0.0, ct.blueOffset) / 255)), byte(255 * alpha)};
+  if (tint.a == 0) return;
+  const bool offsets = tinted && (ct.redOffset > 0 || ct.greenOffset > 0 || ct.blueOffset > 0);
+  if (offsets && !raster.silhouetteTried) {
+    // Positive offsets add the offset colour where the raster is opaque.
     raster.silhouetteTried = true;
     if (SDL_Surface* source = again()) {
       if (SDL_Surface* white = silhouetteOf(source)) {
-        raster.silhouette.reset(SDL_CreateTextureFromSurface(renderer_, white));
-        if (raster.silhouette) {
-          SDL_SetTextureBlendMode(raster.silhouette.get(), SDL_BLENDMODE_ADD);
-          SDL_SetTextureScaleMode(raster.silhouette.get(), SDL_ScaleModeLinear);
+        for (auto& tile : raster.tiles) {
+          SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
+          if (!part) continue;
+          SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_NONE);
+          SDL_Rect from = tile.at;
+          SDL_BlitSurface(white, &from, part, nullptr);
+          tile.silhouette.reset(SDL_CreateTextureFromSurface(renderer_, part));
+          SDL_FreeSurface(part);
+          if (tile.silhouette) {
+            SDL_SetTextureBlendMode(tile.silhouette.get(), SDL_BLENDMODE_ADD);
+            SDL_SetTextureScaleMode(tile.silhouette.get(), SDL_ScaleModeLinear);
+          }
         }
         SDL_FreeSurface(white);
       }
       SDL_FreeSurface(source);
     }
   }
-  if (!raster.silhouette) return;
   SDL_Color add{byte(ct.redOffset), byte(ct.greenOffset), byte(ct.blueOffset), byte(255 * alpha)};
-  for (auto& vertex : v) vertex.color = add;
-  SDL_RenderGeometry(renderer_, raster.silhouette.get(), v, 4, quad, 6);
+
+  const Rect& r = raster.place;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  // Most pictures stand upright at the size they were rasterised at: their
+  // pixels are copied one to one, the cheapest draw there is.
+  bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9 && (px.a < 0) == raster.flipX &&
+                 (px.d < 0) == raster.flipY && std::abs(std::abs(px.a) * r.width - raster.width) < 0.5 &&
+                 std::abs(std::abs(px.d) * r.height - raster.height) < 0.5;
+  if (upright) {
+    // Truncated, as SDL places a copy given in fractions of a pixel.
+    Rect on = px.apply(r);
+    int x0 = int(float(on.x)), y0 = int(float(on.y));
+    for (auto& tile : raster.tiles) {
+      SDL_Rect to{x0 + tile.at.x, y0 + tile.at.y, tile.at.w, tile.at.h};
+      SDL_SetTextureColorMod(tile.texture.get(), tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(tile.texture.get(), tint.a);
+      SDL_RenderCopy(renderer_, tile.texture.get(), nullptr, &to);
+      if (offsets && tile.silhouette) {
+        SDL_SetTextureColorMod(tile.silhouette.get(), add.r, add.g, add.b);
+        SDL_SetTextureAlphaMod(tile.silhouette.get(), add.a);
+        SDL_RenderCopy(renderer_, tile.silhouette.get(), nullptr, &to);
+      }
+    }
+    return;
+  }
+  static const int quad[6] = {0, 1, 2, 0, 2, 3};
+  for (auto& tile : raster.tiles) {
+    // The tile's corners in the clip's coordinates; a mirrored raster runs
+    // from the far edge back.
+    double u0 = double(tile.at.x) / raster.width, u1 = double(tile.at.x + tile.at.w) / raster.width;
+    double v0 = double(tile.at.y) / raster.height, v1 = double(tile.at.y + tile.at.h) / raster.height;
+    auto localX = [&](double u) { return raster.flipX ? r.right() - u * r.width : r.x + u * r.width; };
+    auto localY = [&](double v) { return raster.flipY ? r.bottom() - v * r.height : r.y + v * r.height; };
+    const Point corners[4] = {{localX(u0), localY(v0)}, {localX(u1), localY(v0)}, {localX(u1), localY(v1)},
+                              {localX(u0), localY(v1)}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      Point p = px.apply(corners[i]);
+      v[i] = {{float(p.x), float(p.y)}, tint, uv[i]};
+    }
+    SDL_SetTextureColorMod(tile.texture.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(tile.texture.get(), 255);
+    SDL_RenderGeometry(renderer_, tile.texture.get(), v, 4, quad, 6);
+    if (offsets && tile.silhouette) {
+      for (auto& vertex : v) vertex.color = add;
+      SDL_SetTextureColorMod(tile.silhouette.get(), 255, 255, 255);
+      SDL_SetTextureAlphaMod(tile.silhouette.get(), 255);
+      SDL_RenderGeometry(renderer_, tile.silhouette.get(), v, 4, quad, 6);
+    }
+  }
 }
+
+namespace {
+
+// Segments per corner from the size in pixels, so curves stay smooth when big.
+int shapeSteps(const platform::ShapeContent& shape, double pixelScale) {
+  double half = shape.strokeWidth > 0 && (shape.stroke >> 24) != 0 ? shape.strokeWidth / 2 : 0;
+  double curve = shape.ellipse ? std::max(shape.rect.width, shape.rect.height) / 2 : shape.radius;
+  int steps = std::clamp(int((curve + half) * pixelScale / 4) + 2, 2, 32);
+  if (!shape.ellipse && shape.radius <= 0) steps = 1;
+  return steps;
+}
+
+// The triangles of a shape's fill or stroke, each point taken through `toPixels`.
+template <typename ToPixels>
+void shapeTriangles(const platform::ShapeContent& shape, bool stroke, int steps, SDL_Color c, ToPixels toPixels,
+                    std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+  double half = stroke ? shape.strokeWidth / 2 : 0;
+  auto outline = [&](double grow, std::vector<Point>& out) {
+    Rect r = inflated(shape.rect, grow);
+    if (shape.ellipse) ellipseOutline(r, 4 * (steps + 1), out);
+    else roundedOutline(r, shape.radius > 0 ? std::max(0.0, shape.radius + grow) : 0, steps, out);
+  };
+  auto toVertex = [&](Point p) {
+    Point px = toPixels(p);
+    return SDL_Vertex{{float(px.x), float(px.y)}, c, {0, 0}};
+  };
+  std::vector<Point> outer, inner;
+  vertices.clear();
+  indices.clear();
+  if (!stroke) {
+    outline(0, outer);
+    vertices.push_back(toVertex({shape.rect.x + shape.rect.width / 2, shape.rect.y + shape.rect.height / 2}));
+    int n = static_cast<int>(outer.size());
+    for (auto& p : outer) vertices.push_back(toVertex(p));
+    for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    return;
+  }
+  outline(half, outer);
+  outline(-std::min(half, std::min(shape.rect.width, shape.rect.height) / 2), inner);
+  int n = static_cast<int>(outer.size());
+  for (int i = 0; i < n; ++i) {
+    vertices.push_back(toVertex(outer[i]));
+    vertices.push_back(toVertex(inner[i]));
+  }
+  for (int i = 0; i < n; ++i) {
+    int a = 2 * i, b = 2 * ((i + 1) % n);
+    indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1});
+  }
+}
+
+double pixelScaleOf(const StageView& view, const Matrix& m) {
+  return view.scale * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+
+}  // namespace
 
 void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& paint) {
   bool fills = (shape.fill >> 24) != 0;
@@ -239,121 +417,290 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
                      byte((argb & 0xff) * ct.blueMultiplier + ct.blueOffset),
                      byte(255 * (a * paint.alpha * ct.alphaMultiplier) + ct.alphaOffset)};
   };
-  // Segments per corner from the size in pixels, so curves stay smooth when big.
-  double pixelScale = view_.scale * std::sqrt(std::abs(paint.matrix.a * paint.matrix.d - paint.matrix.b * paint.matrix.c));
-  double curve = shape.ellipse ? std::max(shape.rect.width, shape.rect.height) / 2 : shape.radius;
-  int steps = std::clamp(int((curve + half) * pixelScale / 4) + 2, 2, 32);
-  if (!shape.ellipse && shape.radius <= 0) steps = 1;
-  auto outline = [&](double grow, std::vector<Point>& out) {
-    Rect r = inflated(shape.rect, grow);
-    if (shape.ellipse) ellipseOutline(r, 4 * (steps + 1), out);
-    else roundedOutline(r, shape.radius > 0 ? std::max(0.0, shape.radius + grow) : 0, steps, out);
-  };
-  auto toVertex = [&](Point p, SDL_Color c) {
-    Point px = view_.toPixels(paint.matrix.apply(p));
-    return SDL_Vertex{{float(px.x), float(px.y)}, c, {0, 0}};
-  };
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  std::vector<Point> outer, inner;
   if (fills) {
     SDL_Color c = colourOf(shape.fill);
-    if (c.a > 0) {
-      outline(0, outer);
-      vertices_.clear();
-      indices_.clear();
-      vertices_.push_back(toVertex({shape.rect.x + shape.rect.width / 2, shape.rect.y + shape.rect.height / 2}, c));
-      int n = static_cast<int>(outer.size());
-      for (auto& p : outer) vertices_.push_back(toVertex(p, c));
-      for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
-      SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
-    }
+    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, false, c))) drawShapeTriangles(shape, paint, false, c);
   }
   if (strokes) {
     SDL_Color c = colourOf(shape.stroke);
-    if (c.a > 0) {
-      outline(half, outer);
-      outline(-std::min(half, std::min(shape.rect.width, shape.rect.height) / 2), inner);
-      vertices_.clear();
-      indices_.clear();
-      int n = static_cast<int>(outer.size());
-      for (int i = 0; i < n; ++i) {
-        vertices_.push_back(toVertex(outer[i], c));
-        vertices_.push_back(toVertex(inner[i], c));
-      }
-      for (int i = 0; i < n; ++i) {
-        int a = 2 * i, b = 2 * ((i + 1) % n);
-        indices_.insert(indices_.end(), {a, a + 1, b, b, a + 1, b + 1});
-      }
-      SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
-    }
+    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, true, c))) drawShapeTriangles(shape, paint, true, c);
   }
 }
 
-SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height) {
+void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                       SDL_Color colour) {
+  int steps = shapeSteps(shape, pixelScaleOf(view_, paint.matrix));
+  shapeTriangles(shape, stroke, steps, colour, [&](Point p) { return view_.toPixels(paint.matrix.apply(p)); },
+                 vertices_, indices_);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+// A shape's fill or stroke is rasterised once for its size on the output and
+// then drawn like a picture: hundreds of blended triangles a frame become a
+// few copies of pixels.
+bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                  SDL_Color colour) {
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  double sx = std::hypot(px.a, px.b), sy = std::hypot(px.c, px.d);
+  if (sx <= 0 || sy <= 0) return true;
+  double half = stroke ? shape.strokeWidth / 2 : 0;
+  Rect box = inflated(shape.rect, half);
+  int w = int(std::ceil(box.width * sx)) + 2, h = int(std::ceil(box.height * sy)) + 2;
+  if (w > kMaxShapeRaster || h > kMaxShapeRaster || w <= 2 || h <= 2) return false;
+  // A fading shape keeps its raster: its own alpha is in the pixels, the
+  // fade goes through the alpha modulation.
+  std::uint32_t own = ((stroke ? shape.stroke : shape.fill) >> 24) & 0xff;
+  Uint8 baked = byte(own), mod = 255;
+  const ColorTransform& ct = paint.colour;
+  if (ct.alphaOffset == 0 && own > 0) mod = byte(255 * paint.alpha * ct.alphaMultiplier);
+  else baked = colour.a;
+  if (mod == 0) return true;
+  std::uint32_t argb = (std::uint32_t(baked) << 24) | (std::uint32_t(colour.r) << 16) |
+                       (std::uint32_t(colour.g) << 8) | colour.b;
+  int steps = shapeSteps(shape, pixelScaleOf(view_, paint.matrix));
+  ShapeKey key{thousandths(shape.rect.width), thousandths(shape.rect.height), thousandths(shape.radius),
+               thousandths(stroke ? shape.strokeWidth : 0), shape.ellipse, stroke, argb, w, h, steps};
+  auto it = shapes_.find(key);
+  if (it == shapes_.end()) {
+    Raster raster;
+    SDL_Surface* surface = newArgbSurface(w, h);
+    if (!surface) return false;
+    if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
+      SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_NONE);
+      SDL_Color c{colour.r, colour.g, colour.b, baked};
+      // Drawn at the same place within its pixel as on the output, so edges
+      // fall where they fell when shapes were drawn straight to the screen.
+      Point at = px.apply(Point{box.x, box.y});
+      double fx = at.x - std::floor(at.x), fy = at.y - std::floor(at.y);
+      std::vector<SDL_Vertex> vertices;
+      std::vector<int> indices;
+      shapeTriangles(shape, stroke, steps, c,
+                     [&](Point p) { return Point{(p.x - box.x) * sx + 1 + fx, (p.y - box.y) * sy + 1 + fy}; },
+                     vertices, indices);
+      SDL_RenderGeometry(painter, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                         int(indices.size()));
+      SDL_RenderPresent(painter);
+      SDL_DestroyRenderer(painter);
+      raster.place = {box.x - (1 + fx) / sx, box.y - (1 + fy) / sy, w / sx, h / sy};
+      makeTiles(raster, surface);
+    }
+    SDL_FreeSurface(surface);
+    it = shapes_.emplace(key, std::move(raster)).first;
+  }
+  if (it->second.tiles.empty()) return it->second.blank;
+  // The raster's place moves with the shape's position within its pixel;
+  // mirrored, a symmetric shape is the same pixels.
+  Raster& raster = it->second;
+  Paint upright = paint;
+  if (px.b == 0 && px.c == 0 && (px.a < 0 || px.d < 0)) {
+    // Mirror the shape's own rectangle back into place: the outline is symmetric.
+    Rect on = px.apply(box);
+    Matrix unmirror{std::abs(paint.matrix.a), 0, 0, std::abs(paint.matrix.d), 0, 0};
+    Matrix pos = unmirror;
+    Point p0 = pos.apply(Point{box.x, box.y});
+    Point want = view_.toStage(on.x, on.y);
+    pos.tx = want.x - p0.x;
+    pos.ty = want.y - p0.y;
+    upright.matrix = pos;
+  }
+  drawRaster(raster, upright, [] { return nullptr; }, false, mod);
+  return true;
+}
+
+SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height, bool flipX, bool flipY) {
+  SDL_Surface* loaded = nullptr;
   if (endsWithSvg(path)) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::string svg = svgForDecoder(std::string(std::istreambuf_iterator<char>(in), {}));
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    loaded = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
-    return s;
+  } else {
+    loaded = IMG_Load(path.c_str());
   }
-  return IMG_Load(path.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, textureFormat_, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return nullptr;
+  if (s->w != width || s->h != height) {
+    // A bitmap is resampled once to the size it is drawn at.
+    if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, textureFormat_)) {
+      if (SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) std::swap(s, sized);
+      SDL_FreeSurface(sized);
+    }
+  }
+  flip(s, flipX, flipY);
+  return s;
 }
 
-StageRenderer::Raster* StageRenderer::pictureRaster(const platform::PictureContent& picture) {
-  const std::string& path = picture.picture->path();
-  // Rasterised at the size it is placed at on the output, so SVG stays crisp.
-  int w = std::clamp(int(std::ceil(picture.place.width * view_.scale)), 1, kMaxRaster);
-  int h = std::clamp(int(std::ceil(picture.place.height * view_.scale)), 1, kMaxRaster);
-  auto key = std::make_tuple(path, w, h);
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
-    it->second.place = picture.place;
-    return it->second.texture ? &it->second : nullptr;
+namespace {
+
+// The smallest rectangle holding every pixel that is not fully transparent;
+// empty when there is none.
+SDL_Rect inkBounds(SDL_Surface* s) {
+  Uint32 mask = s->format->Amask;
+  if (!mask || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
+  int left = s->w, right = -1, top = s->h, bottom = -1;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    int first = 0;
+    while (first < s->w && !(row[first] & mask)) ++first;
+    if (first == s->w) continue;
+    int last = s->w - 1;
+    while (!(row[last] & mask)) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
-  Raster& raster = pictures_[key];
-  raster.place = picture.place;
-  ++picturesDecoded_;
-  SDL_Surface* surface = decodePicture(path, w, h);
-  if (surface) {
-    raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-    SDL_FreeSurface(surface);
+  SDL_UnlockSurface(s);
+  if (right < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool fullyOpaque(SDL_Surface* s) {
+  Uint32 mask = s->format->Amask;
+  if (!mask || s->format->BytesPerPixel != 4) return false;
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
   }
-  if (!raster.texture) {
-    // Kept as an empty entry so that a broken file is not read every frame.
-    if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
-      failedPictures_.push_back(path);
-      std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
+}  // namespace
+
+bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
+  raster.tiles.clear();
+  raster.width = surface->w;
+  raster.height = surface->h;
+  // Only the inked part is kept: transparent margins would cost every frame.
+  SDL_Rect ink = inkBounds(surface);
+  raster.blank = ink.w <= 0 || ink.h <= 0;
+  if (raster.blank) return true;
+  raster.opaque = ink.w == surface->w && ink.h == surface->h && fullyOpaque(surface);
+  int limit = maxTexture_ > 0 ? maxTexture_ : std::max(surface->w, surface->h);
+  for (int y = ink.y; y < ink.y + ink.h; y += limit)
+    for (int x = ink.x; x < ink.x + ink.w; x += limit) {
+      Tile tile;
+      tile.at = {x, y, std::min(limit, ink.x + ink.w - x), std::min(limit, ink.y + ink.h - y)};
+      if (tile.at.w == surface->w && tile.at.h == surface->h) {
+        tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+      } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, surface->format->format)) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface, &tile.at, part, nullptr);
+        tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, part));
+        SDL_FreeSurface(part);
+      }
+      if (!tile.texture) {
+        raster.tiles.clear();
+        return false;
+      }
+      SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
+      raster.tiles.push_back(std::move(tile));
     }
-    return nullptr;
+  return true;
+}
+
+StageRenderer::PictureKey StageRenderer::pictureKey(const platform::PictureContent& picture, const Paint& paint) const {
+  // Rasterised at the size and the mirroring it is drawn with on the output.
+  Matrix px = pixelMatrix(view_, paint.matrix);
+  if (plain_) px = Matrix{view_.scale, 0, 0, view_.scale, 0, 0};
+  bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9;
+  double sx = upright ? std::abs(px.a) : std::hypot(px.a, px.b);
+  double sy = upright ? std::abs(px.d) : std::hypot(px.c, px.d);
+  bool fx = upright && px.a < 0, fy = upright && px.d < 0;
+  double area = picture.place.width * sx * picture.place.height * sy;
+  if (area > kMaxRasterArea) sx *= std::sqrt(kMaxRasterArea / area), sy *= std::sqrt(kMaxRasterArea / area);
+  int w = std::clamp(int(std::lround(picture.place.width * sx)), 1, kMaxRaster);
+  int h = std::clamp(int(std::lround(picture.place.height * sy)), 1, kMaxRaster);
+  return {picture.picture->path(), w, h, fx, fy};
+}
+
+StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture,
+                                                    const Paint& paint) {
+  const std::string& path = picture.picture->path();
+  PictureKey key = pictureKey(picture, paint);
+  auto [ignored, w, h, fx, fy] = key;
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    // A picture being zoomed would be rasterised again every frame: while it
+    // changes size, the nearest raster it has is drawn scaled instead.
+    SizeHistory& history = sizes_[&clip];
+    if (history.width != w || history.height != h) {
+      if (history.width > 0) history.changes.push_back(frame_);
+      history.width = w;
+      history.height = h;
+    }
+    history.seen = frame_;
+    std::erase_if(history.changes, [&](std::uint64_t f) { return frame_ - f > kResizeWindow; });
+    if (history.changes.size() >= kResizesAllowed) {
+      Raster* best = nullptr;
+      for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
+           at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
+        if (at->second.tiles.empty()) continue;
+        if (!best || std::abs(at->second.width - w) < std::abs(best->width - w)) best = &at->second;
+      }
+      if (best) {
+        best->place = picture.place;
+        return best;
+      }
+    }
+    Raster& raster = pictures_[key];
+    raster.flipX = fx;
+    raster.flipY = fy;
+    ++picturesDecoded_;
+    SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
+    if (surface) {
+      makeTiles(raster, surface);
+      SDL_FreeSurface(surface);
+    }
+    if (raster.tiles.empty() && !raster.blank) {
+      // Kept as an empty entry so that a broken file is not read every frame.
+      if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
+        failedPictures_.push_back(path);
+        std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
+      }
+    }
+    it = pictures_.find(key);
   }
-  SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
-  return &raster;
+  it->second.place = picture.place;
+  it->second.lastUsed = frame_;
+  return it->second.tiles.empty() ? nullptr : &it->second;
 }
 
 StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
   auto it = texts_.find(&clip);
   // The clip address alone is not enough: a new clip may take a freed one's place.
   if (it != texts_.end() && it->second.scale == view_.scale && sameText(it->second.content, text))
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.tiles.empty() ? nullptr : &it->second;
   TextRaster& raster = texts_[&clip];
   raster.content = text;
   raster.scale = view_.scale;
-  raster.silhouette.reset();
   raster.silhouetteTried = false;
-  raster.texture.reset();
+  raster.tiles.clear();
   ++textsRasterised_;
   SDL_Surface* surface = rasteriseText(text, view_.scale, raster.place);
   if (!surface) return nullptr;
-  raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
   SDL_FreeSurface(surface);
-  if (!raster.texture) return nullptr;
-  SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(raster.texture.get(), SDL_ScaleModeLinear);
-  return &raster;
+  if (!native) return nullptr;
+  makeTiles(raster, native);
+  SDL_FreeSurface(native);
+  return raster.tiles.empty() ? nullptr : &raster;
 }
 
 TTF_Font* StageRenderer::font(int pixelSize, bool bold, int outline) {
@@ -438,6 +785,8 @@ SDL_Surface* StageRenderer::rasteriseText(const platform::TextContent& text, dou
 void StageRenderer::sweep() {
   std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
   std::erase_if(pictures_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  std::erase_if(shapes_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  std::erase_if(sizes_, [&](auto& entry) { return frame_ - entry.second.seen > kResizeWindow; });
 }
 
 }  // namespace desktop

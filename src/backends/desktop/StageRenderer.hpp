@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +33,13 @@ class StageRenderer {
   // Draws the stage into view.screen; the caller clears and presents.
   void draw(const platform::Stage& stage, const StageView& view);
 
+  // The plain way of drawing, to check the usual one against: pictures are
+  // rasterised at their placed size and resampled every frame, shapes are
+  // drawn as triangles, and nothing is skipped as covered.
+  void drawPlainly(bool plain) { plain_ = plain; }
+  // A smaller texture limit than the renderer's, to check the tiling.
+  void limitTextureSize(int pixels) { maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, pixels) : pixels; }
+
   // Rasterisations done so far, to tell a cache hit from a miss.
   int picturesDecoded() const { return picturesDecoded_; }
   int textsRasterised() const { return textsRasterised_; }
@@ -41,12 +49,24 @@ class StageRenderer {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-  // A rasterised picture or text: its pixels, a white silhouette with the same
-  // alpha made the first time a colour offset needs it, and where it sits in
-  // the clip's own coordinates.
-  struct Raster {
+  // One texture of a raster, at `at` within the raster's pixels: a raster
+  // bigger than the renderer's texture limit is cut into several.
+  struct Tile {
     TexturePtr texture;
     TexturePtr silhouette;
+    SDL_Rect at{0, 0, 0, 0};
+  };
+  // A rasterised picture, shape or text: its pixels, a white silhouette with
+  // the same alpha made the first time a colour offset needs it, and where it
+  // sits in the clip's own coordinates. Pictures and shapes are rasterised at
+  // the size they are drawn at (mirrored too), so that most frames copy
+  // pixels one to one instead of resampling them.
+  struct Raster {
+    std::vector<Tile> tiles;
+    int width = 0, height = 0;  // pixels
+    bool flipX = false, flipY = false;
+    bool blank = false;   // nothing but transparent pixels: no tiles
+    bool opaque = false;  // every pixel fully opaque
     bool silhouetteTried = false;
     platform::Rect place;
     std::uint64_t lastUsed = 0;
@@ -55,6 +75,11 @@ class StageRenderer {
     platform::TextContent content;
     double scale = 0;
   };
+  using PictureKey = std::tuple<std::string, int, int, bool, bool>;
+  // A shape's look at one size on the output: rect size, radius, stroke width
+  // (thousandths of a unit), ellipse, which part (fill or stroke), its colour,
+  // and its size in pixels.
+  using ShapeKey = std::tuple<long, long, long, long, bool, bool, std::uint32_t, int, int, int>;
   struct FontDeleter {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
   };
@@ -62,16 +87,23 @@ class StageRenderer {
 
   void drawClip(const platform::Clip& clip, const platform::Matrix& parentMatrix, double parentAlpha,
                 const platform::ColorTransform& parentColour);
-  void drawPicture(const platform::PictureContent& picture, const Paint& paint);
+  void drawPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   void drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
-  void drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again);
+  bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
+  void drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
+  void drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
+                  bool tinted = true, Uint8 alphaMod = 255);
   bool visible(const platform::Rect& local, const platform::Matrix& m) const;
 
-  Raster* pictureRaster(const platform::PictureContent& picture);
+  PictureKey pictureKey(const platform::PictureContent& picture, const Paint& paint) const;
+  bool coversScreen(const platform::PictureContent& picture, const Paint& paint);
+  Raster* pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
+  bool makeTiles(Raster& raster, SDL_Surface* surface);
   TextRaster* textRaster(const platform::Clip& clip, const platform::TextContent& text);
   SDL_Surface* rasteriseText(const platform::TextContent& text, double scale, platform::Rect& place);
-  SDL_Surface* decodePicture(const std::string& path, int width, int height);
+  SDL_Surface* decodePicture(const std::string& path, int width, int height, bool flipX = false,
+                             bool flipY = false);
   TTF_Font* font(int pixelSize, bool bold, int outline);
   void sweep();
 
@@ -82,7 +114,23 @@ class StageRenderer {
   const platform::Stage* stage_ = nullptr;
   platform::Rect visibleRect_;
   std::uint64_t frame_ = 0;
-  std::map<std::tuple<std::string, int, int>, Raster> pictures_;
+  std::map<PictureKey, Raster> pictures_;
+  // When each clip showing a picture last changed size on the output: a clip
+  // being zoomed is drawn from a raster it has rather than rasterised anew
+  // every frame.
+  struct SizeHistory {
+    int width = 0, height = 0;
+    std::vector<std::uint64_t> changes;
+    std::uint64_t seen = 0;
+  };
+  std::map<const platform::Clip*, SizeHistory> sizes_;
+  std::map<ShapeKey, Raster> shapes_;
+  SDL_PixelFormatEnum textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  int maxTexture_ = 0;  // 0: no limit
+  bool plain_ = false;
+  bool finding_ = false;  // the walk that looks for a cover, drawing nothing
+  const platform::Clip* cover_ = nullptr;
+  bool hidden_ = false;  // drawing has not reached the cover yet
   std::map<const platform::Clip*, TextRaster> texts_;
   std::map<std::tuple<int, bool, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
   std::vector<std::string> failedPictures_;

@@ -290,14 +290,24 @@ std::vector<int> GameScene::getMapTable(int country) const {
 void GameScene::stackHumansByDepth() {
   // The humans keep the places they hold among the scene's children; within
   // them, whoever stands lower on the street is drawn in front.
-  std::vector<Target*> humans(targetArray);
-  humans.insert(humans.end(), rushOnlyTargetArray.begin(), rushOnlyTargetArray.end());
-  std::vector<int> places;
-  for (auto* t : humans) places.push_back(getChildIndex(*t));
-  std::sort(places.begin(), places.end());
-  std::stable_sort(humans.begin(), humans.end(), [](Target* a, Target* b) { return a->y < b->y; });
-  for (size_t i = 0; i < humans.size(); ++i)
-    if (places[i] >= 0 && getChildIndex(*humans[i]) != places[i]) setChildIndex(*humans[i], places[i]);
+  // Ties go to the order of the lists. The order of the last frame is kept,
+  // so the sort mostly finds everyone where they were.
+  const std::size_t count = targetArray.size() + rushOnlyTargetArray.size();
+  if (depthOrder_.size() != count) {
+    depthOrder_.clear();
+    for (auto* t : targetArray) depthOrder_.push_back({t, 0});
+    for (auto* t : rushOnlyTargetArray) depthOrder_.push_back({t, 0});
+    for (std::size_t i = 0; i < count; ++i) depthOrder_[i].second = int(i);
+  }
+  auto lower = [](const std::pair<Target*, int>& a, const std::pair<Target*, int>& b) {
+    return a.first->y < b.first->y || (a.first->y == b.first->y && a.second < b.second);
+  };
+  for (std::size_t i = 1; i < count; ++i)
+    for (std::size_t j = i; j > 0 && lower(depthOrder_[j], depthOrder_[j - 1]); --j)
+      std::swap(depthOrder_[j], depthOrder_[j - 1]);
+  depthClips_.clear();
+  for (auto& [t, rank] : depthOrder_) depthClips_.push_back(t);
+  arrangeChildren(depthClips_);
 }
 
 void GameScene::play_loop() {

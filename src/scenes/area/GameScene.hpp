@@ -112,6 +112,10 @@ class GameScene : public Scene, public NewsHost {
   platform::Clip* menu(const char* name) const;
 
   platform::Connection loop_;
+  // The humans from back to front as last drawn, each with its place in the
+  // two lists, which settles ties.
+  std::vector<std::pair<Target*, int>> depthOrder_;
+  std::vector<platform::Clip*> depthClips_;
   // The driver reads the two lists of humans by index.
   struct TargetList : platform::Queryable {
     const std::vector<Target*>* list = nullptr;

@@ -24,7 +24,10 @@ Target::Target(GameScene& scene) : platform::Clip("Target"), callObj_(scene) {
 }
 
 void Target::showWalk(int pose) {
-  if (body_) body_->gotoAndStop(walkFrame(tableNo, pose));
+  // Called every frame: the body, with a frame for every pose of every kind,
+  // only goes to a frame when the pose changes.
+  int frame = walkFrame(tableNo, pose);
+  if (body_ && (body_->currentFrame() != frame || body_->isPlaying())) body_->gotoAndStop(frame);
 }
 
 void Target::showCaught() {
