@@ -30,7 +30,7 @@ class WebKitViews : public platform::WebViews {
   std::unique_ptr<platform::WebView> create() override;
 
   // Runs the engine's pending work and delivers the views' events. Once a frame.
-  void pump();
+  void pump() override;
   // Draws every shown view over what the renderer holds, clipped to the screen.
   void draw(SDL_Renderer* renderer, const StageView& view);
   // A pointer event at a stage point. True when a shown view took it: it then
