@@ -382,4 +382,73 @@ TEST(DesktopWebTest, AServerThatNeverAnswersLeavesTheGameRunningAtFullRate) {
   EXPECT_TRUE(game.running());
 }
 
+// The maker's own server, on a free port of the loopback, as long as this lives.
+class MakersServer {
+ public:
+  MakersServer() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    std::string data = dir_.path();
+    // The full-screen ad fails, so the title shows its small ads at once.
+    const char* argv[] = {MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--fail", "fullscreen",
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, MURKO_SERVER_BINARY, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // "murko-server: listening on http://127.0.0.1:PORT (data in …)"
+    std::string line;
+    char c;
+    while (pid_ > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    auto at = line.find("http://");
+    if (at != std::string::npos) url_ = line.substr(at, line.find(' ', at) - at);
+  }
+  ~MakersServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& url() const { return url_; }
+
+ private:
+  TempDir dir_;
+  pid_t pid_ = -1;
+  std::string url_;
+};
+
+TEST(DesktopWebTest, TheMakersServerFooterShowsInItsRectangle) {
+  MakersServer server;
+  ASSERT_FALSE(server.url().empty()) << "murko-server did not start";
+  DesktopGame game(server.url());
+  ASSERT_TRUE(game.start());
+  // The banner's gold top edge, four units high, runs the whole width of the
+  // footer's rectangle and stops at its top.
+  constexpr std::uint32_t kGold = 0xe8d36a;
+  auto gold = [](std::uint32_t p) {
+    for (int shift : {16, 8, 0})
+      if (std::abs(int((p >> shift) & 0xff) - int((kGold >> shift) & 0xff)) > 16) return false;
+    return true;
+  };
+  auto row = [&](const DesktopGame::Shot& s, double y) {
+    for (double x = 4; x < 636; x += 8)
+      if (!gold(s.at(x, y))) return false;
+    return true;
+  };
+  DesktopGame::Shot shot;
+  EXPECT_TRUE(game.waitFor(
+      [&] {
+        shot = game.shot();
+        return row(shot, 862);
+      },
+      30))
+      << std::hex << shot.at(320, 858) << " " << shot.at(320, 862) << " " << shot.at(320, 866);
+  EXPECT_FALSE(row(shot, 858));
+  EXPECT_TRUE(game.running());
+}
+
 }  // namespace
