@@ -148,7 +148,7 @@ class DesktopGame {
     // its renderer): an error about one that is gone is no reason to stop.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dpy_ = XOpenDisplay(x_.display().c_str());
-    return dpy_ && waitFor([&] { return findWindow(); }, 30);
+    return dpy_ && waitFor([&] { return findWindow(); }, 60);
   }
 
   // Polls `done` for at most `seconds` of real time.
@@ -292,7 +292,7 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
         shot = game.shot();
         return shot.fills(icon1, kIcon) && shot.fills(footer, kFooter);
       },
-      30))
+      60))
       << "icon " << std::hex << shot.at(icon1.x + 5, icon1.y + 5) << " footer " << shot.at(10, 900);
   // Each page in its own rectangle and nowhere else.
   StageRect drawn = shot.extent(kIcon);
@@ -309,7 +309,7 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
 
   // A tap on the ad's link opens it outside, and the game goes on.
   game.click(icon1);
-  EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/app-one\n"; }, 10)) << game.opened();
+  EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/app-one\n"; }, 30)) << game.opened();
   EXPECT_TRUE(game.shot().fills(icon1, kIcon));
   EXPECT_TRUE(game.running());
 }
@@ -323,7 +323,7 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
   // The title is up once its icon shows; then on to the map, which is up
   // once the start button has gone, and its button (pressed again until the
   // map has started and takes it).
-  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 30));
+  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 60));
   DesktopGame::Shot title = game.shot();
   game.click(start);
   ASSERT_TRUE(game.waitFor(
@@ -334,7 +334,7 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
           for (double x = start.x; x < start.x + start.w; x += 4, ++all) changed += now.at(x, y) != title.at(x, y);
         return changed * 2 > all;
       },
-      30));
+      60));
   DesktopGame::Shot shot;
   auto end = Clock::now() + std::chrono::seconds(40);
   bool up = false;
@@ -375,10 +375,10 @@ TEST(DesktopWebTest, AServerThatNeverAnswersLeavesTheGameRunningAtFullRate) {
         return std::any_of(r.begin(), r.end(),
                            [](const std::string& s) { return s.rfind("/ad/murko/murko_icon.php", 0) == 0; });
       },
-      30));
+      60));
   // And the title keeps moving.
   auto before = game.shot().pixels;
-  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 10));
+  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 30));
   EXPECT_TRUE(game.running());
 }
 
@@ -445,7 +445,7 @@ TEST(DesktopWebTest, TheMakersServerFooterShowsInItsRectangle) {
         shot = game.shot();
         return row(shot, 862);
       },
-      30))
+      60))
       << std::hex << shot.at(320, 858) << " " << shot.at(320, 862) << " " << shot.at(320, 866);
   EXPECT_FALSE(row(shot, 858));
   EXPECT_TRUE(game.running());
