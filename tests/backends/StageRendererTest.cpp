@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -273,6 +275,37 @@ TEST_F(StageRendererTest, OnlyAnOpaquePictureOverTheWholeScreenHidesWhatIsUnder)
     EXPECT_EQ(red(image.at(1, 480)) > 100, c.underShows);
     EXPECT_NEAR(blue(image.at(320, 480)), c.underShows && c.x == 0 ? 0x40 : 0x80, 2);
   }
+}
+
+// In a window the pictures come from helper threads: the first frame draws
+// without them, a later one with them, and a picture of a new size is
+// stood in for by the size it has until its own is ready.
+TEST_F(StageRendererTest, PicturesRasterisedInTheBackgroundShowWhenReady) {
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  auto canvas = desktop::OffscreenCanvas::create(*face, &error);
+  ASSERT_TRUE(canvas) << error;
+  canvas->renderer().rasteriseInBackground(2);
+  Clip& pic = picture(20, 20);
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->image().at(40, 40) & 0xffffff, 0u);
+  auto drawUntilDecoded = [&](int count) {
+    for (int i = 0; i < 500 && canvas->renderer().picturesDecoded() < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      canvas->draw(stage);
+    }
+    canvas->draw(stage);
+  };
+  drawUntilDecoded(1);
+  ASSERT_EQ(canvas->renderer().picturesDecoded(), 1);
+  EXPECT_EQ(canvas->image().at(40, 40) & 0xffffff, 0xffffffu);
+  pic.scaleX = pic.scaleY = 2;  // 80 by 80 now: the 40 by 40 raster stands in, scaled
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->image().at(90, 90) & 0xffffff, 0xffffffu);
+  drawUntilDecoded(2);
+  EXPECT_EQ(canvas->renderer().picturesDecoded(), 2);
+  EXPECT_EQ(canvas->image().at(90, 90) & 0xffffff, 0xffffffu);
 }
 
 TEST_F(StageRendererTest, TextIsRasterisedOnlyWhenItChanges) {

@@ -96,6 +96,7 @@ class DesktopApp {
                   options.settings,
                   options.openStore},
         renderer_(renderer, std::move(font)) {
+    renderer_.rasteriseInBackground(3);
     if (options.frameStats) {
       stats_ = std::make_unique<FrameStats>();
       SDL_RendererInfo info;
@@ -259,6 +260,7 @@ int runDesktop(const DesktopOptions& options,
     std::fprintf(stderr, "murko: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
     return 1;
   }
+  SdlSound::startAudio();
   std::string error;
   auto font = FontLocator::locate(options.fontFile, &error);
   if (!font) {
