@@ -277,10 +277,10 @@ TEST_F(StageRendererTest, OnlyAnOpaquePictureOverTheWholeScreenHidesWhatIsUnder)
   }
 }
 
-// In a window the pictures come from helper threads: the first frame draws
+// In a window big pictures come from helper threads: the first frame draws
 // without them, a later one with them, and a picture of a new size is
 // stood in for by the size it has until its own is ready.
-TEST_F(StageRendererTest, PicturesRasterisedInTheBackgroundShowWhenReady) {
+TEST_F(StageRendererTest, BigPicturesRasterisedInTheBackgroundShowWhenReady) {
   std::string error;
   auto face = desktop::FontLocator::locate("", &error);
   ASSERT_TRUE(face) << error;
@@ -288,6 +288,7 @@ TEST_F(StageRendererTest, PicturesRasterisedInTheBackgroundShowWhenReady) {
   ASSERT_TRUE(canvas) << error;
   canvas->renderer().rasteriseInBackground(2);
   Clip& pic = picture(20, 20);
+  pic.scaleX = pic.scaleY = 15;  // 600 by 600
   canvas->draw(stage);
   EXPECT_EQ(canvas->image().at(40, 40) & 0xffffff, 0u);
   auto drawUntilDecoded = [&](int count) {
@@ -300,12 +301,16 @@ TEST_F(StageRendererTest, PicturesRasterisedInTheBackgroundShowWhenReady) {
   drawUntilDecoded(1);
   ASSERT_EQ(canvas->renderer().picturesDecoded(), 1);
   EXPECT_EQ(canvas->image().at(40, 40) & 0xffffff, 0xffffffu);
-  pic.scaleX = pic.scaleY = 2;  // 80 by 80 now: the 40 by 40 raster stands in, scaled
+  pic.scaleX = pic.scaleY = 20;  // 800 by 800 now: the 600 by 600 raster stands in, scaled
   canvas->draw(stage);
-  EXPECT_EQ(canvas->image().at(90, 90) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(canvas->image().at(500, 700) & 0xffffff, 0xffffffu);
   drawUntilDecoded(2);
   EXPECT_EQ(canvas->renderer().picturesDecoded(), 2);
-  EXPECT_EQ(canvas->image().at(90, 90) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(canvas->image().at(500, 700) & 0xffffff, 0xffffffu);
+  // A small picture is made at once (drawn over by the big one here).
+  picture(300, 20);
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->renderer().picturesDecoded(), 3);
 }
 
 TEST_F(StageRendererTest, TextIsRasterisedOnlyWhenItChanges) {

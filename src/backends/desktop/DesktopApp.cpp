@@ -96,7 +96,7 @@ class DesktopApp {
                   options.settings,
                   options.openStore},
         renderer_(renderer, std::move(font)) {
-    renderer_.rasteriseInBackground(3);
+    renderer_.rasteriseInBackground(1);
     if (options.frameStats) {
       stats_ = std::make_unique<FrameStats>();
       SDL_RendererInfo info;

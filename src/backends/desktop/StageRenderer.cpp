@@ -39,6 +39,10 @@ constexpr std::uint64_t kPictureKeepFrames = 120;
 // being zoomed: until it settles it is drawn from a raster it already has.
 constexpr std::size_t kResizesAllowed = 3;
 constexpr std::uint64_t kResizeWindow = 24;
+// In a window, pictures this big (backdrops) are rasterised on a helper
+// thread; smaller ones take a millisecond or two and are made at once, so
+// that an animation never misses a frame of itself.
+constexpr double kBackgroundPixels = 300000;
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
@@ -721,7 +725,7 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
         return best;
       }
     }
-    if (!workers_.empty()) {
+    if (!workers_.empty() && double(w) * h >= kBackgroundPixels) {
       // Asked of a helper; until it is done, a raster of another size stands in.
       if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
         waiting_.push_back(key);
