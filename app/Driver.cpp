@@ -5,12 +5,14 @@
 #include <limits>
 #include <optional>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "Record.hpp"
+#include "platform/session/Session.hpp"
 #include "Screenshot.hpp"
 #include "backends/desktop/CurlHttp.hpp"
 #include "platform/TimedSound.hpp"
@@ -138,6 +140,7 @@ bool Driver::launch() {
   if (!store) return false;
   for (auto& [k, v] : seeds_) store->set(k, v);
   if (!seeds_.empty()) store->flush();
+  auto recordAtLaunch = store->entries();
   h.openStore = handOver(std::move(store));
   // With a server set the game talks to it for real, unless the script answers.
   bool serverSet = !options_.settings.server.empty() || !options_.settings.pushServer.empty();
@@ -145,11 +148,113 @@ bool Driver::launch() {
     realHttp_ = std::make_unique<desktop::CurlHttp>();
     h.http = realHttp_.get();
   }
+  if (!options_.recordSession.empty()) {
+    namespace ps = platform::session;
+    ps::Header header;
+    headless::HeadlessNotifications notifications(h.pushToken);
+    ps::describe(header, platform::DeviceFacts{h.screenWidth, h.screenHeight, h.os, h.manufacturer, h.descriptor},
+                 h.settings, notifications);
+    header.seed = h.seed;
+    header.clockMs = h.clockMs;
+    header.record = recordAtLaunch;
+    std::string e;
+    auto writer = ps::SessionWriter::open(options_.recordSession, header, e);
+    if (!writer) {
+      out_ << "error: " << e << std::endl;
+      return false;
+    }
+    session_ = std::make_unique<ps::Session>(std::move(writer));
+  }
+  return startGame(std::move(h));
+}
+
+bool Driver::startGame(headless::HeadlessOptions h) {
+  h.session = session_.get();
   app_ = std::make_unique<headless::HeadlessApp>(std::move(h));
   auto game = std::make_unique<murko::Main>(app_->platform());
   game_ = game.get();
   app_->stage.addChild(std::move(game));
   return true;
+}
+
+bool Driver::replay(const std::string& path, std::optional<long> until, std::string& error) {
+  namespace ps = platform::session;
+  if (app_) {
+    error = "the game is launched already";
+    return false;
+  }
+  auto file = ps::load(path, error);
+  if (!file) return false;
+  const ps::Header& hd = file->header;
+  headless::HeadlessOptions h;
+  h.assetsDir = options_.assetsDir;
+  h.screenWidth = options_.screenWidth = hd.screenWidth;
+  h.screenHeight = options_.screenHeight = hd.screenHeight;
+  h.os = hd.os;
+  h.manufacturer = hd.manufacturer;
+  h.descriptor = hd.descriptor;
+  h.clockMs = hd.clockMs;
+  h.seed = hd.seed;
+  h.settings.server = hd.server;
+  h.settings.pushServer = hd.pushServer;
+  h.settings.adNetworkFragment = hd.adNetworkFragment;
+  h.settings.adNetworkOverlayFragment = hd.adNetworkOverlayFragment;
+  h.settings.adNetworkRoots = hd.adNetworkRoots;
+  // A replay never touches a stored record: it starts from the one in the file.
+  auto record = hd.record;
+  h.openStore = [record](const std::string&) {
+    auto store = std::make_unique<platform::MemoryStore>();
+    for (auto& [k, v] : record) store->set(k, v);
+    return store;
+  };
+  session_ = std::make_unique<ps::Session>(std::move(*file));
+  startGame(std::move(h));
+  while (const ps::Event* e = session_->next()) {
+    if (e->kind == "step" && until && session_->frame() >= *until) break;
+    session_->advance();
+    replayEvent(*e);
+    if (app_->lifecycle.exited) {
+      exitCode_ = app_->lifecycle.exitCode;
+      break;
+    }
+  }
+  session_->goLive();
+  out_ << "replayed to frame " << session_->frame() << std::endl;
+  if (!session_->divergence().empty()) {
+    out_ << "replay diverged: " << session_->divergence() << std::endl;
+    exitCode_ = 1;
+  }
+  out_ << "ok" << std::endl;
+  return true;
+}
+
+void Driver::replayEvent(const platform::session::Event& e) {
+  auto& app = *app_;
+  auto arg = [&](size_t i) { return std::strtod(e.args[i].c_str(), nullptr); };
+  const std::string& k = e.kind;
+  if (k == "step") {
+    double ms = e.args.empty() ? headless::HeadlessApp::kFrameMs : arg(0);
+    app.frame(ms, e.args.size() > 1 ? arg(1) : ms);
+  } else if (k == "sleep") {
+    app.sleep(arg(0));
+  } else if (k == "press") {
+    app.stage.pointerDown(arg(0), arg(1));
+  } else if (k == "release") {
+    app.stage.pointerUp(arg(0), arg(1));
+  } else if (k == "move") {
+    app.stage.pointerMove(arg(0), arg(1));
+  } else if (k == "key") {
+    app.stage.keyDown(e.args[0]);
+  } else if (k == "activate") {
+    app.lifecycle.onActivate.emit();
+  } else if (k == "deactivate") {
+    app.lifecycle.onDeactivate.emit();
+  } else if (k == "exit") {
+    app.lifecycle.onExiting.emit();
+  } else if (k != "can-open" && k != "open") {
+    // Answered when the game asked; everything else came in between steps.
+    app.seam().deliver(e);
+  }
 }
 
 void Driver::frames(int n) {

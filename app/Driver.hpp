@@ -2,6 +2,7 @@
 #include <iosfwd>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ class Driver {
   bool run(const std::string& line, int lineNo);
   // Runs a whole script.
   int runScript(std::istream& in);
+  // Launches the game of a session file and plays it back, to its end or up
+  // to frame `until`; the driver then takes commands as after a launch. False,
+  // with the reason, for a file that cannot be played: nothing is played then.
+  bool replay(const std::string& path, std::optional<long> until, std::string& error);
   int exitCode() const { return exitCode_; }
 
   headless::HeadlessApp* app() { return app_.get(); }
+  platform::session::Session* session() { return session_.get(); }
   murko::Main* game() { return game_; }
   // A clip by path: from the live scene, or from the stage when it starts with '/'.
   platform::Clip* clip(const std::string& path) const;
@@ -56,6 +62,8 @@ class Driver {
   bool error(int lineNo, const std::string& message);
   bool needGame(int lineNo);
   bool launch();
+  bool startGame(headless::HeadlessOptions h);
+  void replayEvent(const platform::session::Event& e);
   void frames(int n);
   std::string tree(const platform::Clip& c, int depth) const;
 
@@ -63,6 +71,8 @@ class Driver {
   std::ostream& out_;
   std::map<std::string, double> seeds_;
   std::unique_ptr<platform::HttpClient> realHttp_;
+  // Before the app, whose services write to it: it ends its file last.
+  std::unique_ptr<platform::session::Session> session_;
   std::unique_ptr<headless::HeadlessApp> app_;
   murko::Main* game_ = nullptr;
   int exitCode_ = 0;

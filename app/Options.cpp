@@ -49,10 +49,13 @@ std::string usage() {
          "  --os TEXT            operating-system text the game sees (headless)\n"
          "  --manufacturer TEXT  runtime manufacturer text (headless)\n"
          "  --clock-ms N         wall clock at launch, ms since 1970 (headless)\n"
-         "  --seed N             seed of the random source (headless)\n"
+         "  --seed N             seed of the random source (the desktop draws one otherwise)\n"
          "  --descriptor FILE    the application descriptor text (headless)\n"
          "  --push-token TEXT    the token delivered after a push subscription (headless)\n"
          "  --scripted-http      never send: record requests and answer them from the script (headless)\n"
+         "  --record-session FILE  write every input and outside event of this run to FILE\n"
+         "  --replay FILE        play a session file back headless (then --script, if given, goes on)\n"
+         "  --until N            with --replay: stop after frame N and read more commands (--script, default -)\n"
          "  --help, --version\n"
          "\n"
          "Settings file: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
@@ -102,7 +105,19 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
       if (!value(v)) return "--seed needs a number";
       char* end = nullptr;
       o.seed = std::strtoull(v.c_str(), &end, 10);
-      if (*end != '\0') return "--seed needs a whole number";
+      if (*end != '\0' || v.empty() || v[0] == '-') return "--seed needs a whole number";
+      o.seedGiven = true;
+    } else if (a == "--record-session") {
+      if (!value(o.recordSession)) return "--record-session needs a file";
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return "--replay needs a session file";
+      o.headless = true;
+    } else if (a == "--until") {
+      if (!value(v)) return "--until needs a frame number";
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (*end != '\0' || v.empty() || n < 0) return "--until needs a frame number (0 or more)";
+      o.until = n;
     } else {
       return "unknown option " + a;
     }

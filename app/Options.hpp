@@ -23,10 +23,14 @@ struct Options {
   std::string manufacturer = "Linux";
   std::optional<double> clockMs;
   std::uint64_t seed = 1;
+  bool seedGiven = false;  // the desktop draws a seed of its own otherwise
   std::string descriptorFile;
   std::string pushToken;
   platform::Settings settings;
   bool scriptedHttp = false;  // headless: record requests and answer them from the script
+  std::string recordSession;  // writes every input and outside event to this file
+  std::string replay;         // headless: plays this session file back
+  std::optional<long> until;  // with replay: stops after this frame, ready for more commands
   bool help = false;
   bool version = false;
 };

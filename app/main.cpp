@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -25,6 +26,28 @@ int main(int argc, char** argv) {
   }
   app::readSettingsFile(options.settings);
 
+  if (!options.replay.empty()) {
+    app::Driver driver(options, std::cout);
+    std::string error;
+    if (!driver.replay(options.replay, options.until, error)) {
+      std::fprintf(stderr, "murko: %s\n", error.c_str());
+      return 2;
+    }
+    // Stopped on the way: the driver goes on with the commands that follow.
+    std::string script = options.script.empty() && options.until ? "-" : options.script;
+    if (script.empty()) return driver.exitCode();
+    if (script == "-") return std::max(driver.runScript(std::cin), driver.exitCode());
+    std::ifstream in(script);
+    if (!in) {
+      std::fprintf(stderr, "murko: cannot read script %s\n", script.c_str());
+      return 2;
+    }
+    return std::max(driver.runScript(in), driver.exitCode());
+  }
+  if (options.until) {
+    std::fprintf(stderr, "murko: --until goes with --replay FILE\n");
+    return 2;
+  }
   if (options.headless) {
     if (options.script.empty()) {
       std::fprintf(stderr, "murko: --headless needs --script FILE (or - for standard input)\n");
@@ -50,6 +73,9 @@ int main(int argc, char** argv) {
   d.settings = options.settings;
   auto record = app::openRecord(options.dataDir, "murko");
   if (!record) return 1;
+  if (options.seedGiven) d.seed = options.seed;
+  d.sessionFile = options.recordSession;
+  if (!d.sessionFile.empty()) d.recordAtLaunch = record->entries();
   d.openStore = app::handOver(std::move(record));
   return desktop::runDesktop(d, [](platform::Platform& platform) -> std::unique_ptr<platform::Clip> {
     return std::make_unique<murko::Main>(platform);

@@ -105,16 +105,21 @@ void Stage::dispatchTo(PointerType type, Clip* target, double x, double y) {
 }
 
 void Stage::pointerDown(double x, double y) {
+  pointerInput_.emit(PointerType::Press, x, y);
   pointerDown_ = true;
   dispatch(PointerType::Press, x, y);
 }
 
 void Stage::pointerUp(double x, double y) {
+  pointerInput_.emit(PointerType::Release, x, y);
   pointerDown_ = false;
   dispatch(PointerType::Release, x, y);
 }
 
-void Stage::pointerMove(double x, double y) { dispatch(PointerType::Move, x, y); }
+void Stage::pointerMove(double x, double y) {
+  pointerInput_.emit(PointerType::Move, x, y);
+  dispatch(PointerType::Move, x, y);
+}
 
 void Stage::tapOn(Clip& target) {
   Point at = target.localToGlobal({0, 0});

@@ -57,6 +57,11 @@ class Stage : public Clip {
   void pointerUp(double x, double y);
   void pointerMove(double x, double y);
   bool pointerIsDown() const { return pointerDown_; }
+  // Every pointer event as it arrives, before it is dispatched: for a
+  // recorder of what came in, not for the game.
+  [[nodiscard]] Connection onPointerInput(std::function<void(PointerType, double, double)> handler) {
+    return pointerInput_.connect(std::move(handler));
+  }
   // The clip a press at (x, y) would reach first; the stage when nothing else.
   Clip* hitTest(double x, double y);
   // A press and a release on `target` itself, bubbling as a tap on it would,
@@ -89,6 +94,7 @@ class Stage : public Clip {
   double frameRate_;
   Signal<> enterFrame_;
   Signal<const std::string&> keyDown_;
+  Signal<PointerType, double, double> pointerInput_;
   bool pointerDown_ = false;
   std::vector<std::unique_ptr<Clip>> discarded_;
   std::vector<Clip*> clipsBuffer_, pendingBuffer_;

@@ -1,5 +1,7 @@
 #include "shell/Scene.hpp"
 
+#include <cstdio>
+
 #include "shell/Main.hpp"
 #include "shell/MakerButtons.hpp"
 
@@ -32,6 +34,19 @@ void Scene::wireOwnAppsButton(platform::Clip* button, std::function<bool()> allo
     parentMC->clickSE();
     parentMC->openOwnApps();
   }));
+}
+
+platform::Clip& Scene::need(std::string_view path) {
+  if (auto* c = find(path)) return *c;
+  if (auto it = standIns_.find(path); it != standIns_.end()) return *it->second;
+  std::fprintf(stderr, "murko: %s has no %.*s\n", sceneClass(), static_cast<int>(path.size()), path.data());
+  auto standIn = std::make_unique<platform::Clip>();
+  standIn->visible = false;
+  standIn->mouseEnabled = false;
+  standIn->park();
+  auto& kept = add(std::move(standIn));
+  standIns_.emplace(std::string(path), &kept);
+  return kept;
 }
 
 void Scene::removeLoading() {

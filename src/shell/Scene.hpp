@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class Scene : public platform::Clip, public platform::Queryable {
   Main* parentMC;
 
  protected:
+  // A part the scene cannot do without. The layout is the game's own, so a
+  // missing part is a broken build of the assets: it is told once and stands
+  // in as an empty, hidden clip of this scene's own, and the scene plays on.
+  // Parts a scene may lack are looked up with find() and checked instead.
+  platform::Clip& need(std::string_view path);
   // Takes the loading cover off; the first step of every _start().
   void removeLoading();
   // The sound and own-apps buttons that every scene has. A press on the sound
@@ -42,6 +48,9 @@ class Scene : public platform::Clip, public platform::Queryable {
   void wireOwnAppsButton(platform::Clip* button, std::function<bool()> allowed = {});
   // Handlers this scene attached; _remove() clears them, which detaches them.
   std::vector<platform::Connection> handles;
+
+ private:
+  std::map<std::string, platform::Clip*, std::less<>> standIns_;
 };
 
 }  // namespace murko

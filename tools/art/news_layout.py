@@ -74,8 +74,10 @@ def layout():
     news = {"name": "News", "frames": 2, "children": [
         {"picture": "NewsStudio", "on": 1},
         {"picture": "NewsStudioEarth", "on": 2},
-        # The studio's wall past the stage, for wide displays.
+        # The studio's wall past the stage, for wide displays, and its end colours above and below it for tall ones.
         *[{"picture": f"NewsStudio{earth}Wing", "x": x, "on": f} for f, earth in ((1, ""), (2, "Earth")) for x in (-640, 640)],
+        *[{"rect": [-640, y, 1920, 400], "fill": fill, "on": f}
+          for f, top, bottom in ((1, "#1f3a6e", "#0c1630"), (2, "#05060f", "#0a0c1e")) for y, fill in ((-400, top), (960, bottom))],
         holder("nWipe", 40, 170),
         news_main,
         holder("title_telop", 40, 100),
@@ -85,7 +87,7 @@ def layout():
         {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
     video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
-        {"rect": [-640, 0, 1920, 960], "fill": "#20243a"},
+        {"rect": [-640, -400, 1920, 1760], "fill": "#20243a"},
         {"name": "midashi", "x": 0, "y": 60, "frames": 2, "children": [
             text("jp", "日本のニュース", 0, 0, 640, 60, 40, on=1),
             text("world", "世界のニュース", 0, 0, 640, 60, 40, on=2)]},

@@ -70,6 +70,7 @@ Bot::Bot(BotOptions options) : options_(std::move(options)) {
   app::Options o;
   o.dataDir = dataDir_;
   o.seed = options_.seed;
+  o.recordSession = options_.recordSession;
   driver_ = std::make_unique<app::Driver>(o, sink_);
   run("launch");
 }
@@ -96,7 +97,7 @@ bool Bot::run(const std::string& command) {
 }
 
 void Bot::frame() {
-  int area = latestArea();
+  int area = options_.eager && latestArea() == 18 ? huntArea() : latestArea();
   if (area != currentRow_) {
     if (currentRow_ >= 1) rows_[currentRow_].stockAtEnd = record("stock");
     currentRow_ = area;
@@ -165,10 +166,23 @@ int Bot::latestArea() const {
   return 9;
 }
 
-// Humans needed for 100 % caught, and enough horde for the next army.
+// Where to hunt: the newest area; an eager player, once every army is
+// beaten, goes back to the areas it left before they were full.
+int Bot::huntArea() const {
+  int latest = latestArea();
+  if (!options_.eager || latest < 18) return latest;
+  for (int n = 1; n <= 18; ++n)
+    if (record("Area_Norma" + std::to_string(n)) < norma(n)) return n;
+  return 18;
+}
+
+// Done with an area: every human needed for 100 % caught and enough horde
+// for the next army; an eager player moves on as soon as the army has come.
 bool Bot::areaDone(int area) const {
-  if (record("Area_Norma" + std::to_string(area)) < norma(area)) return false;
-  return area >= 18 || record("stock") >= battleNeed(area + 1);
+  bool enough = area >= 18 || record("stock") >= battleNeed(area + 1);
+  if (options_.eager && area == latestArea() && area < 18)
+    return record("standBy" + std::to_string(area + 1)) == 1 && enough;
+  return record("Area_Norma" + std::to_string(area)) >= norma(area) && enough;
 }
 
 double Bot::battleNeed(int area) const {
@@ -211,7 +225,7 @@ bool Bot::play() {
       else if (cls == "GameScene") onArea();
       else if (cls == "BattleScene") onBattle();
       else if (cls == "ItemScene") onShop();
-      else if (cls == "DataScene") tapOn("back_btn");
+      else if (cls == "DataScene" && frames_ - lastTap_ > 6) tapOn("menu_box.back_btn");
     }
     if (reached_ || failed_) break;
     frame();
@@ -264,16 +278,29 @@ void Bot::enterOnMap(bool world, int area) {
   double cx, cy;
   pointOn(path, cx, cy);
   if (world && (cx < 40 || cx > 600)) {
-    // Off screen: drag the map until the country comes into view.
+    // Off screen: drag the map until the country comes into view, from a
+    // point of the map (its countries act only on release, which the drag
+    // cancels), not of a control lying over it.
     double dx = std::clamp(320 - cx, -300.0, 300.0);
+    auto* map = driver_->clip("MAP");
+    auto& stage = driver_->app()->stage;
+    double sx = -1, sy = -1;
+    for (double y : {cy, 500.0, 600.0, 420.0})
+      for (double x = 320; x >= 100 && sx < 0; x -= 20)
+        for (double at : {x, 640 - x})
+          if (sx < 0 && map && map->contains(*stage.hitTest(at, y))) {
+            sx = at;
+            sy = y;
+          }
+    if (sx < 0) return;
     char b[96];
-    std::snprintf(b, sizeof b, "press %.1f %.1f", cx < 40 ? 60.0 : 580.0, cy);
+    std::snprintf(b, sizeof b, "press %.1f %.1f", sx, sy);
     run(b);
     for (int i = 1; i <= 6; ++i) {
-      std::snprintf(b, sizeof b, "move %.1f %.1f", (cx < 40 ? 60.0 : 580.0) + dx * i / 6, cy);
+      std::snprintf(b, sizeof b, "move %.1f %.1f", sx + dx * i / 6, sy);
       run(b);
     }
-    std::snprintf(b, sizeof b, "release %.1f %.1f", (cx < 40 ? 60.0 : 580.0) + dx, cy);
+    std::snprintf(b, sizeof b, "release %.1f %.1f", sx + dx, sy);
     run(b);
     lastTap_ = frames_;
     return;
@@ -301,11 +328,11 @@ void Bot::onMap(bool world) {
     return;
   }
   int area = latestArea();
-  int target = area;
+  int target = huntArea();
   if (areaDone(area) && area < 18) {
     if (record("standBy" + std::to_string(area + 1)) == 1) target = area + 1;
   }
-  if (areaDone(area) && area == 18) {
+  if (area == 18 && areaDone(huntArea())) {
     // Everything is caught: the world map marks the last area and plays the end.
     if (!world) tapOn("menu_box.world_btn");
     return;
@@ -322,7 +349,7 @@ void Bot::onArea() {
   auto* area = game().gameScene;
   if (!area) return;
   if (newsOrNotice(area->news_open)) return;
-  int latest = latestArea();
+  int latest = huntArea();
   if (area->rushStat == 1) {
     tapOn("rush_btn");
     if (area->rushStat == 2) ++rows_[area->callObjNo].rushes;

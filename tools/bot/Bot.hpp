@@ -17,6 +17,7 @@ struct BotOptions {
   bool buy = true;              // false: never enters the shop
   bool untilJapan = false;      // stop once the world map shows アメリカ's army waiting
   bool waitForRush = true;      // when a rush is cooling down, let the wall clock run to it
+  bool eager = false;           // fight each army as soon as it comes, fill the areas at the end
   std::string recordSession;    // a session file of the whole game, empty for none
   long maxFrames = 3'000'000;   // gives up past this
 };
@@ -64,6 +65,7 @@ class Bot {
   bool onStage(const std::string& path) const;
   bool pointOn(const std::string& path, double& x, double& y) const;
   int latestArea() const;
+  int huntArea() const;
   bool areaDone(int area) const;
   double battleNeed(int area) const;
 

@@ -6,7 +6,7 @@
 
 #include "Bot.hpp"
 
-// murko-bot [--seed N] [--until japan|end] [--no-buy] [--no-wait] [--record-session FILE]
+// murko-bot [--seed N] [--until japan|end] [--no-buy] [--no-wait] [--eager] [--record-session FILE]
 // Plays a fresh game to its end and prints the progression table; the last
 // line is "END reached=0|1 frames=N wall_s=S". Exits 0 only when the end was
 // reached and the record agrees.
@@ -31,12 +31,13 @@ int main(int argc, char** argv) {
       o.untilJapan = v == "japan";
     } else if (a == "--no-buy") o.buy = false;
     else if (a == "--no-wait") o.waitForRush = false;
+    else if (a == "--eager") o.eager = true;
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--record-session") o.recordSession = value();
     else if (a == "--max-frames") o.maxFrames = std::strtol(value().c_str(), nullptr, 10);
     else {
       std::fprintf(stderr,
-                   "usage: murko-bot [--seed N] [--until japan|end] [--no-buy] [--no-wait] [--data-dir DIR] "
+                   "usage: murko-bot [--seed N] [--until japan|end] [--no-buy] [--no-wait] [--eager] [--data-dir DIR] "
                    "[--record-session FILE] [--max-frames N]\n");
       return 2;
     }
@@ -49,9 +50,9 @@ int main(int argc, char** argv) {
   std::string why;
   bool agrees = b.recordAgrees(&why);
   if (!agrees) std::cout << "not complete: " << why << "\n";
-  std::printf("seed %llu, %s, %s; %.0f frames a second\n", (unsigned long long)o.seed,
+  std::printf("seed %llu, %s, %s%s; %.0f frames a second\n", (unsigned long long)o.seed,
               o.buy ? "buying" : "no purchases", o.waitForRush ? "waits for every rush" : "no waiting for rushes",
-              b.frames() / wall);
+              o.eager ? ", fights each army at once" : "", b.frames() / wall);
   std::printf("END reached=%d frames=%ld wall_s=%.2f\n", b.reached() ? 1 : 0, b.frames(), wall);
   return agrees ? 0 : 1;
 }

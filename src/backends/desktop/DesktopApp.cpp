@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "backends/desktop/CurlHttp.hpp"
-#include "backends/desktop/DesktopClock.hpp"
+#include "backends/desktop/SteppedClock.hpp"
 #include "backends/desktop/DesktopLifecycle.hpp"
 #include "backends/desktop/DesktopRandom.hpp"
 #include "backends/desktop/FontLocator.hpp"
@@ -23,6 +23,7 @@
 #include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
 #include "platform/Timer.hpp"
+#include "platform/session/Session.hpp"
 
 namespace desktop {
 
@@ -72,31 +73,37 @@ void windowSize(int deviceWidth, int deviceHeight, int& w, int& h) {
 // steps, and only when something ran.
 class DesktopApp {
  public:
-  DesktopApp(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer, FontFace font)
+  DesktopApp(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer, FontFace font,
+             platform::session::Session& session, double launchWallMs, std::uint64_t seed)
       : options_(options),
         window_(window),
         sdlRenderer_(renderer),
+        clock_(launchWallMs),
+        random_(seed),
         timers_([this] { return clock_.sinceStartMs(); }),
         assets_(platform::AssetLibrary::locate(options.assetsDir)),
         sound_(SdlSound::open(assets_, clock_)),
         urls_(options.appSchemes),
+        session_(session),
+        seam_(session, *sound_, http_, webViews_, urls_, notifications_),
         stage_(timers_, 24),
         platform_{stage_,
                   assets_,
-                  *sound_,
-                  http_,
-                  urls_,
-                  webViews_,
+                  seam_.gameSound(),
+                  seam_.gameHttp(),
+                  seam_.gameUrls(),
+                  seam_.gameWebViews(),
                   clock_,
                   random_,
                   lifecycle_,
-                  notifications_,
+                  seam_.gameNotifications(),
                   platform::DeviceFacts{options.screenWidth, options.screenHeight, options.os, options.manufacturer,
                                         options.descriptor},
                   options.settings,
                   options.openStore},
         renderer_(renderer, std::move(font)) {
     renderer_.rasteriseInBackground(1);
+    session_.observe(stage_, lifecycle_);
     if (options.frameStats) {
       stats_ = std::make_unique<FrameStats>();
       SDL_RendererInfo info;
@@ -106,14 +113,14 @@ class DesktopApp {
 
   int run(const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame) {
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
-    double nextStep = clock_.sinceStartMs();
+    double nextStep = clock_.realSinceStartMs();
     bool dirty = true;
     while (!lifecycle_.exitRequested() && !closed_) {
       // While the frame rate is 0 (in the background) the stage does not tick,
       // but timers, sounds and answers still arrive at the nominal pace.
       double rate = stage_.frameRate() > 0 ? stage_.frameRate() : 24;
       double period = 1000.0 / rate;
-      int wait = std::clamp(int(std::ceil(nextStep - clock_.sinceStartMs())), 0, 100);
+      int wait = std::clamp(int(std::ceil(nextStep - clock_.realSinceStartMs())), 0, 100);
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, wait)) {
         handle(event);
@@ -122,7 +129,7 @@ class DesktopApp {
       }
       int steps = 0;
       if (stats_) stats_->begin();
-      double now = clock_.sinceStartMs();
+      double now = clock_.realSinceStartMs();
       // A few steps make up for a late pass; beyond that frames are dropped
       // rather than run in a burst.
       while (now >= nextStep && steps < 4 && !lifecycle_.exitRequested()) {
@@ -142,7 +149,12 @@ class DesktopApp {
   }
 
  private:
-  void step() { platform::runFrame(platform_); }
+  void step() {
+    // The game's time moves here only; a session file carries each step.
+    auto s = clock_.step();
+    session_.stepped(s.ms, s.wallMs, -1);
+    platform::runFrame(platform_);
+  }
 
   StageView view() const {
     int w = 0, h = 0;
@@ -234,7 +246,7 @@ class DesktopApp {
   SDL_Renderer* sdlRenderer_;
   // Declared in the order they depend on each other: the stage, holding the
   // game, goes first when the app ends, while every service is still there.
-  DesktopClock clock_;
+  SteppedClock clock_;
   DesktopRandom random_;
   platform::TimerQueue timers_;
   platform::AssetLibrary assets_;
@@ -244,6 +256,8 @@ class DesktopApp {
   NullWebViews webViews_;
   DesktopLifecycle lifecycle_;
   LinuxNotifications notifications_;
+  platform::session::Session& session_;
+  platform::session::SessionServices seam_;
   platform::Stage stage_;
   platform::Platform platform_;
   StageRenderer renderer_;
@@ -294,7 +308,31 @@ int runDesktop(const DesktopOptions& options,
   DesktopOptions shaped = options;
   shaped.screenWidth = deviceWidth;
   shaped.screenHeight = deviceHeight;
-  auto app = std::make_unique<DesktopApp>(shaped, window.get(), renderer.get(), *font);
+  // Everything that comes in from outside passes the session's seam; with a
+  // session file it is also written down.
+  double launchWallMs = SteppedClock::systemNowMs();
+  std::uint64_t seed = options.seed ? *options.seed : DesktopRandom::systemSeed();
+  platform::session::Session off;
+  std::unique_ptr<platform::session::Session> recording;
+  if (!options.sessionFile.empty()) {
+    namespace ps = platform::session;
+    ps::Header header;
+    LinuxNotifications notifications;
+    ps::describe(header, platform::DeviceFacts{deviceWidth, deviceHeight, options.os, options.manufacturer,
+                                               options.descriptor},
+                 options.settings, notifications);
+    header.seed = seed;
+    header.clockMs = launchWallMs;
+    header.record = options.recordAtLaunch;
+    auto writer = ps::SessionWriter::open(options.sessionFile, header, error);
+    if (!writer) {
+      std::fprintf(stderr, "murko: %s\n", error.c_str());
+      return 1;
+    }
+    recording = std::make_unique<ps::Session>(std::move(writer));
+  }
+  auto app = std::make_unique<DesktopApp>(shaped, window.get(), renderer.get(), *font, recording ? *recording : off,
+                                          launchWallMs, seed);
   int code = app->run(makeGame);
   app.reset();  // textures and the game go before the renderer and the window
   return code;

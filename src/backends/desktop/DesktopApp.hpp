@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,12 @@ struct DesktopOptions {
   // Schemes besides http and https that may be opened outside the game.
   std::vector<std::string> appSchemes;
   std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> openStore;
+  // The random source's seed; none: one is drawn from the system.
+  std::optional<std::uint64_t> seed;
+  // Writes every input and outside event of the run to this file, for a
+  // headless replay; `recordAtLaunch` is the save record as the game finds it.
+  std::string sessionFile;
+  std::map<std::string, double> recordAtLaunch;
 };
 
 // Runs the game in a window until the game exits, and returns its exit code.

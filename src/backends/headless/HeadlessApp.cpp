@@ -26,15 +26,18 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
       stage(timers, 24),
       assets(platform::AssetLibrary::locate(options.assetsDir)),
       sound(assets, clock),
-      notifications(options.pushToken) {
+      notifications(options.pushToken),
+      session_(options.session ? options.session : &offSession_) {
   recordingHttp.forwardTo(options.http);
-  platform::HttpClient& http = recordingHttp;
+  seam_ = std::make_unique<platform::session::SessionServices>(*session_, sound, recordingHttp, webViews, urls,
+                                                                notifications);
   platform_ = std::make_unique<platform::Platform>(platform::Platform{
-      stage, assets, sound, http, urls, webViews, clock, random, lifecycle, notifications, factsOf(options),
-      options.settings, options.openStore});
+      stage, assets, seam_->gameSound(), seam_->gameHttp(), seam_->gameUrls(), seam_->gameWebViews(), clock, random,
+      lifecycle, seam_->gameNotifications(), factsOf(options), options.settings, options.openStore});
   if (!platform_->openStore) {
     platform_->openStore = [](const std::string&) { return std::make_unique<platform::MemoryStore>(); };
   }
+  session_->observe(stage, lifecycle);
 }
 
 HeadlessApp::~HeadlessApp() {
@@ -43,12 +46,14 @@ HeadlessApp::~HeadlessApp() {
   stage.removeAllChildren();
 }
 
-void HeadlessApp::frame() {
-  clock.advance(kFrameMs);
+void HeadlessApp::frame(double ms, double wallMs) {
+  session_->stepped(ms, wallMs, kFrameMs);
+  clock.advance(ms, wallMs);
   platform::runFrame(*platform_);
 }
 
 void HeadlessApp::sleep(double ms) {
+  session_->slept(ms);
   clock.advance(ms);
   platform::runTimers(*platform_);
 }

@@ -10,6 +10,7 @@
 #include "backends/headless/SeededRandom.hpp"
 #include "platform/Platform.hpp"
 #include "platform/TimedSound.hpp"
+#include "platform/session/Session.hpp"
 
 namespace headless {
 
@@ -27,6 +28,8 @@ struct HeadlessOptions {
   std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> openStore;
   // A real client the recording one passes requests on to (when a server is set).
   platform::HttpClient* http = nullptr;
+  // Records what comes in, or plays a session file back; none: neither.
+  platform::session::Session* session = nullptr;
 };
 
 // The whole platform without a window: a manual clock of 1000/24 ms a frame, a
@@ -42,8 +45,10 @@ class HeadlessApp {
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
   platform::Platform& platform() { return *platform_; }
-  // One frame: the clock moves, then platform::runFrame.
-  void frame();
+  // One frame: the clock moves, then platform::runFrame. A replayed frame
+  // may last otherwise, and the wall clock move more than the runtime's.
+  void frame() { frame(kFrameMs, kFrameMs); }
+  void frame(double ms, double wallMs);
   // Wall clock and runtime clock move on; no frame runs.
   void sleep(double ms);
 
@@ -60,7 +65,14 @@ class HeadlessApp {
   HeadlessLifecycle lifecycle;
   HeadlessNotifications notifications;
 
+  platform::session::Session& session() { return *session_; }
+  // What the game sees of the services: they pass the session's seam.
+  platform::session::SessionServices& seam() { return *seam_; }
+
  private:
+  platform::session::Session offSession_;
+  platform::session::Session* session_;
+  std::unique_ptr<platform::session::SessionServices> seam_;
   std::unique_ptr<platform::Platform> platform_;
 };
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "shell/Main.hpp"
+#include "common/NumberPop.hpp"
+#include "scenes/area/RushCurtain.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
@@ -77,20 +79,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   _Kansenritsu();
   _Hissu_Check();
 
-  // The rush backdrop and frames lie over the touch field: they are only
-  // drawn, so the taps of a rush still reach the field.
-  for (const char* name : {"mirror1", "mirror2", "rush_BG"})
-    if (auto* m = find(name)) {
-      m->mouseEnabled = false;
-      m->mouseChildren = false;
-    }
-  for (const char* name : {"mirror1", "mirror2"})
-    if (auto* m = find(name)) {
-      m->y -= m->height();
-      m->gotoAndStop(1);
-      m->visible = false;
-    }
-  if (auto* bg = find("rush_BG")) bg->visible = false;
+  curtain = std::make_unique<RushCurtain>(*this);
 
   attachHandlers();
   if (auto* help = find("help")) {
@@ -344,8 +333,7 @@ void GameScene::play_loop() {
       rushClock();
       frameCnt = 0;
     }
-    if (mirrorInFlg) mirrorStart();
-    else if (mirrorOutFlg) mirrorOut();
+    curtain->play_loop();
 
     const int mode = rushStat == 2 ? 2 : 1;
     for (auto* t : targetArray) t->play_loop(mode);
@@ -378,44 +366,14 @@ void GameScene::hidePop() {
   if (fugou2) fugou2->park();
 }
 
-void GameScene::placePopSet(std::vector<platform::Clip*>& digits, platform::Clip& sign, double ax, double ay) {
-  const int n = std::min(stringLength, static_cast<int>(digits.size()));
-  if (n == 0) return;
-  double sum = 0;
-  for (int i = 0; i < n; ++i) {
-    digits[i]->x = ax + digits[i]->width() * i;
-    digits[i]->y = ay - 30;
-    sum += digits[i]->width();
-  }
-  for (int i = 0; i < n; ++i) digits[i]->x -= sum / 2;
-  sign.x = digits[0]->x - digits[0]->width();
-  sign.y = ay - 30;
-  double shift = 0;
-  if (sign.x <= hidari + sign.width() / 2) shift = hidari + sign.width() / 2 - sign.x;
-  else if (digits[n - 1]->x >= migi - digits[n - 1]->width() / 2) shift = migi - digits[n - 1]->width() / 2 - digits[n - 1]->x;
-  sign.x += shift;
-  for (int i = 0; i < n; ++i) digits[i]->x += shift;
-}
-
 void GameScene::popNumber(int targetX, int targetY, double addPoint) {
   NumFrCnt = 0;
   const std::string text = wholeText(addPoint);
   stringLength = static_cast<int>(text.size());
   hidePop();
-  auto show = [&](std::vector<platform::Clip*>& digits) {
-    for (int i = 0; i < std::min(stringLength, static_cast<int>(digits.size())); ++i)
-      digits[i]->gotoAndStop(text[i] == '0' ? 10 : text[i] - '0');
-  };
-  show(numArray1);
-  show(numArray2);
-  if (fugou1) {
-    fugou1->gotoAndStop(1);
-    placePopSet(numArray1, *fugou1, targetX, targetY);
-  }
-  if (fugou2) {
-    fugou2->gotoAndStop(1);
-    placePopSet(numArray2, *fugou2, wakuX, wakuY);
-  }
+  // Over the catch, and over the stock box.
+  NumberPop(numArray1, fugou1).show(text, 1, targetX, targetY, hidari, migi);
+  NumberPop(numArray2, fugou2).show(text, 1, wakuX, wakuY, hidari, migi);
   suuji_motion = 1;
   motionCnt = 0;
 }
@@ -477,9 +435,7 @@ void GameScene::_rush_btn() {
     t.visible = true;
     t._start();
   }
-  mirrorInFlg = 1;
-  mirrorOutFlg = 0;
-  mirrorCnt = 0;
+  curtain->open();
 }
 
 void GameScene::endRush() {
@@ -492,55 +448,8 @@ void GameScene::endRush() {
   if (auto* t = find("rush_btn.dispTime")) t->setText(countdownText());
   setLockedLook(false);
   rushStat = 0;
-  mirrorInFlg = 0;
-  mirrorOutFlg = 1;
-  mirrorCnt = 0;
+  curtain->close();
   _Hissu_Check();
-}
-
-void GameScene::mirrorStart() {
-  auto* bg = find("rush_BG");
-  if (mirrorCnt == 0) {
-    for (const char* name : {"mirror1", "mirror2"})
-      if (auto* m = find(name)) {
-        m->gotoAndPlay(1);
-        m->visible = true;
-      }
-    if (bg) {
-      bg->visible = true;
-      bg->alpha = 0;
-    }
-  }
-  if (++mirrorCnt < 72) {
-    for (const char* name : {"mirror1", "mirror2"})
-      if (auto* m = find(name)) m->y += m->height() / 72;
-    if (bg && bg->alpha <= 1) bg->alpha += 0.02;
-  } else {
-    mirrorInFlg = 0;
-    mirrorCnt = 0;
-    if (bg) bg->alpha = 1;
-  }
-}
-
-void GameScene::mirrorOut() {
-  auto* bg = find("rush_BG");
-  if (++mirrorCnt < 72) {
-    for (const char* name : {"mirror1", "mirror2"})
-      if (auto* m = find(name)) m->y -= m->height() / 72;
-    if (bg) bg->alpha *= 0.98;
-  } else {
-    for (const char* name : {"mirror1", "mirror2"})
-      if (auto* m = find(name)) {
-        m->gotoAndStop(1);
-        m->visible = false;
-      }
-    if (bg) {
-      bg->visible = false;
-      bg->alpha = 0;
-    }
-    mirrorOutFlg = 0;
-    mirrorCnt = 0;
-  }
 }
 
 // --- infection rate and next area ---
@@ -736,8 +645,8 @@ std::optional<platform::FieldValue> GameScene::field(std::string_view name) cons
       {"Rush_FinishTime", &GameScene::Rush_FinishTime},
       {"lastRushTime", &GameScene::lastRushTime},
       {"frameCnt", &GameScene::frameCnt},
-      {"mirrorInFlg", &GameScene::mirrorInFlg},
-      {"mirrorOutFlg", &GameScene::mirrorOutFlg},
+      {"mirrorInFlg", [](const GameScene& s) { return FieldValue{double(s.curtain->mirrorInFlg)}; }},
+      {"mirrorOutFlg", [](const GameScene& s) { return FieldValue{double(s.curtain->mirrorOutFlg)}; }},
       {"standByPopFlg", &GameScene::standByPopFlg},
       {"calledpopFlg", &GameScene::calledpopFlg},
       {"popWaitFlg", &GameScene::popWaitFlg},

@@ -6,6 +6,7 @@
 
 #include "common/Kidou.hpp"
 #include "platform/KeyValueStore.hpp"
+#include "scenes/area/RushCurtain.hpp"
 #include "scenes/area/Target.hpp"
 #include "scenes/news/NewsHost.hpp"
 #include "shell/Scene.hpp"
@@ -39,8 +40,6 @@ class GameScene : public Scene, public NewsHost {
 
   // --- rush, infection rate, next area ---
   void _rush_btn();
-  void mirrorStart();
-  void mirrorOut();
   void _Kansenritsu();
   void _Hissu_Check();
   void NextAreaCheck();
@@ -82,7 +81,7 @@ class GameScene : public Scene, public NewsHost {
   const double Rush_Interval = 2400000;
   double lastRushTime = 0;
   int frameCnt = 0;
-  int mirrorInFlg = 0, mirrorOutFlg = 0, mirrorCnt = 0;
+  std::unique_ptr<RushCurtain> curtain;
 
   int standByPopFlg = 0, calledpopFlg = 0, popWaitFlg = 0, popCnt = 0, firstPlayFlg = 0;
   int hissuMet = 0;  // the next-area condition was met during this visit
@@ -107,7 +106,6 @@ class GameScene : public Scene, public NewsHost {
   void onHelpSheet();
   void onShop();
   void onMap();
-  void placePopSet(std::vector<platform::Clip*>& digits, platform::Clip& sign, double ax, double ay);
   void hidePop();
   platform::Clip* menu(const char* name) const;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/TextFit.hpp"
+#include "common/NumberPop.hpp"
 #include "shell/Main.hpp"
 #include "shell/MakerButtons.hpp"
 
@@ -47,12 +48,22 @@ std::size_t charCount(const std::string& s) {
 }  // namespace
 
 BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), CallObjNo(callObjNo) {
+  // The parts every frame uses, found once.
+  haikei_ = &part("Haikei");
+  goal_ = &part("goal");
+  horde_ = &part("zombie_Army");
+  hantei_ = &part("hantei_line");
+  enemyBar_ = &part("enemy_HP_meter");
+  armyBar_ = &part("Army_HP_meter");
+  myHP_ = &part("Hp_Box.my_HP");
+  saveText_ = &part("save_txt");
+
   // 1-2. Music; the effect sounds take their volumes when they are played.
   selectMusic = musicOf(CallObjNo);
   oya.setMainSound(2, selectMusic);
 
   // 3.
-  armyRestY = part("zombie_Army").y;
+  armyRestY = horde_->y;
   part("smork").visible = false;
   part("smork").addFrameScript(20, [this] { part("smork").visible = false; });
   if (auto* pop = find("enemy_pop")) {
@@ -116,12 +127,12 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   if (auto* popName = find("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
 
   // 13.
-  kidou = std::make_unique<Kidou2>(this, &part("zombie_Army"));
+  kidou = std::make_unique<Kidou2>(this, horde_);
 
   // 14. Strength texts.
   double stock = oya.so->number("stock");
   auto& maxText = part("Hp_Box.max_HP");
-  auto& myText = part("Hp_Box.my_HP");
+  auto& myText = *myHP_;
   std::string maxLine = "/ " + MyUtil::spritNumber(stock) + "体";
   std::size_t len = charCount(maxLine);
   // Longer texts step down to 22, then 18; a stock too long even for 18 steps
@@ -176,12 +187,12 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   part("advance_btn").visible = true;
   part("help").visible = false;
   part("help_btn").gotoAndStop(2);
-  auto& bar = part("Army_HP_meter");
+  auto& bar = *armyBar_;
   bar.x = 253;
   bar.y = 673;
   bar.visible = false;
-  part("enemy_HP_meter").visible = false;
-  part("save_txt").setText("");
+  enemyBar_->visible = false;
+  saveText_->setText("");
   part("notice_pop").visible = false;
   part("battle_pop").visible = false;
   walkSpeed = 10;
@@ -189,22 +200,16 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
 BattleScene::~BattleScene() = default;
 
-platform::Clip& BattleScene::part(std::string_view path) const {
-  if (auto* c = find(path)) return *c;
-  // The layout is the game's own; a missing part is a broken build of the assets.
-  std::fprintf(stderr, "murko: BattleScene has no %.*s\n", static_cast<int>(path.size()), path.data());
-  static platform::Clip nowhere("nowhere");
-  return nowhere;
-}
+platform::Clip& BattleScene::part(std::string_view path) { return need(path); }
 
 std::vector<double> BattleScene::enemy_StatusSet(int area) const { return parentMC->enemyTable->getEnemyHP().at(area); }
 
 void BattleScene::restart(int pos) {
   enemyNo = pos;
   double offset = 1000.0 * (pos - 1);
-  part("Haikei").y += offset;
+  haikei_->y += offset;
   start_position = offset;
-  part("goal").y += offset;
+  goal_->y += offset;
 }
 
 void BattleScene::_start() {
@@ -220,7 +225,7 @@ void BattleScene::_start() {
     enemy->visible = false;
     enemy->mouseEnabled = false;
     // Below the horde and the controls: right above the road and the gate.
-    int at = getChildIndex(part("goal")) + 1;
+    int at = getChildIndex(*goal_) + 1;
     eArray[n] = &addChildAt(std::move(enemy), at);
   }
   for (const char* name : {"enemy_HP_meter", "Hp_Box", "Esc_btn", "advance_btn"})
@@ -240,7 +245,7 @@ void BattleScene::_CharSet() {
     e->x = 320 - e->width() / 2;
     e->y = -400 - 700.0 * (n - 1) + start_position - 100 - e->height() / 2;
   }
-  part("zombie_Army").y = armyRestY;
+  horde_->y = armyRestY;
   if (enemyNo <= 3 && eArray[enemyNo]) eArray_def = eArray[enemyNo]->x;
 }
 
@@ -255,12 +260,12 @@ void BattleScene::startView() {
 }
 
 void BattleScene::viewStep() {
-  auto& haikei = part("Haikei");
-  auto& horde = part("zombie_Army");
+  auto& haikei = *haikei_;
+  auto& horde = *horde_;
   double d = viewPhase_ == 1 ? 15 : -60;
   horde.y += d;
   haikei.y += d;
-  part("goal").y += d;
+  goal_->y += d;
   for (int n = enemyNo; n <= 3; ++n)
     if (eArray[n]) eArray[n]->y += d;
   double hh = horde.height() / 2;
@@ -274,7 +279,7 @@ void BattleScene::viewStep() {
   }
   if (haikei.y > start_position) return;
   // The camera is back: the goal follows the background to its resting place.
-  part("goal").y += start_position - haikei.y;
+  goal_->y += start_position - haikei.y;
   _CharSet();
   haikei.y = start_position;
   horde.visible = true;
@@ -288,12 +293,12 @@ void BattleScene::viewStep() {
   part("help_btn").gotoAndStop(1);
   part("Esc_btn").alpha = 1;
   part("advance_btn").alpha = 1;
-  part("Army_HP_meter").visible = true;
+  armyBar_->visible = true;
   checkPOP();
 }
 
 void BattleScene::checkHaikei() {
-  auto& haikei = part("Haikei");
+  auto& haikei = *haikei_;
   auto cull = [&](platform::Clip* piece, double margin) {
     if (!piece) return;
     double top = haikei.y + piece->y;
@@ -419,7 +424,7 @@ void BattleScene::toClear() {
     so->set("news_playFlg", CallObjNo);
     so->flush();
   }
-  auto& goal = part("goal");
+  auto& goal = *goal_;
   kidou->start(goal.x, goal.y);
   goTown_flg = 1;
 }
@@ -556,242 +561,272 @@ void BattleScene::showEnemyIfInside(platform::Clip& e, bool walking) {
   e.visible = e.y + h > DisplayUe && (walking ? e.y - h : e.y) < DisplayShita;
 }
 
+// One frame of the battle, in named steps. Each runs only when its state says so.
 void BattleScene::play_loop() {
-  auto* so = parentMC->so;
-  // 1. The notice's closing delay counts even while paused.
+  countNoticeDelay();
+  if (notice_openFlg == 1 || EscCheckFlg == 1 || helpOpenFlg == 1) return;
+  riseDamagePop();
+  flashHorde();
+  if (attack_mode == 3 && !fight()) return;
+  walkToEnemy();
+  walkToTheGate();
+  countSaveMessage();
+  marchIntoTown();
+}
+
+platform::Clip* BattleScene::currentEnemy() const { return enemyNo <= 3 ? eArray[enemyNo] : nullptr; }
+
+// The notice's closing delay counts even while paused.
+void BattleScene::countNoticeDelay() {
   if (waitFlg == 1) {
     ++waitCnt;
     if (waitCnt > 20) waitFlg = waitCnt = 0;
   }
-  // 2.
-  if (notice_openFlg == 1 || EscCheckFlg == 1 || helpOpenFlg == 1) return;
+}
 
-  // 3. Damage pop.
-  if (dmgFrCnt > 0) {
-    ++dmgFrCnt;
-    for (int k = 0; k < stringLength && k < static_cast<int>(digits_.size()); ++k) digits_[k]->y -= 2;
-    sign_->y -= 2;
-    if (dmgFrCnt > 22) {
-      dmgFrCnt = 0;
-      for (auto* d : digits_) d->y = platform::kOffStage;
-      sign_->y = platform::kOffStage;
-    }
+void BattleScene::riseDamagePop() {
+  if (dmgFrCnt <= 0) return;
+  ++dmgFrCnt;
+  for (int k = 0; k < stringLength && k < static_cast<int>(digits_.size()); ++k) digits_[k]->y -= 2;
+  sign_->y -= 2;
+  if (dmgFrCnt > 22) {
+    dmgFrCnt = 0;
+    for (auto* d : digits_) d->y = platform::kOffStage;
+    sign_->y = platform::kOffStage;
   }
+}
 
-  // 4. The horde's red flash.
-  if (damageStartFlg == 1) {
-    ++damageCnt;
-    if (damageCnt % 4 == 1) {
-      colorSwitch = colorSwitch == 0 ? 1 : 0;
-      tintRows(colorSwitch == 1 ? kRed : kNormal);
-    }
-    if (damageCnt > 18) {
-      tintRows(kNormal);
-      damageStartFlg = 0;
-      colorSwitch = 0;
-    }
+// The horde's red flash after a hit.
+void BattleScene::flashHorde() {
+  if (damageStartFlg != 1) return;
+  ++damageCnt;
+  if (damageCnt % 4 == 1) {
+    colorSwitch = colorSwitch == 0 ? 1 : 0;
+    tintRows(colorSwitch == 1 ? kRed : kNormal);
   }
-
-  platform::Clip* enemy = enemyNo <= 3 ? eArray[enemyNo] : nullptr;
-
-  // 5. Fighting.
-  if (attack_mode == 3) {
-    ++enemy_AtkCnt;
-    // The cool-down counts the frames after an attack has landed, not the
-    // frame that carries out an ordered one: the player is ready again in the
-    // (ASPD + 1)-th frame after it, or in the very next one when ASPD < 0.
-    if (attackStandBy != 1 && goAttack != 1) {
-      ++coolCnt;
-      ++walkCnt;
-      if (walkCnt > 7) {
-        walkCnt = 0;
-        turnHorde();
-      }
-    }
-    int interval = static_cast<int>(aspdArray[enemyNo]);
-    if (enemy_AtkCnt == interval - 6 && EnemyDamageStartFlg != 1) {
-      EnemyAttackStartFlg = 1;
-      EnemyColorSwitch = 0;
-    }
-    if (enemy_AtkCnt > interval) {
-      parentMC->playSound("DamageSound", 0, 1, parentMC->soundTransform50);
-      nowHP -= enemy_power;
-      so->set("stock", nowHP);
-      dmgPop();
-      setBar(part("Army_HP_meter"), nowHP, maxHP);
-      damageStartFlg = 1;
-      damageCnt = 0;
-      double share = maxHP > 0 ? nowHP / maxHP : 0;
-      auto hide = [this](int r) {
-        if (rows[r]) rows[r]->visible = false;
-      };
-      if (share <= 0.25) hide(4), hide(3), hide(2);
-      else if (share <= 0.5) hide(4), hide(3);
-      else if (share <= 0.75) hide(4);
-      if (nowHP <= 0) {
-        nowHP = 0;
-        so->set("stock", 0);
-        so->flush();
-        part("Hp_Box.my_HP").setText("0体");
-        toLose();
-      }
-      so->flush();
-      part("Hp_Box.my_HP").setText(hpText(nowHP));
-      enemy_AtkCnt = 0;
-    }
-    // Warning flash before the enemy's hit.
-    if (EnemyAttackStartFlg == 1 && enemy) {
-      ++whiteCnt;
-      if (whiteCnt == 1) enemy->x = eArray_def;
-      if (whiteCnt % 4 == 1) {
-        EnemyColorSwitch = EnemyColorSwitch == 0 ? 1 : 0;
-        enemy->colorTransform = EnemyColorSwitch == 1 ? kWhite : kNormal;
-      }
-      if (whiteCnt > 16) {
-        enemy->colorTransform = kNormal;
-        EnemyAttackStartFlg = 0;
-        whiteCnt = 0;
-        eArray_def = enemy->x;
-      }
-    }
-    if (goAttack != 1 && coolCnt > ASPD) {
-      attackStandBy = 1;
-      coolCnt = 0;
-    }
-    // The player's attack ordered by last frame's tap.
-    if (goAttack == 1 && enemy) {
-      goAttack = 0;
-      parentMC->playSound("AttackSound", 0, 1, parentMC->soundTransform70);
-      enemy_nowHP[enemyNo] -= 5;
-      EnemyDamageStartFlg = 1;
-      EnemyAttackStartFlg = 0;
-      if (enemy_nowHP[enemyNo] <= 0) {
-        parentMC->deadEnemy();
-        EnemyAttackStartFlg = 0;
-        EnemyDamageStartFlg = 0;
-        enemy->colorTransform = kNormal;
-        auto& ebar = part("enemy_HP_meter");
-        if (auto* m = ebar.getChildByName("meter")) m->scaleX = 0;
-        ebar.visible = false;
-        attack_mode = 0;
-        enemy_AtkCnt = 0;
-        eArray[enemyNo] = nullptr;
-        parentMC->stage().discard(removeChild(*enemy));
-        enemy = nullptr;
-        ++enemyNo;
-        if (enemyNo == 4) {
-          stepPlayFlg = 0;
-          unable_esc = 1;
-          return;
-        }
-        if (Latest_Area == 1) {
-          so->set("restart_pos", enemyNo);
-          parentMC->buySE();
-          part("save_txt").setText("クリア状況をセーブしました。");
-          saveFlg = 1;
-          so->flush();
-        }
-        enemy_power = use_AtkArray[enemyNo];
-        enemy = eArray[enemyNo];
-        if (enemy) eArray_def = enemy->x;
-      }
-      setBar(part("enemy_HP_meter"), enemy_nowHP[enemyNo], enemy_maxHP[enemyNo]);
-      coolCnt = 0;
-    }
-    // The enemy's hit flash and shake.
-    if (EnemyDamageStartFlg == 1 && enemy) {
-      ++eDamageCnt;
-      if (eDamageCnt == 1) enemy->x = eArray_def;
-      if (eDamageCnt % 4 == 1) {
-        EnemyColorSwitch = EnemyColorSwitch == 0 ? 1 : 0;
-        enemy->colorTransform = EnemyColorSwitch == 1 ? kRed : kNormal;
-      }
-      if (eDamageCnt % 2 == 1) {
-        if (muki == 0) {
-          enemy->x = eArray_def - 10;
-          muki = 1;
-        } else {
-          enemy->x = eArray_def + 10;
-        }
-      }
-      if (eDamageCnt > 16) {
-        enemy->colorTransform = kNormal;
-        EnemyColorSwitch = 0;
-        eDamageCnt = 0;
-        EnemyDamageStartFlg = 0;
-        enemy->x = eArray_def;
-        muki = 0;
-      }
-    }
+  if (damageCnt > 18) {
+    tintRows(kNormal);
+    damageStartFlg = 0;
+    colorSwitch = 0;
   }
+}
 
-  // 6. Walking towards the next enemy.
-  if (attack_mode == 0 && enemyNo < 4) {
-    auto& haikei = part("Haikei");
-    if (stepPlayFlg == 1) {
-      haikei.y += walkSpeed;
-      part("goal").y += walkSpeed;
-      checkHaikei();
-      ++walkCnt;
-      if (walkCnt > 7) {
-        walkCnt = 0;
-        stepPlayFlg = 0;
-        stopStepSound();
-        turnHorde();
-      }
-      for (int n = enemyNo; n <= 3; ++n) {
-        if (!eArray[n]) continue;
-        eArray[n]->y += walkSpeed;
-        showEnemyIfInside(*eArray[n], true);
-      }
-      part("enemy_HP_meter").visible = false;
-    }
-    if (enemy && enemy->y + enemy->height() >= part("hantei_line").y) {
-      attack_mode = 1;
-      part("enemy_HP_meter").visible = true;
-      if (stepPlayFlg == 1) {
-        stepPlayFlg = 0;
-        stopStepSound();
-      }
-    }
+bool BattleScene::fight() {
+  ++enemy_AtkCnt;
+  coolDown();
+  int interval = static_cast<int>(aspdArray[enemyNo]);
+  if (enemy_AtkCnt == interval - 6 && EnemyDamageStartFlg != 1) {
+    EnemyAttackStartFlg = 1;
+    EnemyColorSwitch = 0;
   }
+  if (enemy_AtkCnt > interval) enemyHits();
+  warnOfTheEnemysHit();
+  if (goAttack != 1 && coolCnt > ASPD) {
+    attackStandBy = 1;
+    coolCnt = 0;
+  }
+  if (goAttack == 1 && currentEnemy() && !playerHits()) return false;
+  shakeTheEnemy();
+  return true;
+}
 
-  // 7. The final walk to the end of the road.
-  if (attack_mode == 0 && enemyNo == 4 && stepPlayFlg == 1) {
-    auto& haikei = part("Haikei");
-    haikei.y += walkSpeed;
-    part("goal").y += walkSpeed;
-    ++walkCnt;
-    if (walkCnt > 7) {
-      walkCnt = 0;
-      turnHorde();
-    }
-    checkHaikei();
-    if (haikei.y > 2380) {
+// The cool-down counts the frames after an attack has landed, not the frame
+// that carries out an ordered one: the player is ready again in the
+// (ASPD + 1)-th frame after it, or in the very next one when ASPD < 0.
+void BattleScene::coolDown() {
+  if (attackStandBy == 1 || goAttack == 1) return;
+  ++coolCnt;
+  ++walkCnt;
+  if (walkCnt > 7) {
+    walkCnt = 0;
+    turnHorde();
+  }
+}
+
+void BattleScene::enemyHits() {
+  auto* so = parentMC->so;
+  parentMC->playSound("DamageSound", 0, 1, parentMC->soundTransform50);
+  nowHP -= enemy_power;
+  so->set("stock", nowHP);
+  dmgPop();
+  setBar(*armyBar_, nowHP, maxHP);
+  damageStartFlg = 1;
+  damageCnt = 0;
+  double share = maxHP > 0 ? nowHP / maxHP : 0;
+  auto hide = [this](int r) {
+    if (rows[r]) rows[r]->visible = false;
+  };
+  if (share <= 0.25) hide(4), hide(3), hide(2);
+  else if (share <= 0.5) hide(4), hide(3);
+  else if (share <= 0.75) hide(4);
+  if (nowHP <= 0) {
+    nowHP = 0;
+    so->set("stock", 0);
+    so->flush();
+    myHP_->setText("0体");
+    toLose();
+  }
+  so->flush();
+  myHP_->setText(hpText(nowHP));
+  enemy_AtkCnt = 0;
+}
+
+// The white flash before the enemy's hit.
+void BattleScene::warnOfTheEnemysHit() {
+  auto* enemy = currentEnemy();
+  if (EnemyAttackStartFlg != 1 || !enemy) return;
+  ++whiteCnt;
+  if (whiteCnt == 1) enemy->x = eArray_def;
+  if (whiteCnt % 4 == 1) {
+    EnemyColorSwitch = EnemyColorSwitch == 0 ? 1 : 0;
+    enemy->colorTransform = EnemyColorSwitch == 1 ? kWhite : kNormal;
+  }
+  if (whiteCnt > 16) {
+    enemy->colorTransform = kNormal;
+    EnemyAttackStartFlg = 0;
+    whiteCnt = 0;
+    eArray_def = enemy->x;
+  }
+}
+
+// The player's attack ordered by last frame's tap; false when it felled the
+// last enemy, which ends the frame.
+bool BattleScene::playerHits() {
+  auto* so = parentMC->so;
+  auto* enemy = currentEnemy();
+  goAttack = 0;
+  parentMC->playSound("AttackSound", 0, 1, parentMC->soundTransform70);
+  enemy_nowHP[enemyNo] -= 5;
+  EnemyDamageStartFlg = 1;
+  EnemyAttackStartFlg = 0;
+  if (enemy_nowHP[enemyNo] <= 0) {
+    parentMC->deadEnemy();
+    EnemyAttackStartFlg = 0;
+    EnemyDamageStartFlg = 0;
+    enemy->colorTransform = kNormal;
+    if (auto* m = enemyBar_->getChildByName("meter")) m->scaleX = 0;
+    enemyBar_->visible = false;
+    attack_mode = 0;
+    enemy_AtkCnt = 0;
+    eArray[enemyNo] = nullptr;
+    parentMC->stage().discard(removeChild(*enemy));
+    ++enemyNo;
+    if (enemyNo == 4) {
       stepPlayFlg = 0;
-      clearFlg = 1;
-      toClear();
+      unable_esc = 1;
+      return false;
+    }
+    if (Latest_Area == 1) {
+      so->set("restart_pos", enemyNo);
+      parentMC->buySE();
+      saveText_->setText("クリア状況をセーブしました。");
+      saveFlg = 1;
+      so->flush();
+    }
+    enemy_power = use_AtkArray[enemyNo];
+    if (auto* next = currentEnemy()) eArray_def = next->x;
+  }
+  setBar(*enemyBar_, enemy_nowHP[enemyNo], enemy_maxHP[enemyNo]);
+  coolCnt = 0;
+  return true;
+}
+
+// The enemy's red flash and shake once hit.
+void BattleScene::shakeTheEnemy() {
+  auto* enemy = currentEnemy();
+  if (EnemyDamageStartFlg != 1 || !enemy) return;
+  ++eDamageCnt;
+  if (eDamageCnt == 1) enemy->x = eArray_def;
+  if (eDamageCnt % 4 == 1) {
+    EnemyColorSwitch = EnemyColorSwitch == 0 ? 1 : 0;
+    enemy->colorTransform = EnemyColorSwitch == 1 ? kRed : kNormal;
+  }
+  if (eDamageCnt % 2 == 1) {
+    if (muki == 0) {
+      enemy->x = eArray_def - 10;
+      muki = 1;
+    } else {
+      enemy->x = eArray_def + 10;
     }
   }
-
-  // 8. The checkpoint message stays five seconds.
-  if (saveFlg == 1) {
-    ++saveCnt;
-    if (saveCnt > 120) {
-      part("save_txt").setText("");
-      saveFlg = saveCnt = 0;
-    }
+  if (eDamageCnt > 16) {
+    enemy->colorTransform = kNormal;
+    EnemyColorSwitch = 0;
+    eDamageCnt = 0;
+    EnemyDamageStartFlg = 0;
+    enemy->x = eArray_def;
+    muki = 0;
   }
+}
 
-  // 9. The march into the town.
-  if (goTown_flg == 1) {
+// A step up the road towards the next enemy, until it is met.
+void BattleScene::walkToEnemy() {
+  if (attack_mode != 0 || enemyNo >= 4) return;
+  if (stepPlayFlg == 1) {
+    haikei_->y += walkSpeed;
+    goal_->y += walkSpeed;
+    checkHaikei();
     ++walkCnt;
     if (walkCnt > 7) {
       walkCnt = 0;
+      stepPlayFlg = 0;
+      stopStepSound();
       turnHorde();
     }
-    kidou->play_loop();
+    for (int n = enemyNo; n <= 3; ++n) {
+      if (!eArray[n]) continue;
+      eArray[n]->y += walkSpeed;
+      showEnemyIfInside(*eArray[n], true);
+    }
+    enemyBar_->visible = false;
   }
+  auto* enemy = currentEnemy();
+  if (enemy && enemy->y + enemy->height() >= hantei_->y) {
+    attack_mode = 1;
+    enemyBar_->visible = true;
+    if (stepPlayFlg == 1) {
+      stepPlayFlg = 0;
+      stopStepSound();
+    }
+  }
+}
+
+// The last walk, to the end of the road.
+void BattleScene::walkToTheGate() {
+  if (attack_mode != 0 || enemyNo != 4 || stepPlayFlg != 1) return;
+  haikei_->y += walkSpeed;
+  goal_->y += walkSpeed;
+  ++walkCnt;
+  if (walkCnt > 7) {
+    walkCnt = 0;
+    turnHorde();
+  }
+  checkHaikei();
+  if (haikei_->y > 2380) {
+    stepPlayFlg = 0;
+    clearFlg = 1;
+    toClear();
+  }
+}
+
+// The checkpoint message stays five seconds.
+void BattleScene::countSaveMessage() {
+  if (saveFlg != 1) return;
+  ++saveCnt;
+  if (saveCnt > 120) {
+    saveText_->setText("");
+    saveFlg = saveCnt = 0;
+  }
+}
+
+void BattleScene::marchIntoTown() {
+  if (goTown_flg != 1) return;
+  ++walkCnt;
+  if (walkCnt > 7) {
+    walkCnt = 0;
+    turnHorde();
+  }
+  kidou->play_loop();
 }
 
 void BattleScene::_advance() {
@@ -819,7 +854,7 @@ void BattleScene::_advance() {
     attack_mode = 3;
     attackStandBy = 1;
     if (auto* e = eArray[enemyNo]) e->visible = true;
-    auto& ebar = part("enemy_HP_meter");
+    auto& ebar = *enemyBar_;
     ebar.x = 253;
     ebar.y = 335;
   } else if (attack_mode == 3 && attackStandBy == 1) {
@@ -836,31 +871,9 @@ void BattleScene::dmgPop() {
   dmgFrCnt = 1;
   std::string text = wholeText(enemy_power);
   stringLength = static_cast<int>(text.size());
-  sign_->gotoAndStop(2);
-  auto& bar = part("Army_HP_meter");
-  double ax = std::trunc(bar.x + bar.width() / 3);
-  double ay = std::trunc(bar.y - bar.height() - digits_[0]->height());
-  double sum = 0;
-  int shown = std::min<int>(stringLength, static_cast<int>(digits_.size()));
-  for (int k = 0; k < shown; ++k) {
-    auto* d = digits_[k];
-    int v = text[k] - '0';
-    d->gotoAndStop(v == 0 ? 10 : v);
-    d->x = ax + sum;
-    d->y = ay - 30;
-    sum += d->width();
-  }
-  for (int k = 0; k < shown; ++k) digits_[k]->x -= sum / 2;
-  sign_->x = digits_[0]->x - digits_[0]->width();
-  sign_->y = ay - 30;
-  double half = sign_->width() / 2;
-  auto shiftAll = [&](double dx) {
-    sign_->x += dx;
-    for (int k = 0; k < shown; ++k) digits_[k]->x += dx;
-  };
-  auto* last = digits_[shown - 1];
-  if (sign_->x <= DisplayHidari + half) shiftAll(DisplayHidari + half - sign_->x);
-  else if (last->x >= DisplayMigi - last->width() / 2) shiftAll(DisplayMigi - last->width() / 2 - last->x);
+  double ax = std::trunc(armyBar_->x + armyBar_->width() / 3);
+  double ay = std::trunc(armyBar_->y - armyBar_->height() - digits_[0]->height());
+  NumberPop(digits_, sign_).show(text, 2, ax, ay, DisplayHidari, DisplayMigi);
 }
 
 std::optional<platform::FieldValue> BattleScene::field(std::string_view name) const {

@@ -90,7 +90,22 @@ class BattleScene : public Scene {
   std::unique_ptr<Kidou2> kidou;
 
  private:
-  platform::Clip& part(std::string_view path) const;
+  platform::Clip& part(std::string_view path);
+  platform::Clip* currentEnemy() const;
+  // The steps of one frame of play_loop, in order.
+  void countNoticeDelay();
+  void riseDamagePop();
+  void flashHorde();
+  bool fight();
+  void coolDown();
+  void enemyHits();
+  void warnOfTheEnemysHit();
+  bool playerHits();
+  void shakeTheEnemy();
+  void walkToEnemy();
+  void walkToTheGate();
+  void countSaveMessage();
+  void marchIntoTown();
   void startView();
   void viewStep();
   void checkPOP();
@@ -113,6 +128,8 @@ class BattleScene : public Scene {
   void _tw();
   void _line();
 
+  platform::Clip *haikei_ = nullptr, *goal_ = nullptr, *horde_ = nullptr, *hantei_ = nullptr;
+  platform::Clip *enemyBar_ = nullptr, *armyBar_ = nullptr, *myHP_ = nullptr, *saveText_ = nullptr;
   int viewPhase_ = 0;  // start view: 1 outbound, 2 return, 0 over
   std::vector<platform::Clip*> digits_;
   platform::Clip* sign_ = nullptr;

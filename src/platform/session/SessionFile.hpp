@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::session {
+
+// A session file: everything that came into the game from outside during one
+// run, in order, each line with the frame it came in. Played back on the
+// headless backend it gives the same game again. The format is in
+// docs/driver.md; kVersion changes whenever it does.
+inline constexpr int kVersion = 1;
+inline constexpr const char* kMagic = "murko-session";
+
+// What the run was launched with.
+struct Header {
+  std::string gameVersion;
+  int screenWidth = 640, screenHeight = 960;
+  std::string os = "Linux", manufacturer = "Linux";
+  std::string descriptor;
+  std::uint64_t seed = 1;
+  double clockMs = 0;  // the wall clock at launch
+  std::string server, pushServer;
+  std::string adNetworkFragment, adNetworkOverlayFragment;
+  std::vector<std::string> adNetworkRoots;
+  bool notificationsSupported = false;
+  std::vector<std::string> notificationStyles;
+  std::map<std::string, double> record;  // the save record at launch
+};
+
+// One line after the header. `frame` counts the steps run before it; a
+// "step" line is the step that makes its frame.
+struct Event {
+  long frame = 0;
+  std::string kind;               // step sleep press release move key activate deactivate exit
+                                  // sound http web can-open open token token-error
+  std::vector<std::string> args;  // decoded
+  int line = 0;                   // in the file, for messages
+};
+
+struct SessionFile {
+  Header header;
+  std::vector<Event> events;
+};
+
+// Reads and checks the whole file before anything is played: a file of
+// another version, a damaged or unfinished one gives nullopt and a message
+// saying why.
+std::optional<SessionFile> load(const std::string& path, std::string& error);
+
+// Writes a session as it happens. Lines go out at once (buffered); the last
+// line, written by finish(), holds the count of lines and a checksum of all
+// that came before, so a cut or altered file is refused on replay.
+class SessionWriter {
+ public:
+  static std::unique_ptr<SessionWriter> open(const std::string& path, const Header& header, std::string& error);
+  ~SessionWriter();
+  void event(long frame, const std::string& kind, const std::vector<std::string>& args = {});
+  void finish();
+  void flush();
+
+ private:
+  SessionWriter() = default;
+  void put(const std::string& line);
+  std::ofstream out_;
+  std::uint64_t hash_ = 1469598103934665603ull;
+  long lines_ = 0;
+  bool finished_ = false;
+};
+
+// Words with spaces, escapes and control characters are written %XX-escaped.
+std::string encode(const std::string& word);
+// Numbers in the shortest text that reads back as the same double.
+std::string number(double v);
+
+}  // namespace platform::session

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Driver.hpp"
+#include "Record.hpp"
+#include "TempDir.hpp"
+#include "backends/desktop/DesktopApp.hpp"
+#include "shell/Main.hpp"
+#include "shell/Scene.hpp"
+
+namespace {
+
+// An X server of our own on a display number it picks itself, so that tests
+// running side by side never share one.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      // Gone with the test, even when the test dies; quiet on our output.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1100x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Pushes what a player's hand would send: clicks at stage points, a moved
+// mouse, the window losing and regaining the focus, and at last the close.
+void player(std::atomic<bool>& started) {
+  SDL_Window* window = nullptr;
+  for (int i = 0; i < 1000 && !window; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+      for (Uint32 id = 1; id < 8 && !window; ++id) window = SDL_GetWindowFromID(id);
+  }
+  started = window != nullptr;
+  if (!window) return;
+  Uint32 id = SDL_GetWindowID(window);
+  auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  auto at = [&](double sx, double sy, int& x, int& y) {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    double k = std::min(w / 640.0, h / 960.0);
+    x = int((w - 640 * k) / 2 + sx * k);
+    y = int((h - 960 * k) / 2 + sy * k);
+  };
+  auto button = [&](Uint32 type, double sx, double sy) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    at(sx, sy, e.button.x, e.button.y);
+    SDL_PushEvent(&e);
+  };
+  auto click = [&](double sx, double sy) {
+    button(SDL_MOUSEBUTTONDOWN, sx, sy);
+    wait(40);
+    button(SDL_MOUSEBUTTONUP, sx, sy);
+  };
+  auto focus = [&](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  wait(1200);             // the title passes its gate
+  click(320, 807);        // start
+  for (int i = 0; i < 60; ++i) {  // through the opening, a tap now and then
+    wait(100);
+    click(320, 480);
+  }
+  for (int i = 0; i < 10; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    at(100 + 30 * i, 500, e.motion.x, e.motion.y);
+    SDL_PushEvent(&e);
+    wait(20);
+  }
+  focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  wait(500);
+  focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  for (int i = 0; i < 12; ++i) {
+    wait(200);
+    click(320, 480);
+  }
+  wait(300);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+std::map<std::string, double> storedRecord(const std::string& dir) {
+  auto store = app::openRecord(dir, "murko");
+  return store ? store->entries() : std::map<std::string, double>{};
+}
+
+}  // namespace
+
+// A few seconds of the real desktop game under an X server, played by pushed
+// SDL events at whatever frames they happen to land, recorded and then
+// replayed headless: the replay ends in the same record.
+TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir dir;
+  std::string file = dir.path() + "/session.txt";
+  desktop::DesktopOptions d;
+  d.sessionFile = file;
+  // The desktop game runs in a child process that ends with _exit: the
+  // system libraries under SDL (D-Bus) keep memory to the end, which the leak
+  // checker of the sanitizer build would count against this test.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto record = app::openRecord(dir.path(), "murko");
+    if (!record) _exit(91);
+    d.recordAtLaunch = record->entries();
+    d.openStore = app::handOver(std::move(record));
+    std::atomic<bool> started{false};
+    std::thread hand(player, std::ref(started));
+    int code = desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+      return std::make_unique<murko::Main>(p);
+    });
+    hand.join();
+    _exit(!started ? 90 : code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  unsetenv("DISPLAY");
+  ASSERT_TRUE(WIFEXITED(status)) << "the desktop game died";
+  ASSERT_NE(WEXITSTATUS(status), 90) << "the window never came up";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  auto desktopRecord = storedRecord(dir.path());
+  EXPECT_EQ(desktopRecord.count("play_jikan"), 1u) << "the game did not save its play time at the close";
+
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(" press "), std::string::npos);
+  EXPECT_NE(text.str().find(" deactivate\n"), std::string::npos);
+  EXPECT_NE(text.str().find(" exit\n"), std::string::npos);
+
+  std::ostringstream out;
+  app::Options o;
+  app::Driver replay(o, out);
+  std::string error;
+  ASSERT_TRUE(replay.replay(file, std::nullopt, error)) << error;
+  EXPECT_EQ(out.str().find("diverged"), std::string::npos) << out.str();
+  EXPECT_EQ(replay.game()->so->entries(), desktopRecord);
+  EXPECT_STRNE(replay.game()->liveScene()->sceneClass(), "HomeScene") << "the start was never pressed";
+}
