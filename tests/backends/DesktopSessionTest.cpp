@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -125,6 +127,21 @@ void player(std::atomic<bool>& started) {
     wait(200);
     click(320, 480);
   }
+  // MURKO_DESKTOP_SESSION_S=SECONDS plays on that long over the whole screen,
+  // for a person who wants a longer session than the test's own.
+  const char* longer = std::getenv("MURKO_DESKTOP_SESSION_S");
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(longer ? std::atoi(longer) : 0);
+  static const double kSpots[][2] = {{320, 480}, {320, 250}, {160, 600}, {480, 600}, {320, 700}, {100, 900},
+                                     {320, 480}, {540, 900}, {320, 560}, {200, 400}, {440, 400}, {320, 807}};
+  for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+    wait(180);
+    click(kSpots[i % 12][0], kSpots[i % 12][1]);
+    if (i % 150 == 149) {
+      focus(SDL_WINDOWEVENT_FOCUS_LOST);
+      wait(400);
+      focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
+  }
   wait(300);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -180,9 +197,12 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find(" press "), std::string::npos);
-  EXPECT_NE(text.str().find(" deactivate\n"), std::string::npos);
-  EXPECT_NE(text.str().find(" exit\n"), std::string::npos);
+  const std::string session = text.str();
+  std::cout << "desktop session: " << session.size() << " bytes, " << std::count(session.begin(), session.end(), '\n')
+            << " lines\n";
+  EXPECT_NE(session.find(" press "), std::string::npos);
+  EXPECT_NE(session.find(" deactivate\n"), std::string::npos);
+  EXPECT_NE(session.find(" exit\n"), std::string::npos);
 
   std::ostringstream out;
   app::Options o;

@@ -110,13 +110,6 @@ def backdrop():
     bottle(s, 458, 140, "#3a6ea5")
     jar(s, 490, 140, 56, 78, BLOOD, "eye")
     jar(s, 556, 140, 48, 56, "#f08a24", "brain")
-    # the shop sign on two chains; its name is a text field on top
-    for x in (240, 400):
-        s.line([(x, 0), (x, 40)], stroke=INK, stroke_width=4)
-        s.line([(x, 0), (x, 40)], stroke="#9a9aa8", stroke_width=2, stroke_dasharray=None)
-    s.path(round_rect_path(206, 36, 228, 86, 12), fill=WOOD, stroke=INK, stroke_width=4)
-    s.path(round_rect_path(216, 46, 208, 66, 8), fill=WOOD_DARK, stroke=GOLD, stroke_width=3)
-    s.path("M404 46q10 4 12 14q-6 -2 -8 2q-2 -8 -10 -8z", fill=BLOOD, opacity="0.85")
     # the shopkeeper behind the counter
     shopkeeper(s, 168, 240)
     # speech bubble; its words are a text field on top
@@ -299,9 +292,24 @@ def teleport(s):
                f"l-{r * 0.3} -{r * 0.7}l-{r * 0.7} -{r * 0.3}l{r * 0.7} -{r * 0.3}z", fill="#f7e6a8")
 
 
+def sign():
+    """The shop sign on two chains, a picture of its own placed at (206, -400):
+    it moves up with the stock bar on tall displays, and its chains reach 400
+    units above the stage so they always hang from the display's top edge.
+    Its name is a text field on top."""
+    s = Svg(228, 522)
+    for x in (34, 194):
+        s.line([(x, 0), (x, 440)], stroke=INK, stroke_width=4)
+        s.line([(x, 0), (x, 440)], stroke="#9a9aa8", stroke_width=2)
+    s.path(round_rect_path(2, 436, 224, 84, 12), fill=WOOD, stroke=INK, stroke_width=4)
+    s.path(round_rect_path(10, 446, 208, 66, 8), fill=WOOD_DARK, stroke=GOLD, stroke_width=3)
+    s.path("M198 446q10 4 12 14q-6 -2 -8 2q-2 -8 -10 -8z", fill=BLOOD, opacity="0.85")
+    return s
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    pictures = {"ShopBackdrop": backdrop(), "ShopWing": wing()}
+    pictures = {"ShopBackdrop": backdrop(), "ShopWing": wing(), "ShopSign": sign()}
     for kind, name in (("sale", "ShopCardSale"), ("sold", "ShopCardSold"), ("active", "ShopCardActive")):
         pictures[name] = card(kind)
     for name, draw in (("ShopIconBlood", blood_pack), ("ShopIconPot", cooking_pot),

@@ -98,6 +98,7 @@ bool Bot::run(const std::string& command) {
 
 void Bot::frame() {
   int area = options_.eager && latestArea() == 18 ? huntArea() : latestArea();
+  if (!past32_ && record("stock") >= 4294967296.0) past32_ = area;
   if (area != currentRow_) {
     if (currentRow_ >= 1) rows_[currentRow_].stockAtEnd = record("stock");
     currentRow_ = area;
@@ -491,6 +492,10 @@ void Bot::report(std::ostream& out) const {
                 "play time %.2f game hours (%ld frames at 24 a second); wall clock let run for rushes %.1f hours; "
                 "records screen play time %s s\n",
                 frames_ / 24.0 / 3600.0, frames_, total.sleptMs / 3'600'000.0, fmt(record("play_jikan") + driver_->game()->timerCnt).c_str());
+  out << b;
+  std::snprintf(b, sizeof b, "levels bought: bonus %s, rushUP %s, walkUP %s; the stock passed 2^32 in area %d\n",
+                fmt(record("bonus")).c_str(), fmt(record("rushUP")).c_str(), fmt(record("walkUP")).c_str(),
+                past32_);
   out << b;
 }
 

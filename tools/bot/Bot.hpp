@@ -103,6 +103,7 @@ class Bot {
   bool battleCounted_ = false;
   int shopBought_ = 0;
   int currentRow_ = 0;
+  int past32_ = 0;  // the area in which the stock first held more than 32 bits
   std::map<const void*, std::pair<double, double>> lastSeen_;  // human -> last position
 };
 
