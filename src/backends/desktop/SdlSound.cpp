@@ -55,8 +55,11 @@ class SdlSound::Channel : public platform::SoundChannel {
 void SdlSound::startAudio() {
   auto& started = audioStart();
   if (started.valid()) return;
-  started = std::async(std::launch::async,
-                       [] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? std::string() : std::string(SDL_GetError()); });
+  started = std::async(std::launch::async, [] {
+    std::string error = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? std::string() : std::string(SDL_GetError());
+    SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+    return error;
+  });
 }
 
 std::unique_ptr<platform::SoundService> SdlSound::open(platform::AssetLibrary& assets, const platform::Clock& clock) {

@@ -182,7 +182,7 @@ void StageRenderer::rasterWorker() {
     {
       std::unique_lock<std::mutex> lock(jobsMutex_);
       jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
+      if (stopping_) break;
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
@@ -191,6 +191,7 @@ void StageRenderer::rasterWorker() {
     std::lock_guard<std::mutex> lock(jobsMutex_);
     done_.push_back(std::move(job));
   }
+  SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
 }
 
 // Rasters finished on the helper threads become textures here, on the thread
