@@ -569,7 +569,7 @@ const std::vector<Driver::Command>& Driver::commands() {
          std::string e;
          auto& o = d.options_;
          return takeScreenshot(d.app_->stage, d.app_->assets, o.fontFile, c.arg(0), &e, o.screenWidth,
-                               o.screenHeight) ||
+                               o.screenHeight, o.renderScale) ||
                 c.error(e);
        }},
   };

@@ -35,6 +35,7 @@ std::string usage() {
          "\n"
          "  --screen WxH         device screen in pixels (default 640x960)\n"
          "  --fullscreen         start in fullscreen (F11 toggles)\n"
+         "  --render-scale N     pixels per stage unit in screenshots, 1 to 4 (default 1)\n"
          "  --frame-stats        print frame times, frames per second and the renderer at exit\n"
          "  --font FILE          font for Japanese text (default: found through fontconfig)\n"
          "  --data-dir DIR       where the save record lives (default $XDG_DATA_HOME/murko)\n"
@@ -95,6 +96,9 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     }
     else if (a == "--screen") {
       if (!value(v) || !parseScreen(v, o.screenWidth, o.screenHeight)) return "--screen needs WxH, e.g. 640x1136";
+    } else if (a == "--render-scale") {
+      if (!value(v) || v.size() != 1 || v[0] < '1' || v[0] > '4') return "--render-scale needs 1, 2, 3 or 4";
+      o.renderScale = v[0] - '0';
     } else if (a == "--clock-ms") {
       if (!value(v)) return "--clock-ms needs a number";
       char* end = nullptr;

@@ -18,6 +18,7 @@ struct Options {
   int screenWidth = 640;
   int screenHeight = 960;
   bool fullscreen = false;
+  int renderScale = 1;  // pixels per stage unit in screenshots, as on a HiDPI window
   bool frameStats = false;
   std::string os = "Linux";
   std::string manufacturer = "Linux";

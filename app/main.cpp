@@ -7,6 +7,7 @@
 #include "Options.hpp"
 #include "Record.hpp"
 #include "backends/desktop/DesktopApp.hpp"
+#include "platform/AssetLibrary.hpp"
 #include "shell/Main.hpp"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("murko %s\n", MURKO_VERSION);
+    std::printf("murko %s\nassets: %s\n", MURKO_VERSION, platform::AssetLibrary::locate(options.assetsDir).c_str());
     return 0;
   }
   app::readSettingsFile(options.settings);

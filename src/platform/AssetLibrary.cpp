@@ -148,8 +148,9 @@ std::string AssetLibrary::locate(const std::string& given) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path installed = exe.parent_path().parent_path() / "share" / "murko" / "assets";
-    if (fs::is_directory(installed, ec)) return installed.string();
+    // Installed under any prefix: PREFIX/bin/murko beside PREFIX/share/murko.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "murko";
+    if (fs::is_directory(installed / "layouts", ec)) return installed.string();
   }
   return MURKO_SOURCE_ASSETS;
 }

@@ -23,7 +23,8 @@ class AssetLibrary {
   AssetLibrary(const AssetLibrary&) = delete;
   AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-  // The assets folder: --assets, $MURKO_ASSETS, the installed share folder, or the source tree.
+  // The assets folder: --assets, $MURKO_ASSETS, share/murko beside the
+  // executable's folder when installed, or the source tree.
   static std::string locate(const std::string& given = {});
 
   const std::string& root() const { return root_; }

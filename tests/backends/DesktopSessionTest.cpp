@@ -66,9 +66,9 @@ class Xvfb {
 
 // Pushes what a player's hand would send: clicks at stage points, a moved
 // mouse, the window losing and regaining the focus, and at last the close.
-void player(std::atomic<bool>& started) {
+void player(std::atomic<bool>& started, std::atomic<bool>& over) {
   SDL_Window* window = nullptr;
-  for (int i = 0; i < 1000 && !window; ++i) {
+  for (int i = 0; i < 2000 && !window && !over; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (SDL_WasInit(SDL_INIT_VIDEO))
       for (Uint32 id = 1; id < 8 && !window; ++id) window = SDL_GetWindowFromID(id);
@@ -163,6 +163,7 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
   setenv("DISPLAY", x.display().c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
   TempDir dir;
   std::string file = dir.path() + "/session.txt";
   desktop::DesktopOptions d;
@@ -170,23 +171,30 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
   // The desktop game runs in a child process that ends with _exit: the
   // system libraries under SDL (D-Bus) keep memory to the end, which the leak
   // checker of the sanitizer build would count against this test.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto record = app::openRecord(dir.path(), "murko");
-    if (!record) _exit(91);
-    d.recordAtLaunch = record->entries();
-    d.openStore = app::handOver(std::move(record));
-    std::atomic<bool> started{false};
-    std::thread hand(player, std::ref(started));
-    int code = desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
-      return std::make_unique<murko::Main>(p);
-    });
-    hand.join();
-    _exit(!started ? 90 : code);
-  }
+  // A busy machine may keep the new X server from taking the first
+  // connection: the window gets three tries.
   int status = 0;
-  waitpid(child, &status, 0);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto record = app::openRecord(dir.path(), "murko");
+      if (!record) _exit(91);
+      d.recordAtLaunch = record->entries();
+      d.openStore = app::handOver(std::move(record));
+      std::atomic<bool> started{false}, over{false};
+      std::thread hand(player, std::ref(started), std::ref(over));
+      int code = desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+        return std::make_unique<murko::Main>(p);
+      });
+      over = true;
+      hand.join();
+      _exit(!started ? 90 : code);
+    }
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 90) break;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   unsetenv("DISPLAY");
   ASSERT_TRUE(WIFEXITED(status)) << "the desktop game died";
   ASSERT_NE(WEXITSTATUS(status), 90) << "the window never came up";

@@ -12,16 +12,12 @@ import os
 import random
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "pictures", "area")
-INK = "#1b1b2f"
+from art import INK, svg_document as svg
+
 W, H = 640, 960
 # The town goes on this far past the stage on either side, for wide displays
 # (up to twice as wide as tall); the stage's own 640 units stay as they were.
 WING = 640
-
-
-def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'<defs>{defs}</defs>{body}</svg>\n')
 
 
 def rect(x, y, w, h, fill, stroke=INK, sw=4, rx=0, op=None):

@@ -6,7 +6,7 @@ import json
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "layouts")
-GOLD, PANEL, INK = "#e8d36a", "#20243ae6", "#1b1b2f"
+from art import GOLD, INK, PANEL_SHEER as PANEL  # noqa: E402
 RED, BLUE, GREY = "#c8323c", "#3a6ea5", "#55596b"
 
 NAMES = ["関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄",

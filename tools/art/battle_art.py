@@ -6,12 +6,8 @@ import os
 import random
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "pictures", "battle")
-INK = "#1b1b2f"
+from art import INK, svg_document as svg
 
-
-def svg(w, h, body, defs=""):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-            f'<defs>{defs}</defs>{body}</svg>\n')
 
 
 def lg(id_, stops, x2=0, y2=1):

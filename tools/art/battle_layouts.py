@@ -4,9 +4,7 @@ import json
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "layouts")
-INK = "#1b1b2f"
-PANEL = "#20243ae6"
-GOLD = "#e8d36a"
+from art import GOLD, INK, PANEL_SHEER as PANEL  # noqa: E402
 RED = "#c8323c"
 BLUE = "#3a6ea5"
 

@@ -11,7 +11,7 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
-INK = "#1b1b2f"
+from art import INK, write_svg  # noqa: E402
 # How far the sea and the menu bar reach past the stage on either side, for
 # wide displays (up to twice as wide as tall).
 WING = 640
@@ -42,11 +42,7 @@ CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 
 
 
 def svg(name, w, h, body, defs=""):
-    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
-        if defs:
-            f.write(f"<defs>{defs}</defs>")
-        f.write(body + "</svg>\n")
+    write_svg(os.path.join(PIC, name + ".svg"), w, h, body, defs)
 
 
 def box(n):
@@ -152,29 +148,26 @@ def overlay_set(name, prefix, picture, first=1):
     return {"name": name, "mouse": False, "mouseChildren": False, "children": kids}
 
 
-def notice():
-    tap = lambda f: text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
+def tap_to_close(f):
+    return text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
+
+
+def notice_pop(tap_only, before_won, after_won):
+    """The notice of both maps: frames that only say to tap, the frames both
+    have (2: an area reached 100 %, 7: an army was beaten, 11: the end of the
+    game) and each map's own, before and after frame 7."""
     kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
-    for f in (1, 3, 4, 5, 8, 10):
-        kids.append(tap(f))
-    # 2: a region reached 100 %.
+    for f in tap_only:
+        kids.append(tap_to_close(f))
     kids += [text(None, "感染率100％達成！", -230, -170, 460, 60, 40, colour="#e8d36a", on=2),
              text("Area_Name_txt", "", -230, -70, 460, 56, 40, on=2),
-             text(None, "の感染率が100％になりました。\nすべての人間がゾンビになった！", -230, 0, 460, 100, 26, on=2), tap(2)]
-    # 6: first play, the army of 東北 stands by.
-    kids += [text(None, "防衛軍があらわれた！", -230, -170, 460, 60, 40, colour="#e8d36a", on=6),
-             text(None, "関東の感染率が20％に達し、\n東北エリアに防衛軍が出動した。\n\n光っている東北をタップして\n防衛軍を撃退しよう！\nゾンビが多いほど有利だ。",
-                  -230, -96, 460, 240, 26, on=6), tap(6)]
-    # 7: a battle was won.
+             text(None, "の感染率が100％になりました。\nすべての人間がゾンビになった！", -230, 0, 460, 100, 26, on=2), tap_to_close(2)]
+    kids += before_won
     kids += [text(None, "勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=7),
              text("Won_enemyName", "", -240, -90, 480, 50, 30, on=7),
              text("kaihou_txt", "", -230, -10, 460, 56, 40, colour="#8fbf6a", on=7),
-             text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap(7)]
-    # 9: first play.
-    kids += [text(None, "感染を広げろ！", -230, -170, 460, 60, 40, colour="#e8d36a", on=9),
-             text(None, "まずは関東エリアをタップして、\n街の人間をおそおう。\n\n関東の感染率が20％になると、\n次の東北エリアに\n防衛軍があらわれる。",
-                  -230, -96, 460, 240, 26, on=9), tap(9)]
-    # 11: the end of the game.
+             text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap_to_close(7)]
+    kids += after_won
     kids += [text(None, "世界征服完了！", -230, -180, 460, 60, 44, colour="#e8d36a", on=11),
              text("Area_Name_txt", "", -240, -110, 480, 110, 28, on=11),
              text(None, "全世界をゾンビで埋め尽くした！", -230, 0, 460, 44, 28, colour="#8fbf6a", on=11),
@@ -184,11 +177,24 @@ def notice():
     return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
 
 
-def help_panel():
+def notice():
+    # 6: first play, the army of 東北 stands by.
+    army = [text(None, "防衛軍があらわれた！", -230, -170, 460, 60, 40, colour="#e8d36a", on=6),
+            text(None, "関東の感染率が20％に達し、\n東北エリアに防衛軍が出動した。\n\n光っている東北をタップして\n防衛軍を撃退しよう！\nゾンビが多いほど有利だ。",
+                 -230, -96, 460, 240, 26, on=6), tap_to_close(6)]
+    # 9: first play.
+    first = [text(None, "感染を広げろ！", -230, -170, 460, 60, 40, colour="#e8d36a", on=9),
+             text(None, "まずは関東エリアをタップして、\n街の人間をおそおう。\n\n関東の感染率が20％になると、\n次の東北エリアに\n防衛軍があらわれる。",
+                  -230, -96, 460, 240, 26, on=9), tap_to_close(9)]
+    return notice_pop((1, 3, 4, 5, 8, 10), army, first)
+
+
+def help_panel(map_page=("マップのみかた", "エリアをタップで選び、\nもう一度タップでそのエリアへ。\n感染率20％で次のエリアに防衛軍。\n防衛軍をたおすとエリア解放！\nショップでゾンビを強化しよう。")):
+    """The help of both maps: how an area and a battle play, then how the map itself is read."""
     pages = {
         1: ("エリアのあそびかた", "画面をタップすると、ゾンビが\nその場所へ歩いていく。\n人間をつかまえるとゾンビが増える。\n感染率を上げて次のエリアへ！"),
         2: ("防衛軍とのたたかい", "ゾンビの大群が街へ進む。\n敵をタップして攻撃しよう。\n敵の攻撃でゾンビは減っていく。\n3体の敵をすべて倒せば勝利！"),
-        3: ("マップのみかた", "エリアをタップで選び、\nもう一度タップでそのエリアへ。\n感染率20％で次のエリアに防衛軍。\n防衛軍をたおすとエリア解放！\nショップでゾンビを強化しよう。"),
+        3: map_page,
     }
     kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
     for f, (title, body) in pages.items():

@@ -18,8 +18,7 @@ PLACES = ["", "関東地方", "東北地方", "北海道地方", "中部地方",
           "九州地方", "沖縄", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル",
           "中国", "インド", "エジプト", "地球"]
 
-INK = "#1b1b2f"
-GOLD = "#e8d36a"
+from art import GOLD, INK  # noqa: E402
 
 
 def text(name, s, x, y, w, h, size, color="#ffffff", align="center", bold=True, **kw):

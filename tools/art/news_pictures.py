@@ -11,13 +11,10 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "pictures" / "news"
 
 W, H = 560, 420
-INK = "#1b1b2f"
-GOLD = "#e8d36a"
-BLOOD = "#b3202a"
+from art import BLOOD, GOLD, INK, PANEL  # noqa: E402
 ZSKIN, ZDARK = "#8fbf6a", "#6d9a4f"
 SKINS = ["#f2c9a0", "#d9a47a", "#a8734f"]
 RED, BLUE = "#c8323c", "#3a6ea5"
-PANEL = "#20243a"
 LIT = "#f2d27a"
 WALLS = ["#4a4e74", "#5b4f7a", "#3f5a6e", "#6a5a7e", "#55607e", "#4f4466", "#5e6a86"]
 SHIRTS = ["#3a6ea5", "#c8323c", "#e8d36a", "#5a8f5a", "#8a5aa5", "#e0e0e0", "#d9823a", "#2f3556"]

@@ -22,11 +22,11 @@ import os
 import random
 import sys
 
-INK = "#1b1b2f"
+from art import BLOOD, INK  # noqa: E402
+
 SKINS = ["#f2c9a0", "#d9a47a", "#a8734f"]
 ZSKIN = "#8fbf6a"
 ZSHADE = "#6d9a4f"
-BLOOD = "#b3202a"
 WHITE = "#f7f5ef"
 
 HUMAN_W, HUMAN_H = 80, 110

@@ -13,19 +13,14 @@ import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "story")
-INK = "#1b1b2f"
+from art import INK, write_svg  # noqa: E402
 
 STOPS = [45, 65, 66, 96, 97, 180, 181, 182, 183, 233, 282, 312, 325, 440, 441, 468, 469, 492, 493, 494, 570]
 FRAMES = 571
 
 
 def svg(name, w, h, body, defs=""):
-    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
-        if defs:
-            f.write(f"<defs>{defs}</defs>")
-        f.write(body)
-        f.write("</svg>\n")
+    write_svg(os.path.join(PIC, name + ".svg"), w, h, body, defs)
 
 
 def grad(gid, stops, vertical=True):

@@ -4,15 +4,13 @@ Everything written here stays inside what nanosvg draws: plain shapes, groups
 with transforms and gradients, presentation attributes only.
 """
 
-INK = "#1b1b2f"
+from art import BLOOD, GOLD, INK, PANEL  # noqa: F401 (the title scripts take them from here)
+
 ZSKIN = "#8fbf6a"
 ZSHADE = "#6d9a4f"
-BLOOD = "#b3202a"
 SKIN = ("#f2c9a0", "#d9a47a", "#a8734f")
 NIGHT = "#2b2d4a"
 DUSK = "#6b4a6e"
-PANEL = "#20243a"
-GOLD = "#e8d36a"
 RED = "#c8323c"
 BLUE = "#3a6ea5"
 

@@ -13,7 +13,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from japan_map import INK, FLAG, SKULL, text, button, controls, WORLD  # noqa: E402
+from art import write_svg  # noqa: E402
+from japan_map import INK, FLAG, SKULL, text, button, controls, notice_pop, tap_to_close, WORLD  # noqa: E402
+from japan_map import help_panel as japan_help  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "world")
@@ -150,11 +152,7 @@ def box(k):
 
 
 def svg(name, w, h, body, defs=""):
-    with open(os.path.join(PIC, name + ".svg"), "w", encoding="utf-8") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">')
-        if defs:
-            f.write(f"<defs>{defs}</defs>")
-        f.write(body + "</svg>\n")
+    write_svg(os.path.join(PIC, name + ".svg"), w, h, body, defs)
 
 
 def poly(points, fill, stroke=INK, width=3, dx=0.0, dy=0.0, extra=""):
@@ -233,46 +231,16 @@ def overlay_set(name, prefix, picture, first):
 
 
 def notice():
-    tap = lambda f: text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
-    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
-    for f in (1, 3, 4, 5, 6, 8, 9):
-        kids.append(tap(f))
-    # 2: an area reached 100 %.
-    kids += [text(None, "感染率100％達成！", -230, -170, 460, 60, 40, colour="#e8d36a", on=2),
-             text("Area_Name_txt", "", -230, -70, 460, 56, 40, on=2),
-             text(None, "の感染率が100％になりました。\nすべての人間がゾンビになった！", -230, 0, 460, 100, 26, on=2), tap(2)]
-    # 7: a country's army was beaten.
-    kids += [text(None, "勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=7),
-             text("Won_enemyName", "", -240, -90, 480, 50, 30, on=7),
-             text("kaihou_txt", "", -230, -10, 460, 56, 40, colour="#8fbf6a", on=7),
-             text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap(7)]
     # 10: the last country's army was beaten.
-    kids += [text(None, "大勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=10),
-             text("Won_enemyName", "", -240, -90, 480, 50, 32, on=10),
-             text("kaihou_txt", "", -230, -20, 460, 110, 34, colour="#8fbf6a", on=10),
-             text(None, "もう防衛軍はいない。", -230, 96, 460, 40, 26, on=10), tap(10)]
-    # 11: the end of the game.
-    kids += [text(None, "世界征服完了！", -230, -180, 460, 60, 44, colour="#e8d36a", on=11),
-             text("Area_Name_txt", "", -240, -110, 480, 110, 28, on=11),
-             text(None, "全世界をゾンビで埋め尽くした！", -230, 0, 460, 44, 28, colour="#8fbf6a", on=11),
-             dict(button("tw_btn", "Twitter", -100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
-             dict(button("line_btn", "LINE", 100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
-             text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a", on=11)]
-    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
+    last = [text(None, "大勝利！", -230, -170, 460, 60, 44, colour="#e8d36a", on=10),
+            text("Won_enemyName", "", -240, -90, 480, 50, 32, on=10),
+            text("kaihou_txt", "", -230, -20, 460, 110, 34, colour="#8fbf6a", on=10),
+            text(None, "もう防衛軍はいない。", -230, 96, 460, 40, 26, on=10), tap_to_close(10)]
+    return notice_pop((1, 3, 4, 5, 6, 8, 9), [], last)
 
 
 def help_panel():
-    pages = {
-        1: ("エリアのあそびかた", "画面をタップすると、ゾンビが\nその場所へ歩いていく。\n人間をつかまえるとゾンビが増える。\n感染率を上げて次のエリアへ！"),
-        2: ("防衛軍とのたたかい", "ゾンビの大群が街へ進む。\n敵をタップして攻撃しよう。\n敵の攻撃でゾンビは減っていく。\n3体の敵をすべて倒せば勝利！"),
-        3: ("世界地図のみかた", "指でなぞると地図が動く。\n国をタップで選び、\nもう一度タップでその国へ。\n矢印の先に次の防衛軍がいる。\n全世界を感染率100％にしよう！"),
-    }
-    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
-    for f, (title, body) in pages.items():
-        kids += [text(None, title, -230, -180, 460, 56, 36, colour="#e8d36a", on=f),
-                 text(None, body, -230, -110, 460, 250, 26, on=f)]
-    kids.append(text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a"))
-    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
+    return japan_help(("世界地図のみかた", "指でなぞると地図が動く。\n国をタップで選び、\nもう一度タップでその国へ。\n矢印の先に次の防衛軍がいる。\n全世界を感染率100％にしよう！"))
 
 
 def layout():

@@ -493,9 +493,10 @@ void Bot::report(std::ostream& out) const {
                 "records screen play time %s s\n",
                 frames_ / 24.0 / 3600.0, frames_, total.sleptMs / 3'600'000.0, fmt(record("play_jikan") + driver_->game()->timerCnt).c_str());
   out << b;
-  std::snprintf(b, sizeof b, "levels bought: bonus %s, rushUP %s, walkUP %s; the stock passed 2^32 in area %d\n",
+  std::string past = past32_ ? "passed 2^32 in area " + std::to_string(past32_) : "stayed within 32 bits";
+  std::snprintf(b, sizeof b, "levels bought: bonus %s, rushUP %s, walkUP %s; the stock %s\n",
                 fmt(record("bonus")).c_str(), fmt(record("rushUP")).c_str(), fmt(record("walkUP")).c_str(),
-                past32_);
+                past.c_str());
   out << b;
 }
 

@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include "backends/desktop/CurlHttp.hpp"
+#include "backends/desktop/DesktopInput.hpp"
 #include "backends/desktop/SteppedClock.hpp"
 #include "backends/desktop/DesktopLifecycle.hpp"
 #include "backends/desktop/DesktopRandom.hpp"
+#include "backends/desktop/DesktopWindow.hpp"
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/FrameStats.hpp"
 #include "backends/desktop/LinuxNotifications.hpp"
@@ -29,9 +31,6 @@ namespace desktop {
 
 namespace {
 
-struct WindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
 struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
@@ -73,10 +72,10 @@ void windowSize(int deviceWidth, int deviceHeight, int& w, int& h) {
 // steps, and only when something ran.
 class DesktopApp {
  public:
-  DesktopApp(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer, FontFace font,
+  DesktopApp(const DesktopOptions& options, DesktopWindow& window, SDL_Renderer* renderer, FontFace font,
              platform::session::Session& session, double launchWallMs, std::uint64_t seed)
       : options_(options),
-        window_(window),
+        window_(window.get()),
         sdlRenderer_(renderer),
         clock_(launchWallMs),
         random_(seed),
@@ -101,7 +100,8 @@ class DesktopApp {
                                         options.descriptor},
                   options.settings,
                   options.openStore},
-        renderer_(renderer, std::move(font)) {
+        renderer_(renderer, std::move(font)),
+        input_(stage_, window, options.screenWidth, options.screenHeight) {
     renderer_.rasteriseInBackground(1);
     session_.observe(stage_, lifecycle_);
     if (options.frameStats) {
@@ -150,6 +150,8 @@ class DesktopApp {
 
  private:
   void step() {
+    // The controller's cursor moves between frames, as the mouse does.
+    input_.step();
     // The game's time moves here only; a session file carries each step.
     auto s = clock_.step();
     session_.stepped(s.ms, s.wallMs, -1);
@@ -166,6 +168,7 @@ class DesktopApp {
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     renderer_.draw(stage_, view());
+    input_.drawCursor(sdlRenderer_, view());
     SDL_RenderPresent(sdlRenderer_);
   }
 
@@ -188,6 +191,7 @@ class DesktopApp {
   void handle(const SDL_Event& e) {
     using platform::PointerType;
     platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
+    if (input_.handle(e)) return;
     switch (e.type) {
       case SDL_QUIT:
         // The game saves and calls exit(); should it not, a second close wins.
@@ -202,12 +206,6 @@ class DesktopApp {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED: lifecycle_.activate(); break;
           default: break;
-        }
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -261,6 +259,7 @@ class DesktopApp {
   platform::Stage stage_;
   platform::Platform platform_;
   StageRenderer renderer_;
+  DesktopInput input_;
   bool exitAnnounced_ = false;
   bool closed_ = false;
   SDL_FingerID finger_ = -1;
@@ -285,18 +284,14 @@ int runDesktop(const DesktopOptions& options,
   int deviceWidth = options.screenWidth > 0 ? options.screenWidth : 640;
   int deviceHeight = options.screenHeight > 0 ? options.screenHeight : 960;
   windowSize(deviceWidth, deviceHeight, w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow("murko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  auto window = DesktopWindow::open(w, h, options.fullscreen, &error);
   if (!window) {
-    std::fprintf(stderr, "murko: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "murko: %s\n", error.c_str());
     return 1;
   }
-  SDL_SetWindowMinimumSize(window.get(), 160, 240);
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+      SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
     std::fprintf(stderr, "murko: cannot draw in the window: %s\n", SDL_GetError());
     return 1;
@@ -331,7 +326,7 @@ int runDesktop(const DesktopOptions& options,
     }
     recording = std::make_unique<ps::Session>(std::move(writer));
   }
-  auto app = std::make_unique<DesktopApp>(shaped, window.get(), renderer.get(), *font, recording ? *recording : off,
+  auto app = std::make_unique<DesktopApp>(shaped, *window, renderer.get(), *font, recording ? *recording : off,
                                           launchWallMs, seed);
   int code = app->run(makeGame);
   app.reset();  // textures and the game go before the renderer and the window

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "backends/desktop/StageRenderer.hpp"
@@ -15,7 +16,7 @@ constexpr int kHeight = static_cast<int>(platform::Stage::kHeight);
 }  // namespace
 
 std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(FontFace font, std::string* error, int deviceWidth,
-                                                         int deviceHeight) {
+                                                         int deviceHeight, int scale) {
   std::unique_ptr<OffscreenCanvas> canvas(new OffscreenCanvas);
   if (deviceWidth <= 0 || deviceHeight <= 0) deviceWidth = kWidth, deviceHeight = kHeight;
   canvas->deviceWidth_ = deviceWidth;
@@ -24,7 +25,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(FontFace font, std::str
   int w = kWidth, h = kHeight;
   if (double(deviceHeight) / deviceWidth > double(kHeight) / kWidth) h = int(double(kWidth) * deviceHeight / deviceWidth);
   else w = int(double(kHeight) * deviceWidth / deviceHeight);
-  canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  scale = std::clamp(scale, 1, 4);
+  canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_ARGB8888);
   if (canvas->surface_) canvas->renderer_ = SDL_CreateSoftwareRenderer(canvas->surface_);
   if (!canvas->renderer_) {
     if (error) *error = std::string("cannot draw offscreen: ") + SDL_GetError();

@@ -21,9 +21,10 @@ class StageRenderer;
 // the game places beyond the stage's edges on such screens is seen too.
 class OffscreenCanvas {
  public:
-  // Null, with the reason in *error, when the image cannot be made.
+  // Null, with the reason in *error, when the image cannot be made. `scale`
+  // pixels per stage unit, as on a HiDPI window (whole numbers 1 to 4).
   static std::unique_ptr<OffscreenCanvas> create(FontFace font, std::string* error, int deviceWidth = 640,
-                                                 int deviceHeight = 960);
+                                                 int deviceHeight = 960, int scale = 1);
   ~OffscreenCanvas();
   OffscreenCanvas(const OffscreenCanvas&) = delete;
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;

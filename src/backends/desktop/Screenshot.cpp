@@ -14,10 +14,10 @@ namespace desktop {
 namespace {
 
 std::unique_ptr<OffscreenCanvas> drawn(const platform::Stage& stage, const std::string& fontFile, std::string* error,
-                                       int deviceWidth = 640, int deviceHeight = 960) {
+                                       int deviceWidth = 640, int deviceHeight = 960, int scale = 1) {
   auto face = FontLocator::locate(fontFile, error);
   if (!face) return nullptr;
-  auto canvas = OffscreenCanvas::create(*face, error, deviceWidth, deviceHeight);
+  auto canvas = OffscreenCanvas::create(*face, error, deviceWidth, deviceHeight, scale);
   if (canvas) canvas->draw(stage);
   return canvas;
 }
@@ -32,8 +32,8 @@ std::optional<StageImage> drawStageImage(const platform::Stage& stage, const std
 }
 
 bool saveScreenshot(platform::Stage& stage, platform::AssetLibrary&, const std::string& fontFile,
-                    const std::string& pngPath, std::string* error, int deviceWidth, int deviceHeight) {
-  auto canvas = drawn(stage, fontFile, error, deviceWidth, deviceHeight);
+                    const std::string& pngPath, std::string* error, int deviceWidth, int deviceHeight, int scale) {
+  auto canvas = drawn(stage, fontFile, error, deviceWidth, deviceHeight, scale);
   return canvas && canvas->savePng(pngPath, error);
 }
 

@@ -27,7 +27,8 @@ std::optional<StageImage> drawStageImage(const platform::Stage& stage, const std
 // The same drawing written to a PNG file; for a device screen of another shape
 // than the stage's, the picture is that whole screen, as a player sees it.
 bool saveScreenshot(platform::Stage& stage, platform::AssetLibrary& assets, const std::string& fontFile,
-                    const std::string& pngPath, std::string* error, int deviceWidth = 640, int deviceHeight = 960);
+                    const std::string& pngPath, std::string* error, int deviceWidth = 640, int deviceHeight = 960,
+                    int scale = 1);
 
 // Reads a PNG (or any image SDL_image knows) back as pixels.
 std::optional<StageImage> loadImage(const std::string& path, std::string* error);

@@ -1,6 +1,7 @@
 #include "scenes/maps/MapScene.hpp"
 
 #include <cmath>
+#include <iterator>
 
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
@@ -26,6 +27,10 @@ MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string 
       root_(std::move(root)),
       shareMessage_(std::move(shareMessage)) {
   oya.setMainSound(1);
+  // The markers move every frame: found once.
+  bossIcon_ = onMap("boss_icon");
+  selectIcon_ = onMap("select_icon");
+  for (int k = 1; k < static_cast<int>(std::size(buttons_)); ++k) buttons_[k] = onMap(key("t", k));
 }
 
 MapScene::~MapScene() = default;
@@ -179,8 +184,8 @@ void MapScene::_remove() {
 platform::Clip* MapScene::newsViewer() const { return newsPop; }
 
 void MapScene::placeOver(const std::string& marker, int k, double dy) {
-  auto* m = onMap(marker);
-  auto* t = onMap(key("t", k));
+  auto* m = marker == "boss_icon" ? bossIcon_ : marker == "select_icon" ? selectIcon_ : onMap(marker);
+  auto* t = k >= 1 && k < static_cast<int>(std::size(buttons_)) ? buttons_[k] : onMap(key("t", k));
   if (!m || !t) return;
   m->x = t->x;
   m->y = t->y - dy - m->height() / 2;
@@ -211,8 +216,8 @@ void MapScene::loopGuard() {
 
 void MapScene::loopMarkers() {
   if (boss_pos == 0) return;
-  auto* boss = onMap("boss_icon");
-  auto* select = onMap("select_icon");
+  auto* boss = bossIcon_;
+  auto* select = selectIcon_;
   if (boss_pos == open_pop) {
     if (idou == 0 && boss && select) {
       boss->x -= boss->width() / 2;

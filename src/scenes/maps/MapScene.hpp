@@ -110,6 +110,9 @@ class MapScene : public Scene, public NewsHost {
   int mapNo_;
   std::string root_;
   std::string shareMessage_;
+  platform::Clip* bossIcon_ = nullptr;
+  platform::Clip* selectIcon_ = nullptr;
+  platform::Clip* buttons_[11] = {};  // t1..t10 on the map, by number
 };
 
 }  // namespace murko

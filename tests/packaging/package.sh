@@ -1,0 +1,33 @@
+#!/bin/sh
+# The Debian package: scripts/package makes it, its Depends name the shared
+# libraries, lintian finds no error in it (its warnings are shown), and
+# unpacked into a scratch root the game there plays.
+# usage: package.sh SOURCE_DIR
+set -eu
+src=$1
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "package: $*" >&2; exit 1; }
+
+"$src/scripts/package" >"$root/package.log" 2>&1 || { cat "$root/package.log"; fail "scripts/package failed"; }
+deb=$(tail -n 1 "$root/package.log")
+case "$deb" in *.deb) ;; *) fail "the last line is not the package: $deb" ;; esac
+[ "$(basename "$deb")" = "murko_$(dpkg-deb -f "$deb" Version)_amd64.deb" ] || fail "badly named: $deb"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libcurl4 libc6; do
+  echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
+done
+
+lintian --tag-display-limit 0 "$deb" >"$root/lintian.log" 2>&1 || true
+grep -v "running with root privileges" "$root/lintian.log" || true
+! grep -q "^E: " "$root/lintian.log" || fail "lintian reports errors"
+
+dpkg -x "$deb" "$root/fs"
+unset MURKO_ASSETS
+game="$root/fs/usr/games/murko"
+"$root/fs/usr/games/murko-server" --help >/dev/null || fail "no murko-server in the package"
+"$game" --version | grep -qx "assets: $root/fs/usr/share/murko" || fail "the unpacked game uses other assets"
+"$game" --headless --data-dir "$root/record" --script "$here/play.murko" >"$root/play.log" ||
+  { cat "$root/play.log"; fail "the unpacked game does not play"; }
+echo "$deb: unpacked and played"
