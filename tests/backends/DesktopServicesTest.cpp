@@ -13,7 +13,6 @@
 
 #include "backends/desktop/CurlHttp.hpp"
 #include "backends/desktop/DesktopLifecycle.hpp"
-#include "backends/desktop/NullWebViews.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/XdgOpener.hpp"
 
@@ -69,32 +68,6 @@ TEST(XdgOpenerTest, NoAppSchemeIsAllowedUnlessGiven) {
 TEST(XdgOpenerTest, AFailedSpawnIsReportedAsNotOpened) {
   desktop::XdgOpener opener({}, [](const std::vector<std::string>&) { return false; });
   EXPECT_FALSE(opener.open("http://example.org/"));
-}
-
-TEST(NullWebViewsTest, EveryLoadFailsOnTheNextPumpAndNotBefore) {
-  desktop::NullWebViews views;
-  auto first = views.create();
-  auto second = views.create();
-  auto stopped = views.create();
-  std::vector<std::string> errors;
-  // The game drops failed views from its error handler, the other one too.
-  auto c1 = first->onError.connect([&](const std::string&) {
-    errors.push_back("first");
-    first.reset();
-    second.reset();
-  });
-  auto c2 = second->onError.connect([&](const std::string&) { errors.push_back("second"); });
-  auto c3 = stopped->onError.connect([&](const std::string&) { errors.push_back("stopped"); });
-  second->load("http://example.org/ad/murko/murko_icon.php");
-  first->load("http://example.org/ad/murko/murko_fotter.php");
-  stopped->load("http://example.org/");
-  stopped->stop();
-  EXPECT_TRUE(errors.empty());
-  views.pump();
-  // Both loads were due; the second view was dropped before its turn.
-  EXPECT_EQ(errors, (std::vector<std::string>{"first"}));
-  views.pump();
-  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST(DesktopLifecycleTest, EachChangeOfFocusReachesTheGameOnce) {

@@ -16,10 +16,10 @@
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/FrameStats.hpp"
 #include "backends/desktop/LinuxNotifications.hpp"
-#include "backends/desktop/NullWebViews.hpp"
 #include "backends/desktop/SdlSound.hpp"
 #include "backends/desktop/StageRenderer.hpp"
 #include "backends/desktop/StageView.hpp"
+#include "backends/desktop/WebKitViews.hpp"
 #include "backends/desktop/XdgOpener.hpp"
 #include "platform/AssetLibrary.hpp"
 #include "platform/Frame.hpp"
@@ -166,8 +166,10 @@ class DesktopApp {
   void draw() {
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
-    renderer_.draw(stage_, view());
-    input_.drawCursor(sdlRenderer_, view());
+    StageView shown = view();
+    renderer_.draw(stage_, shown);
+    webViews_.draw(sdlRenderer_, shown);
+    input_.drawCursor(sdlRenderer_, shown);
     SDL_RenderPresent(sdlRenderer_);
   }
 
@@ -180,6 +182,7 @@ class DesktopApp {
   }
 
   void pointer(platform::PointerType type, platform::Point p) {
+    if (webViews_.pointer(type, p)) return;  // over a shown page: the page's
     switch (type) {
       case platform::PointerType::Press: stage_.pointerDown(p.x, p.y); break;
       case platform::PointerType::Release: stage_.pointerUp(p.x, p.y); break;
@@ -213,6 +216,13 @@ class DesktopApp {
         pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Press : PointerType::Release,
                 stagePoint(e.button.x, e.button.y));
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        webViews_.wheel(stagePoint(x, y), e.wheel.preciseX, e.wheel.preciseY);
+        break;
+      }
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer(PointerType::Move, stagePoint(e.motion.x, e.motion.y));
@@ -250,7 +260,7 @@ class DesktopApp {
   std::unique_ptr<platform::SoundService> sound_;
   CurlHttp http_;
   XdgOpener urls_;
-  NullWebViews webViews_;
+  WebKitViews webViews_;
   DesktopLifecycle lifecycle_;
   LinuxNotifications notifications_;
   platform::session::Session& session_;

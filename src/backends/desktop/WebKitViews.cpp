@@ -1,0 +1,733 @@
+#include "backends/desktop/WebKitViews.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+extern char** environ;
+
+namespace desktop {
+
+namespace {
+
+class WebKitView;
+
+double nowMs() { return g_get_monotonic_time() / 1000.0; }
+
+// How often a shown page is taken again when its widget stays blank (the
+// engine composites it where the offscreen window cannot see).
+constexpr double kSnapshotPeriodMs = 500;
+// The most GLib dispatches one frame runs: the game goes on even if the engine
+// has endless work queued.
+constexpr int kDispatchesPerPump = 200;
+
+std::string cacheHome() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return x;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache";
+  return {};
+}
+
+// The engine is one per process: GTK starts once and never stops, and all
+// views share one web context.
+struct Engine {
+  enum class State { Off, Probing, Ready, Failed };
+  State state = State::Off;
+  pid_t probe = -1;
+  WebKitWebContext* context = nullptr;
+  WebKitSettings* settings = nullptr;
+
+  void fail(const char* why) {
+    state = State::Failed;
+    std::fprintf(stderr, "murko: web pages cannot be shown: %s\n", why);
+  }
+
+  // Begins the start; finish() completes it on a later pump, once the probe
+  // of the sandbox has answered. Neither waits.
+  void begin() {
+    if (state != State::Off) return;
+    // GTK would otherwise switch the whole process to the user's locale, and
+    // numbers would be read and written differently.
+    gtk_disable_setlocale();
+    // Nothing reads the pages aloud; without this every page process warns
+    // that it found no accessibility bus.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    if (!gtk_init_check(nullptr, nullptr)) {
+      fail("GTK found no display");
+      return;
+    }
+    // The engine's sandbox needs bubblewrap and namespaces the system may not
+    // grant (containers often do not): try the same kind of sandbox first.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"bwrap", "--unshare-user-try", "--unshare-pid", "--unshare-ipc", "--unshare-uts",
+                          "--ro-bind", "/", "/", "--die-with-parent", "true", nullptr};
+    if (posix_spawnp(&probe, "bwrap", &quiet, nullptr, const_cast<char**>(argv), environ) != 0) probe = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    state = State::Probing;
+    if (probe < 0) finish(false);
+  }
+
+  void poll() {
+    if (state != State::Probing || probe < 0) return;
+    int status = 0;
+    pid_t got = waitpid(probe, &status, WNOHANG);
+    if (got == 0) return;
+    probe = -1;
+    finish(got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  void finish(bool sandbox) {
+    std::string base = cacheHome();
+    base = base.empty() ? std::string() : base + "/murko/web";
+    WebKitWebsiteDataManager* data =
+        base.empty() ? webkit_website_data_manager_new_ephemeral()
+                     : webkit_website_data_manager_new("base-cache-directory", (base + "/cache").c_str(),
+                                                       "base-data-directory", (base + "/data").c_str(), nullptr);
+    context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    if (!base.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(base, ec);
+      webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context),
+                                                   (base + "/cookies.sqlite").c_str(),
+                                                   WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    }
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    if (sandbox) webkit_web_context_set_sandbox_enabled(context, TRUE);
+    else std::fprintf(stderr, "murko: the web pages run without the engine's sandbox: this system does not allow it\n");
+
+    // Plugins are gone from the engine altogether; scripts stay on, the ad
+    // pages need them. The widget draws itself in software, so the offscreen
+    // window holds its pixels.
+    settings = webkit_settings_new_with_settings("enable-javascript", TRUE, "enable-developer-extras", FALSE,
+                                                 "enable-write-console-messages-to-stdout", FALSE,
+                                                 "javascript-can-open-windows-automatically", FALSE, nullptr);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    state = State::Ready;
+  }
+};
+
+Engine& engine() {
+  static Engine e;
+  return e;
+}
+
+}  // namespace
+
+struct WebKitViews::Registry {
+  std::vector<WebKitView*> views;  // in the order made: later ones lie on top
+  // An event waiting for the end of the pump's GLib work, so that no handler
+  // of the game runs inside the engine's own callbacks.
+  struct Event {
+    WebKitView* view;
+    bool error;
+    std::string text;
+  };
+  std::vector<Event> events;
+  double scale = 1;  // pixels per stage unit, as last drawn
+  platform::Rect visible{0, 0, 640, 960};
+  WebKitView* pressed = nullptr;
+  bool stagePressed = false;
+  int pumpsSinceLoad = -1;  // -1: no load asked for yet
+  bool alive(WebKitView* v) const { return std::find(views.begin(), views.end(), v) != views.end(); }
+};
+
+namespace {
+
+bool overlaps(const platform::Rect& a, const platform::Rect& b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+class WebKitView : public platform::WebView {
+ public:
+  explicit WebKitView(std::shared_ptr<WebKitViews::Registry> registry)
+      : registry_(std::move(registry)), life_(std::make_shared<bool>(true)) {
+    registry_->views.push_back(this);
+  }
+  ~WebKitView() override {
+    std::erase(registry_->views, this);
+    if (registry_->pressed == this) registry_->pressed = nullptr;
+    *life_ = false;
+    if (snapshotCancel_) {
+      g_cancellable_cancel(snapshotCancel_);
+      g_object_unref(snapshotCancel_);
+    }
+    if (web_) g_signal_handlers_disconnect_by_data(web_, this);
+    if (window_) {
+      g_signal_handlers_disconnect_by_data(window_, this);
+      gtk_widget_destroy(window_);
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  WebKitView(const WebKitView&) = delete;
+  WebKitView& operator=(const WebKitView&) = delete;
+
+  void setViewport(platform::Rect r) override {
+    bool was = shown();
+    viewport_ = r;
+    // A view coming into sight is taken again: its last pixels may be old.
+    if (!was && shown()) snapshotDue_ = true;
+  }
+  platform::Rect viewport() const override { return viewport_; }
+
+  void load(const std::string& url) override {
+    wanted_ = url;
+    wantLoad_ = true;
+    if (registry_->pumpsSinceLoad < 0) registry_->pumpsSinceLoad = 0;
+    if (engine().state == Engine::State::Ready) startLoad();
+  }
+
+  void stop() override {
+    wantLoad_ = false;
+    loading_ = false;
+    titlePending_ = false;
+    if (web_) webkit_web_view_stop_loading(web_);
+  }
+
+  bool shown() const {
+    return viewport_.width > 0 && viewport_.height > 0 && overlaps(viewport_, registry_->visible);
+  }
+
+  // The engine has come up, or could not: do what was asked meanwhile.
+  void engineSettled() {
+    if (!wantLoad_) return;
+    if (engine().state == Engine::State::Ready) startLoad();
+    else if (engine().state == Engine::State::Failed) {
+      wantLoad_ = false;
+      registry_->events.push_back({this, true, "web pages cannot be shown on this desktop: " + wanted_});
+    }
+  }
+
+  // After the pump's GLib work: new pixels and due snapshots.
+  void refresh(double now) {
+    if (!web_ || !shown()) return;
+    if (damaged_) {
+      damaged_ = false;
+      copyOffscreen();
+    }
+    if (!snapshotPending_ && (snapshotDue_ || (blank_ && now - lastSnapshotMs_ >= kSnapshotPeriodMs))) {
+      snapshotDue_ = false;
+      takeSnapshot(now);
+    }
+  }
+
+  void draw(SDL_Renderer* renderer, const StageView& view) {
+    if (!web_) return;
+    resize(view.scale);
+    if (!shown() || pixels_.empty()) return;
+    if (!texture_ || textureW_ != pixelsW_ || textureH_ != pixelsH_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelsW_,
+                                   pixelsH_);
+      if (!texture_) return;
+      textureW_ = pixelsW_;
+      textureH_ = pixelsH_;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+      pixelsNew_ = true;
+    }
+    if (pixelsNew_) {
+      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), pixelsW_ * 4);
+      pixelsNew_ = false;
+    }
+    platform::Point a = view.toPixels({viewport_.x, viewport_.y});
+    platform::Point b = view.toPixels({viewport_.right(), viewport_.bottom()});
+    SDL_FRect dst{float(a.x), float(a.y), float(b.x - a.x), float(b.y - a.y)};
+    SDL_RenderCopyF(renderer, texture_, nullptr, &dst);
+  }
+
+  // Input in stage units, handed to the page in its own pixels.
+  void pointer(platform::PointerType type, platform::Point p) {
+    if (!web_) return;
+    double x = (p.x - viewport_.x) * zoom_, y = (p.y - viewport_.y) * zoom_;
+    GdkEventType kind = type == platform::PointerType::Press     ? GDK_BUTTON_PRESS
+                        : type == platform::PointerType::Release ? GDK_BUTTON_RELEASE
+                                                                 : GDK_MOTION_NOTIFY;
+    GdkEvent* e = gdk_event_new(kind);
+    guint32 time = guint32(g_get_monotonic_time() / 1000);
+    if (kind == GDK_MOTION_NOTIFY) {
+      e->motion.time = time;
+      e->motion.x = e->motion.x_root = x;
+      e->motion.y = e->motion.y_root = y;
+      e->motion.state = registry_->pressed == this ? GDK_BUTTON1_MASK : 0;
+    } else {
+      e->button.time = time;
+      e->button.x = e->button.x_root = x;
+      e->button.y = e->button.y_root = y;
+      e->button.button = 1;
+      e->button.state = kind == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    }
+    if (kind == GDK_BUTTON_PRESS) gtk_widget_grab_focus(GTK_WIDGET(web_));
+    send(e);
+    if (kind != GDK_MOTION_NOTIFY) snapshotDue_ = true;
+  }
+
+  void wheel(platform::Point p, double dx, double dy) {
+    if (!web_) return;
+    GdkEvent* e = gdk_event_new(GDK_SCROLL);
+    e->scroll.time = guint32(g_get_monotonic_time() / 1000);
+    e->scroll.x = e->scroll.x_root = (p.x - viewport_.x) * zoom_;
+    e->scroll.y = e->scroll.y_root = (p.y - viewport_.y) * zoom_;
+    e->scroll.direction = GDK_SCROLL_SMOOTH;
+    // A wheel turned away from the user (positive y in SDL) scrolls the page up.
+    e->scroll.delta_x = dx;
+    e->scroll.delta_y = -dy;
+    send(e);
+    snapshotDue_ = true;
+  }
+
+ private:
+  void send(GdkEvent* e) {
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(web_));
+    if (!window) {
+      gdk_event_free(e);
+      return;
+    }
+    // The event frees what it holds: the window reference is its own.
+    e->any.window = GDK_WINDOW(g_object_ref(window));
+    e->any.send_event = TRUE;
+    if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window)))
+      gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+    gtk_widget_event(GTK_WIDGET(web_), e);
+    gdk_event_free(e);
+  }
+
+  void make() {
+    Engine& en = engine();
+    web_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", en.context, "settings", en.settings,
+                                        nullptr));
+    window_ = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_));
+    widgetW_ = std::max(1, int(std::lround(std::max(1.0, viewport_.width) * registry_->scale)));
+    widgetH_ = std::max(1, int(std::lround(std::max(1.0, viewport_.height) * registry_->scale)));
+    zoom_ = registry_->scale;
+    gtk_window_set_default_size(GTK_WINDOW(window_), widgetW_, widgetH_);
+    gtk_widget_set_size_request(GTK_WIDGET(web_), widgetW_, widgetH_);
+    webkit_web_view_set_zoom_level(web_, zoom_);
+    g_signal_connect(web_, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(web_, "load-failed", G_CALLBACK(onLoadFailed), this);
+    g_signal_connect(web_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(web_, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(web_, "web-process-terminated", G_CALLBACK(onTerminated), this);
+    g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
+    gtk_widget_show_all(window_);
+  }
+
+  void startLoad() {
+    if (!web_) make();
+    wantLoad_ = false;
+    loading_ = true;
+    skipFinish_ = false;
+    titlePending_ = false;
+    ++generation_;
+    webkit_web_view_load_uri(web_, wanted_.c_str());
+    // The engine's own spelling of the address, to know its first request for ours.
+    const gchar* uri = webkit_web_view_get_uri(web_);
+    ownUri_ = uri ? uri : wanted_;
+    ownPending_ = true;
+  }
+
+  // The widget follows the rectangle in output pixels; the zoom keeps the
+  // page laid out in stage units, so it asks for the same width the game gave.
+  void resize(double scale) {
+    if (viewport_.width <= 0 || viewport_.height <= 0) return;
+    int w = std::max(1, int(std::lround(viewport_.width * scale)));
+    int h = std::max(1, int(std::lround(viewport_.height * scale)));
+    if (w == widgetW_ && h == widgetH_ && scale == zoom_) return;
+    widgetW_ = w;
+    widgetH_ = h;
+    zoom_ = scale;
+    gtk_widget_set_size_request(GTK_WIDGET(web_), w, h);
+    gtk_window_resize(GTK_WINDOW(window_), w, h);
+    webkit_web_view_set_zoom_level(web_, scale);
+    snapshotDue_ = true;
+  }
+
+  void keepPixels(cairo_surface_t* source, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    pixels_.resize(std::size_t(w) * h * 4);
+    bool anything = false;
+    for (int row = 0; row < h; ++row) {
+      const unsigned char* from = data + std::size_t(row) * stride;
+      unsigned char* to = pixels_.data() + std::size_t(row) * w * 4;
+      std::memcpy(to, from, std::size_t(w) * 4);
+      // Cairo's alpha is premultiplied, SDL blends straight alpha (every
+      // renderer can): the see-through parts of a page are divided back.
+      for (int i = 0; i < w * 4; i += 4) {
+        unsigned a = to[i + 3];
+        if (a != 0) anything = true;
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) to[i + c] = std::uint8_t(std::min(255u, (to[i + c] * 255u + a / 2) / a));
+      }
+    }
+    cairo_surface_destroy(image);
+    pixelsW_ = w;
+    pixelsH_ = h;
+    pixelsNew_ = true;
+    blankCopy_ = !anything;
+  }
+
+  void copyOffscreen() {
+    cairo_surface_t* s = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
+    if (!s) return;
+    std::vector<unsigned char> previous;
+    // A blank widget (the page composited elsewhere) must not wipe a good
+    // snapshot: keep the old pixels and take the page by snapshots instead.
+    if (blank_ && !pixels_.empty()) previous = pixels_;
+    int oldW = pixelsW_, oldH = pixelsH_;
+    keepPixels(s, widgetW_, widgetH_);
+    if (blankCopy_ && !previous.empty()) {
+      pixels_ = std::move(previous);
+      pixelsW_ = oldW;
+      pixelsH_ = oldH;
+    }
+    if (blankCopy_ && !loading_) blank_ = true;
+    else if (!blankCopy_) blank_ = false;
+  }
+
+  // What an answer of the engine needs to find its view, if that still lives.
+  struct Ticket {
+    std::weak_ptr<bool> life;
+    WebKitView* view;
+    int generation = 0;
+  };
+
+  void takeSnapshot(double now) {
+    lastSnapshotMs_ = now;
+    snapshotPending_ = true;
+    if (!snapshotCancel_) snapshotCancel_ = g_cancellable_new();
+    webkit_web_view_get_snapshot(web_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, snapshotCancel_,
+                                 onSnapshot, new Ticket{life_, this});
+  }
+
+  static void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Ticket> ticket(static_cast<Ticket*>(data));
+    GError* error = nullptr;
+    cairo_surface_t* s = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    auto life = ticket->life.lock();
+    if (!life || !*life) {
+      if (s) cairo_surface_destroy(s);
+      if (error) g_error_free(error);
+      return;
+    }
+    WebKitView* self = ticket->view;
+    self->snapshotPending_ = false;
+    if (error) {
+      g_error_free(error);
+      return;
+    }
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    // Only a snapshot with something in it replaces what is shown.
+    std::vector<unsigned char> previous = self->pixels_;
+    int oldW = self->pixelsW_, oldH = self->pixelsH_;
+    self->keepPixels(s, w, h);
+    if (self->blankCopy_ && !previous.empty()) {
+      self->pixels_ = std::move(previous);
+      self->pixelsW_ = oldW;
+      self->pixelsH_ = oldH;
+    }
+    cairo_surface_destroy(s);
+  }
+
+  void queue(bool error, std::string text) { registry_->events.push_back({this, error, std::move(text)}); }
+
+  static gboolean onDamage(GtkWidget*, GdkEventExpose*, gpointer self) {
+    static_cast<WebKitView*>(self)->damaged_ = true;
+    return FALSE;
+  }
+
+  static void onLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    if (event == WEBKIT_LOAD_STARTED) {
+      self->loading_ = true;
+      ++self->generation_;
+      self->titlePending_ = false;
+      return;
+    }
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    bool skip = self->skipFinish_ || !self->loading_;
+    self->skipFinish_ = false;
+    self->loading_ = false;
+    self->snapshotDue_ = true;
+    if (skip) return;
+    guint status = 0;
+    if (WebKitWebResource* main = webkit_web_view_get_main_resource(web))
+      if (WebKitURIResponse* response = webkit_web_resource_get_response(main))
+        status = webkit_uri_response_get_status_code(response);
+    // An address the engine refuses to fetch (a blocked port) ends on a blank page.
+    const gchar* uri = webkit_web_view_get_uri(web);
+    if (uri && std::strcmp(uri, "about:blank") == 0 && self->wanted_ != "about:blank") {
+      self->queue(true, "the engine refused the address " + self->wanted_);
+      return;
+    }
+    if (status >= 400) {
+      self->queue(true, "HTTP " + std::to_string(status));
+      return;
+    }
+    const gchar* title = webkit_web_view_get_title(web);
+    if (title && *title) {
+      self->queue(false, title);
+      return;
+    }
+    // The title may reach this side after the finish: ask the page itself.
+    self->titlePending_ = true;
+    webkit_web_view_evaluate_javascript(web, "document.title", -1, nullptr, nullptr, nullptr, onTitle,
+                                        new Ticket{self->life_, self, self->generation_});
+  }
+
+  static void onTitle(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Ticket> ticket(static_cast<Ticket*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    std::string title;
+    if (value) {
+      if (jsc_value_is_string(value)) {
+        gchar* text = jsc_value_to_string(value);
+        title = text ? text : "";
+        g_free(text);
+      }
+      g_object_unref(value);
+    }
+    if (error) g_error_free(error);
+    auto life = ticket->life.lock();
+    if (!life || !*life) return;
+    WebKitView* self = ticket->view;
+    // A load begun since has the say now.
+    if (ticket->generation != self->generation_ || !self->titlePending_) return;
+    self->titlePending_ = false;
+    self->queue(false, title);
+  }
+
+  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->skipFinish_ = true;
+    // Our own stop, a new load over this one, or a move the game kept: no failure.
+    bool ours = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    if (!ours && self->loading_) self->queue(true, std::string(error->message) + ": " + (uri ? uri : ""));
+    self->loading_ = false;
+    return TRUE;  // no error page of the engine's own
+  }
+
+  static void onTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->loading_ = false;
+    self->skipFinish_ = false;
+    self->pixels_.clear();
+    self->queue(true, "the page's process ended");
+  }
+
+  // Asks the game before every move of the page; true when it may go.
+  bool askToMove(const std::string& target) {
+    bool allow = true;
+    onLocationChanging.emit(target, allow);
+    return allow;
+  }
+
+  static gboolean onDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
+          !webkit_response_policy_decision_is_mime_type_supported(response)) {
+        webkit_policy_decision_ignore(decision);
+        if (self->loading_) self->queue(true, "the engine cannot show this page");
+        self->loading_ = false;
+        self->skipFinish_ = true;
+        return TRUE;
+      }
+      return FALSE;
+    }
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    std::string target = webkit_uri_request_get_uri(request) ? webkit_uri_request_get_uri(request) : "";
+    bool redirect = webkit_navigation_action_is_redirect(action);
+    // The game's own load is no move it has to be asked about.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->ownPending_ && !redirect &&
+        target == self->ownUri_) {
+      self->ownPending_ = false;
+      return FALSE;
+    }
+    self->ownPending_ = false;
+    // A frame inside the page loading its own content is no move of the page.
+    const gchar* frame = webkit_navigation_action_get_frame_name(action);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && frame && *frame && !redirect) return FALSE;
+    g_object_ref(decision);
+    bool allow = self->askToMove(target);
+    // The handler may have dropped the view; the decision still needs an answer.
+    if (!allow) webkit_policy_decision_ignore(decision);
+    else if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      // There is no second window: a page opened for a new one loads here.
+      webkit_policy_decision_ignore(decision);
+      if (!self->registry_->alive(self)) self = nullptr;
+      if (self) {
+        self->loading_ = true;
+        self->skipFinish_ = false;
+        webkit_web_view_load_request(web, request);
+        const gchar* uri = webkit_web_view_get_uri(web);
+        self->ownUri_ = uri ? uri : target;
+        self->ownPending_ = true;
+      }
+    } else {
+      webkit_policy_decision_use(decision);
+    }
+    g_object_unref(decision);
+    return TRUE;
+  }
+
+  // window.open and target=_blank: the decision above has loaded it already.
+  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+  std::shared_ptr<WebKitViews::Registry> registry_;
+  std::shared_ptr<bool> life_;
+  platform::Rect viewport_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* web_ = nullptr;
+  std::string wanted_;
+  bool wantLoad_ = false;
+  bool loading_ = false;     // a load the game waits for is under way
+  bool skipFinish_ = false;  // the next finish ends a load already judged
+  std::string ownUri_;
+  bool ownPending_ = false;
+  int generation_ = 0;  // counts the loads begun, so late answers for old ones are dropped
+  bool titlePending_ = false;
+  int widgetW_ = 0, widgetH_ = 0;
+  double zoom_ = 1;
+  bool damaged_ = false;
+  bool blank_ = false;      // the widget shows nothing: the page comes by snapshots
+  bool blankCopy_ = false;  // the last copy held no pixel at all
+  bool snapshotDue_ = false;
+  bool snapshotPending_ = false;
+  double lastSnapshotMs_ = 0;
+  GCancellable* snapshotCancel_ = nullptr;
+  std::vector<unsigned char> pixels_;
+  int pixelsW_ = 0, pixelsH_ = 0;
+  bool pixelsNew_ = false;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+
+};
+
+WebKitView* topViewAt(const WebKitViews::Registry& r, platform::Point p) {
+  for (auto it = r.views.rbegin(); it != r.views.rend(); ++it)
+    if ((*it)->shown() && (*it)->viewport().contains(p)) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+WebKitViews::WebKitViews() : registry_(std::make_shared<Registry>()) {}
+WebKitViews::~WebKitViews() = default;
+
+std::unique_ptr<platform::WebView> WebKitViews::create() { return std::make_unique<WebKitView>(registry_); }
+
+bool WebKitViews::engineRunning() const { return engine().state == Engine::State::Ready; }
+
+void WebKitViews::pump() {
+  Engine& en = engine();
+  Registry& r = *registry_;
+  // The first load waits one frame, so the first picture of the game is not
+  // held up by the engine's start.
+  if (en.state == Engine::State::Off && r.pumpsSinceLoad >= 0 && ++r.pumpsSinceLoad > 1) {
+    en.begin();
+  }
+  if (en.state == Engine::State::Probing) {
+    en.poll();
+    if (en.state == Engine::State::Ready) {
+      auto views = r.views;
+      for (WebKitView* v : views)
+        if (r.alive(v)) v->engineSettled();
+    }
+  }
+  if (en.state == Engine::State::Failed) {
+    auto views = r.views;
+    for (WebKitView* v : views)
+      if (r.alive(v)) v->engineSettled();
+  }
+  if (en.state == Engine::State::Ready) {
+    for (int i = 0; i < kDispatchesPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    double now = nowMs();
+    for (WebKitView* v : r.views) v->refresh(now);
+  }
+  // Handlers may drop views, their own or others, and load again.
+  auto events = std::move(r.events);
+  r.events.clear();
+  for (auto& e : events) {
+    if (!r.alive(e.view)) continue;
+    if (e.error) e.view->onError.emit(e.text);
+    else e.view->onComplete.emit(e.text);
+  }
+}
+
+void WebKitViews::draw(SDL_Renderer* renderer, const StageView& view) {
+  Registry& r = *registry_;
+  r.scale = view.scale;
+  r.visible = view.visibleStageRect();
+  SDL_Rect clip = view.screen;
+  SDL_bool wasClipped = SDL_RenderIsClipEnabled(renderer);
+  SDL_Rect oldClip;
+  SDL_RenderGetClipRect(renderer, &oldClip);
+  SDL_RenderSetClipRect(renderer, &clip);
+  for (WebKitView* v : r.views) v->draw(renderer, view);
+  SDL_RenderSetClipRect(renderer, wasClipped ? &oldClip : nullptr);
+}
+
+bool WebKitViews::pointer(platform::PointerType type, platform::Point p) {
+  Registry& r = *registry_;
+  using platform::PointerType;
+  if (type == PointerType::Press) {
+    r.stagePressed = false;
+    WebKitView* v = topViewAt(r, p);
+    if (!v) {
+      r.stagePressed = true;
+      return false;
+    }
+    r.pressed = v;
+    v->pointer(type, p);
+    return true;
+  }
+  if (r.stagePressed) {
+    if (type == PointerType::Release) r.stagePressed = false;
+    return false;
+  }
+  WebKitView* v = r.pressed ? r.pressed : topViewAt(r, p);
+  if (type == PointerType::Release) r.pressed = nullptr;
+  if (!v) return false;
+  // A view parked while pressed takes no more input.
+  if (!v->shown()) return false;
+  v->pointer(type, p);
+  return true;
+}
+
+bool WebKitViews::wheel(platform::Point p, double dx, double dy) {
+  WebKitView* v = topViewAt(*registry_, p);
+  if (!v) return false;
+  v->wheel(p, dx, dy);
+  return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,52 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "backends/desktop/StageView.hpp"
+#include "platform/PointerEvent.hpp"
+#include "platform/Services.hpp"
+
+namespace desktop {
+
+// Web views on the desktop, drawn by WebKitGTK. Each view is a WebKitWebView in
+// a GtkOffscreenWindow: the page renders there, its pixels are copied into an
+// SDL texture when it repaints, and the texture is drawn in the view's stage
+// rectangle over the game. Input over a shown view is handed to the page.
+//
+// Everything runs on the game thread: pump() iterates GLib's main context
+// without blocking, once a frame, and the page's events reach the game from
+// there. The engine starts on the first load, not before. Without a display
+// GTK can use, every load fails on the next pump, with one line on stderr,
+// and the game goes on without its pages.
+class WebKitViews : public platform::WebViews {
+ public:
+  WebKitViews();
+  ~WebKitViews() override;
+  WebKitViews(const WebKitViews&) = delete;
+  WebKitViews& operator=(const WebKitViews&) = delete;
+
+  std::unique_ptr<platform::WebView> create() override;
+
+  // Runs the engine's pending work and delivers the views' events. Once a frame.
+  void pump() override;
+  // Draws every shown view over what the renderer holds, clipped to the screen.
+  void draw(SDL_Renderer* renderer, const StageView& view);
+  // A pointer event at a stage point. True when a shown view took it: it then
+  // goes to the page, and not to the stage. A press taken by a view keeps the
+  // moves and the release that follow it.
+  bool pointer(platform::PointerType type, platform::Point stagePoint);
+  // A wheel turn over a stage point (x and y in lines); true when a view took it.
+  bool wheel(platform::Point stagePoint, double dx, double dy);
+
+  // Whether the engine runs (false before the first load, and for good once it
+  // could not start).
+  bool engineRunning() const;
+  struct Registry;
+
+ private:
+  std::shared_ptr<Registry> registry_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,385 @@
+// The desktop game in a window on a virtual display, with its ad pages and
+// the own-apps page drawn by the browser engine from a local server.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "PageServer.hpp"
+#include "TempDir.hpp"
+#include "Xvfb.hpp"
+#include "backends/desktop/StageView.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kFooter = 0xff00ff, kIcon = 0x00ffff, kFailing = 0xff0000, kApps = 0xffff00;
+
+std::string colourPage(const std::string& title, std::uint32_t colour, const std::string& link = "") {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", colour);
+  return "<!doctype html><html><head><title>" + title + "</title><style>html,body{margin:0;height:100%;background:" +
+         hex + "}a{display:block;width:100vw;height:100vh}</style></head><body>" +
+         (link.empty() ? "" : "<a href=\"" + link + "\"></a>") + "</body></html>";
+}
+
+// The icon page answers by its number: icon 1 is an ad with a link, icon 2
+// fails the title rule, the others show nothing special.
+std::string iconPage() {
+  return PageServer::html(
+      "<!doctype html><html><head><title>Icon</title><style>html,body{margin:0;height:100%}"
+      "a{display:block;width:100vw;height:100vh}</style></head><body><a href=\"http://example.org/app-one\"></a>"
+      "<script>var n=new URLSearchParams(location.search).get('icon_no');"
+      "document.body.style.background=n=='1'?'#00ffff':n=='2'?'#ff0000':'#808080';"
+      "if(n=='2')document.title='404 Not Found';</script></body></html>");
+}
+
+struct StageRect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Runs the game headless on the data folder and reads where things are from
+// its clip tree: "NAME frame=… x=X y=Y w=W h=H …". `child` takes the line
+// after NAME's (a button's face, whose bounds are the button's).
+StageRect rectOf(const std::string& tree, const std::string& name, bool child = false) {
+  std::istringstream in(tree);
+  std::string line;
+  bool next = false;
+  while (std::getline(in, line)) {
+    std::string trimmed = line.substr(line.find_first_not_of(' '));
+    if (!next && trimmed.rfind(name + " ", 0) != 0) continue;
+    if (child && !next) {
+      next = true;
+      continue;
+    }
+    StageRect r;
+    std::sscanf(trimmed.substr(trimmed.find(" x=")).c_str(), " x=%lf y=%lf w=%lf h=%lf", &r.x, &r.y, &r.w, &r.h);
+    return r;
+  }
+  ADD_FAILURE() << name << " not in the tree:\n" << tree;
+  return {};
+}
+
+std::string runHeadless(const std::string& dataDir, const std::string& script) {
+  std::string command = std::string("'") + MURKO_BINARY + "' --headless --data-dir '" + dataDir + "' --script -";
+  std::string scriptFile = dataDir + "/layout.murko";
+  std::ofstream(scriptFile) << script;
+  command += " < '" + scriptFile + "'";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// The game in a window of its own display; its addresses opened outside go
+// to a stand-in for xdg-open that writes them down.
+class DesktopGame {
+ public:
+  explicit DesktopGame(const std::string& server) {
+    for (const char* d : {"data", "cache", "config", "bin"}) fs::create_directories(dir_.path() + "/" + d);
+    opened_ = dir_.path() + "/opened";
+    std::string opener = dir_.path() + "/bin/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened_ << "'\n";
+    chmod(opener.c_str(), 0755);
+    // The first launch goes by headless, so this one is a later launch; with
+    // Tohoku open the map greets the player with no hint over its buttons.
+    layout_ = runHeadless(dir_.path() + "/data",
+                          "record storyView 1\nrecord Next_Area_Jpn 3\nlaunch\nframes 80\nprint-tree icon1\n"
+                          "print-tree icon2\n"
+                          "print-tree start_btn\ntap-on start_btn\nframes 80\nprint-tree osusume_btn\nexit\n");
+    server_ = server;
+  }
+  ~DesktopGame() {
+    if (pid_ > 0 && !exited_) {
+      // Closed as a window manager closes it: the game saves and ends well
+      // (in the sanitizer build, also without a leak or a fault).
+      kill(pid_, SIGTERM);
+      auto end = Clock::now() + std::chrono::seconds(10);
+      int status = 0;
+      pid_t got = 0;
+      while ((got = waitpid(pid_, &status, WNOHANG)) == 0 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (got == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        ADD_FAILURE() << "the game did not end when its window was closed";
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      }
+    }
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+
+  bool start() {
+    if (!x_.ok()) return false;
+    setenv("XDG_CACHE_HOME", (dir_.path() + "/cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir_.path() + "/config").c_str(), 1);
+    setenv("PATH", (dir_.path() + "/bin:" + std::getenv("PATH")).c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // In the sanitizer build the game is checked for faults here, not for
+    // leaks: the window system's libraries (SDL's D-Bus among them) keep
+    // memory at exit, and the game's own code is leak-checked in process.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    // Nor with full stacks on every allocation, which would slow it below its frame rate.
+    unsetenv("LSAN_OPTIONS");
+    std::string data = dir_.path() + "/data";
+    const char* argv[] = {MURKO_BINARY, "--data-dir", data.c_str(), "--server", server_.c_str(), nullptr};
+    if (posix_spawn(&pid_, MURKO_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    // Windows come and go while the game starts (SDL makes and drops one for
+    // its renderer): an error about one that is gone is no reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    dpy_ = XOpenDisplay(x_.display().c_str());
+    return dpy_ && waitFor([&] { return findWindow(); }, 30);
+  }
+
+  // Polls `done` for at most `seconds` of real time.
+  static bool waitFor(const std::function<bool()>& done, int seconds) {
+    auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  }
+
+  // The window's pixels, 0xRRGGBB, and where the stage lies in them.
+  struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    desktop::StageView view;
+    std::uint32_t at(double stageX, double stageY) const {
+      platform::Point p = view.toPixels({stageX, stageY});
+      int x = int(p.x), y = int(p.y);
+      if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+      return pixels[std::size_t(y) * width + x];
+    }
+    // Whether the colour fills the rectangle, a little inside its edges.
+    bool fills(const StageRect& r, std::uint32_t colour) const {
+      for (double fy : {0.05, 0.5, 0.95})
+        for (double fx : {0.05, 0.5, 0.95})
+          if (at(r.x + r.w * fx, r.y + r.h * fy) != colour) return false;
+      return true;
+    }
+    bool anywhere(const StageRect& r, std::uint32_t colour) const {
+      for (double y = r.y; y < r.y + r.h; y += 2)
+        for (double x = r.x; x < r.x + r.w; x += 2)
+          if (at(x, y) == colour) return true;
+      return false;
+    }
+    // The stage rectangle the colour covers.
+    StageRect extent(std::uint32_t colour) const {
+      int x0 = width, y0 = height, x1 = -1, y1 = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          if (pixels[std::size_t(y) * width + x] == colour)
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      if (x1 < 0) return {};
+      platform::Point a = view.toStage(x0, y0), b = view.toStage(x1 + 1, y1 + 1);
+      return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+  };
+
+  Shot shot() {
+    Shot s;
+    XWindowAttributes wa;
+    if (!XGetWindowAttributes(dpy_, window_, &wa)) return s;
+    XImage* image = XGetImage(dpy_, window_, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
+    if (!image) return s;
+    s.width = wa.width;
+    s.height = wa.height;
+    s.pixels.resize(std::size_t(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) s.pixels[std::size_t(y) * s.width + x] = XGetPixel(image, x, y) & 0xffffff;
+    XDestroyImage(image);
+    s.view = desktop::StageView::fit(s.width, s.height, 640, 960);
+    return s;
+  }
+
+  void click(double stageX, double stageY) {
+    Shot s = shot();
+    platform::Point p = s.view.toPixels({stageX, stageY});
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), int(p.x), int(p.y), &rx, &ry, &child);
+    XTestFakeMotionEvent(dpy_, -1, rx, ry, CurrentTime);
+    XFlush(dpy_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XFlush(dpy_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XFlush(dpy_);
+  }
+  void click(const StageRect& r) { click(r.x + r.w / 2, r.y + r.h / 2); }
+
+  std::string opened() const {
+    std::ifstream in(opened_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  bool running() {
+    if (pid_ <= 0 || exited_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+    exited_ = true;
+    return false;
+  }
+  const std::string& layout() const { return layout_; }
+
+ private:
+  bool findWindow() {
+    Window root = DefaultRootWindow(dpy_), parent, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy_, root, &root, &parent, &children, &n)) return false;
+    for (unsigned int i = 0; i < n && !window_; ++i) {
+      char* name = nullptr;
+      XWindowAttributes wa;
+      if (XFetchName(dpy_, children[i], &name) && name && std::string(name) == "murko" &&
+          XGetWindowAttributes(dpy_, children[i], &wa) && wa.map_state == IsViewable)
+        window_ = children[i];
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return window_ != 0;
+  }
+
+  Xvfb x_{"1400x2000x24"};
+  TempDir dir_;
+  std::string server_, opened_, layout_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  Display* dpy_ = nullptr;
+  Window window_ = 0;
+};
+
+void serveThePages(PageServer& server) {
+  server.route("/ad/murko/murko_fotter.php", PageServer::html(colourPage("Footer", kFooter)));
+  server.route("/ad/murko/murko_icon.php", iconPage());
+  server.route("/app_cm/300x250_disp.php", PageServer::html("<title>404 Not Found</title>", 404));
+  server.route("/prof/index.php", PageServer::html(colourPage("Apps", kApps)));
+}
+
+TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpensTheAdOutside) {
+  PageServer server;
+  serveThePages(server);
+  DesktopGame game(server.url(""));
+  StageRect icon1 = rectOf(game.layout(), "icon1"), icon2 = rectOf(game.layout(), "icon2");
+  const StageRect footer{0, 860, 640, 100};
+  ASSERT_TRUE(game.start());
+  DesktopGame::Shot shot;
+  ASSERT_TRUE(game.waitFor(
+      [&] {
+        shot = game.shot();
+        return shot.fills(icon1, kIcon) && shot.fills(footer, kFooter);
+      },
+      30))
+      << "icon " << std::hex << shot.at(icon1.x + 5, icon1.y + 5) << " footer " << shot.at(10, 900);
+  // Each page in its own rectangle and nowhere else.
+  StageRect drawn = shot.extent(kIcon);
+  EXPECT_NEAR(drawn.x, icon1.x, 1.5);
+  EXPECT_NEAR(drawn.y, icon1.y, 1.5);
+  EXPECT_NEAR(drawn.w, icon1.w, 1.5);
+  EXPECT_NEAR(drawn.h, icon1.h, 1.5);
+  drawn = shot.extent(kFooter);
+  EXPECT_NEAR(drawn.y, footer.y, 1.5);
+  EXPECT_NEAR(drawn.h, footer.h, 1.5);
+  // The icon whose page fails the title rule stays hidden.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(game.shot().anywhere(icon2, kFailing));
+
+  // A tap on the ad's link opens it outside, and the game goes on.
+  game.click(icon1);
+  EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/app-one\n"; }, 10)) << game.opened();
+  EXPECT_TRUE(game.shot().fills(icon1, kIcon));
+  EXPECT_TRUE(game.running());
+}
+
+TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
+  PageServer server;
+  serveThePages(server);
+  DesktopGame game(server.url(""));
+  StageRect start = rectOf(game.layout(), "start_btn", true), apps = rectOf(game.layout(), "osusume_btn", true);
+  ASSERT_TRUE(game.start());
+  // The title is up once its icon shows; then on to the map, which is up
+  // once the start button has gone, and its button (pressed again until the
+  // map has started and takes it).
+  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 30));
+  DesktopGame::Shot title = game.shot();
+  game.click(start);
+  ASSERT_TRUE(game.waitFor(
+      [&] {
+        DesktopGame::Shot now = game.shot();
+        int changed = 0, all = 0;
+        for (double y = start.y; y < start.y + start.h; y += 4)
+          for (double x = start.x; x < start.x + start.w; x += 4, ++all) changed += now.at(x, y) != title.at(x, y);
+        return changed * 2 > all;
+      },
+      30));
+  DesktopGame::Shot shot;
+  auto end = Clock::now() + std::chrono::seconds(40);
+  bool up = false;
+  while (!up && Clock::now() < end) {
+    game.click(apps);
+    up = game.waitFor(
+        [&] {
+          shot = game.shot();
+          StageRect r = shot.extent(kApps);
+          return r.w > 600 && r.h > 800;
+        },
+        3);
+  }
+  ASSERT_TRUE(up);
+  // The page asks for the area's size and fills exactly that.
+  StageRect drawn = shot.extent(kApps);
+  EXPECT_NEAR(drawn.w, 620, 1.5);
+  EXPECT_NEAR(drawn.h, 840, 1.5);
+  auto requests = server.requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& r) {
+    return r.rfind("/prof/index.php?", 0) == 0 && r.find("&width=620&height=840") != std::string::npos;
+  }));
+  EXPECT_TRUE(game.running());
+}
+
+TEST(DesktopWebTest, AServerThatNeverAnswersLeavesTheGameRunningAtFullRate) {
+  PageServer server;
+  serveThePages(server);
+  server.hold();
+  DesktopGame game(server.url(""));
+  ASSERT_TRUE(game.start());
+  // The title places its icons only once the frame-rate gate has passed:
+  // at least 80 % of the nominal rate over half a second, while every page
+  // of the server hangs.
+  EXPECT_TRUE(game.waitFor(
+      [&] {
+        auto r = server.requests();
+        return std::any_of(r.begin(), r.end(),
+                           [](const std::string& s) { return s.rfind("/ad/murko/murko_icon.php", 0) == 0; });
+      },
+      30));
+  // And the title keeps moving.
+  auto before = game.shot().pixels;
+  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 10));
+  EXPECT_TRUE(game.running());
+}
+
+}  // namespace

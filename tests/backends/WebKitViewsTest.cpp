@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "PageServer.hpp"
+#include "TempDir.hpp"
+#include "Xvfb.hpp"
+#include "backends/desktop/WebKitViews.hpp"
+
+namespace {
+
+using platform::PointerType;
+
+std::string page(const std::string& title, const std::string& colour, const std::string& body = "") {
+  return PageServer::html("<!doctype html><html><head><title>" + title +
+                          "</title><style>html,body{margin:0;height:100%;background:" + colour +
+                          "}a{display:block;width:100%;height:100%}</style></head><body>" + body + "</body></html>");
+}
+
+// One view's events, in order: "complete TITLE", "error", "moving URL".
+struct Events {
+  std::vector<std::string> seen;
+  bool allowMoves = true;
+  std::vector<platform::Connection> connections;
+  void watch(platform::WebView& v) {
+    connections.push_back(v.onComplete.connect([this](const std::string& t) { seen.push_back("complete " + t); }));
+    connections.push_back(v.onError.connect([this](const std::string&) { seen.push_back("error"); }));
+    connections.push_back(v.onLocationChanging.connect([this](const std::string& to, bool& allow) {
+      seen.push_back("moving " + to);
+      allow = allowMoves;
+    }));
+  }
+};
+
+// GTK holds on to the display it first opened for the rest of the process, so
+// the tests of one process share one display.
+Xvfb& sharedDisplay() {
+  static Xvfb display;
+  return display;
+}
+
+class WebKitViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sharedDisplay().ok()) << "Xvfb did not start";
+    setenv("DISPLAY", sharedDisplay().display().c_str(), 1);
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer);
+  }
+  void TearDown() override {
+    views.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  // One frame: the engine's work, then a picture of the views over black.
+  void frame() {
+    views->pump();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    views->draw(renderer, desktop::StageView::fit(640, 960, 640, 960));
+    SDL_RenderPresent(renderer);
+  }
+  // Frames until `done` holds, for at most 20 s of real time (the engine
+  // starts its processes on the first load).
+  bool frameUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      frame();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::uint32_t pixel(int x, int y) const {
+    return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffff;
+  }
+  bool seen(const Events& e, const std::string& what) const {
+    return std::find(e.seen.begin(), e.seen.end(), what) != e.seen.end();
+  }
+  void click(platform::Point p) {
+    EXPECT_TRUE(views->pointer(PointerType::Press, p));
+    EXPECT_TRUE(views->pointer(PointerType::Release, p));
+  }
+
+  TempDir cache;
+  PageServer server;
+  std::unique_ptr<desktop::WebKitViews> views = std::make_unique<desktop::WebKitViews>();
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(WebKitViewsTest, APageIsDrawnInItsRectangleOnlyAndReportsItsTitle) {
+  server.route("/ad/murko/murko_icon.php", page("Icon 1", "#ff0000"));
+  auto view = views->create();
+  Events events;
+  events.watch(*view);
+  view->setViewport({100, 200, 200, 100});
+  view->load(server.url("/ad/murko/murko_icon.php?app_id=49&icon_no=1&xram=7"));
+  EXPECT_FALSE(views->engineRunning());  // nothing starts inside load()
+  ASSERT_TRUE(frameUntil([&] { return !events.seen.empty(); }));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"complete Icon 1"}));
+  ASSERT_TRUE(frameUntil([&] { return pixel(200, 250) == 0xff0000; })) << std::hex << pixel(200, 250);
+  EXPECT_EQ(pixel(102, 202), 0xff0000u);
+  EXPECT_EQ(pixel(297, 297), 0xff0000u);
+  EXPECT_EQ(pixel(98, 250), 0u);
+  EXPECT_EQ(pixel(200, 302), 0u);
+
+  // Parked above the stage, or given no rectangle, it draws nothing.
+  view->setViewport({100, -1000, 200, 100});
+  frame();
+  EXPECT_EQ(pixel(200, 250), 0u);
+  view->setViewport({0, 0, 0, 0});
+  frame();
+  EXPECT_EQ(pixel(1, 1), 0u);
+  // Moved back, it shows the same page at once, without loading it again.
+  auto asked = server.requests().size();
+  view->setViewport({300, 500, 200, 100});
+  frame();
+  EXPECT_EQ(pixel(400, 550), 0xff0000u);
+  EXPECT_EQ(server.requests().size(), asked);
+}
+
+TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
+  server.route("/missing", PageServer::html("<title>Icon</title>", 404));
+  server.route("/broken", PageServer::html("<title>Icon</title>", 500));
+  server.route("/binary", PageServer::html(std::string(64, '\x01'), 200, "application/octet-stream"));
+  server.route("/good", page("Good", "#00ff00"));
+  struct Case {
+    std::string url;
+    const char* expected;
+  };
+  std::string refused;
+  {
+    PageServer gone;  // a port nobody answers on once it is gone
+    refused = gone.url("/x");
+  }
+  const Case cases[] = {{server.url("/missing"), "error"},
+                        {server.url("/broken"), "error"},
+                        {server.url("/binary"), "error"},
+                        {refused, "error"},
+                        {"http://127.0.0.1:1/blocked-port", "error"},
+                        {server.url("/good"), "complete Good"}};
+  std::vector<std::unique_ptr<platform::WebView>> made;
+  std::vector<Events> events(std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    made.push_back(views->create());
+    events[i].watch(*made.back());
+    made.back()->setViewport({0, 100.0 * i, 640, 100});
+    made.back()->load(cases[i].url);
+  }
+  ASSERT_TRUE(frameUntil([&] {
+    return std::all_of(events.begin(), events.end(), [](const Events& e) { return !e.seen.empty(); });
+  }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].url);
+    EXPECT_EQ(events[i].seen, (std::vector<std::string>{cases[i].expected}));
+  }
+}
+
+TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
+  server.route("/ad", page("Ad", "#0000ff", "<a href=\"/link\">go</a>"));
+  server.route("/link", page("Linked", "#ffffff"));
+  server.route("/redirecting", PageServer::redirect("/ad"));
+  server.route("/popup", page("Popup", "#0000ff", "<a href=\"/opened\" target=\"_blank\">go</a>"));
+  server.route("/opened", page("Opened", "#ffffff"));
+  auto view = views->create();
+  Events events;
+  events.watch(*view);
+  view->setViewport({0, 0, 640, 100});
+
+  // A redirect of the server is a move too; the game's own load is not.
+  view->load(server.url("/redirecting"));
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Ad"); }));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"moving " + server.url("/ad"), "complete Ad"}));
+
+  // A tap on a link that the game keeps: the page stays, nothing is fetched.
+  events.seen.clear();
+  events.allowMoves = false;
+  ASSERT_TRUE(frameUntil([&] { return pixel(320, 50) == 0x0000ff; }));
+  click({320, 50});
+  ASSERT_TRUE(frameUntil([&] { return !events.seen.empty(); }));
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"moving " + server.url("/link")}));
+  auto requests = server.requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/link"), 0);
+
+  // Let go, the page moves and completes there.
+  events.seen.clear();
+  events.allowMoves = true;
+  click({320, 50});
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Linked"); }));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"moving " + server.url("/link"), "complete Linked"}));
+
+  // A link for a new window asks too, and opens in the same view.
+  events.seen.clear();
+  view->load(server.url("/popup"));
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Popup"); }));
+  ASSERT_TRUE(frameUntil([&] { return pixel(320, 50) == 0x0000ff; }));
+  click({320, 50});
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Opened"); }));
+  EXPECT_EQ(events.seen,
+            (std::vector<std::string>{"complete Popup", "moving " + server.url("/opened"), "complete Opened"}));
+}
+
+TEST_F(WebKitViewsTest, OnlyAShownViewTakesInputAndAStageDragStaysOnTheStage) {
+  server.route("/page", page("Page", "#ff0000"));
+  auto view = views->create();
+  Events events;
+  events.watch(*view);
+  view->setViewport({0, 0, 640, 100});
+  view->load(server.url("/page"));
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Page"); }));
+  EXPECT_TRUE(views->pointer(PointerType::Move, {10, 10}));
+  EXPECT_FALSE(views->pointer(PointerType::Move, {10, 110}));
+  EXPECT_TRUE(views->wheel({10, 10}, 0, -1));
+  EXPECT_FALSE(views->wheel({10, 500}, 0, -1));
+  // A press on the stage keeps its moves and release, even over the page.
+  EXPECT_FALSE(views->pointer(PointerType::Press, {10, 500}));
+  EXPECT_FALSE(views->pointer(PointerType::Move, {10, 10}));
+  EXPECT_FALSE(views->pointer(PointerType::Release, {10, 10}));
+  // A press on the page keeps the moves and the release that follow it.
+  EXPECT_TRUE(views->pointer(PointerType::Press, {10, 10}));
+  EXPECT_TRUE(views->pointer(PointerType::Move, {10, 500}));
+  EXPECT_TRUE(views->pointer(PointerType::Release, {10, 500}));
+  // Parked, it takes nothing.
+  view->setViewport({0, -1000, 640, 100});
+  EXPECT_FALSE(views->pointer(PointerType::Press, {10, 10}));
+  EXPECT_FALSE(views->pointer(PointerType::Release, {10, 10}));
+}
+
+TEST_F(WebKitViewsTest, AServerThatNeverAnswersHoldsNothingUp) {
+  server.route("/slow", page("Slow", "#ff0000"));
+  server.hold();
+  auto view = views->create();
+  Events events;
+  events.watch(*view);
+  view->setViewport({0, 0, 640, 100});
+  view->load(server.url("/slow"));
+  // Were any frame to wait for the answer, this would never end: the server
+  // answers only once these frames have run.
+  ASSERT_TRUE(frameUntil([&] { return !server.requests().empty(); }));
+  for (int i = 0; i < 100; ++i) frame();
+  EXPECT_TRUE(events.seen.empty());
+  server.release();
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Slow"); }));
+}
+
+TEST_F(WebKitViewsTest, StoppingALoadReportsNothing) {
+  server.route("/slow", page("Slow", "#ff0000"));
+  server.hold();
+  auto view = views->create();
+  Events events;
+  events.watch(*view);
+  view->setViewport({0, 0, 640, 100});
+  view->load(server.url("/slow"));
+  ASSERT_TRUE(frameUntil([&] { return !server.requests().empty(); }));
+  view->stop();
+  server.release();
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_TRUE(events.seen.empty());
+}
+
+TEST(WebKitViewsNoDisplayTest, WithoutADisplayEveryLoadFailsAndTheGameGoesOn) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  desktop::WebKitViews views;
+  if (views.engineRunning()) GTEST_SKIP() << "the engine already runs in this process";
+  auto first = views.create();
+  auto second = views.create();
+  auto dropped = views.create();
+  auto stopped = views.create();
+  Events a, b, c;
+  a.watch(*first);
+  b.watch(*second);
+  c.watch(*stopped);
+  // The game may drop views from an error handler, another one too.
+  auto dropping = first->onError.connect([&](const std::string&) { dropped.reset(); });
+  auto never = dropped->onError.connect([&](const std::string&) { ADD_FAILURE() << "a dropped view reported"; });
+  first->load("http://127.0.0.1:1/ad/murko/murko_fotter.php");
+  dropped->load("http://127.0.0.1:1/ad/murko/murko_icon.php?icon_no=1");
+  second->load("http://127.0.0.1:1/ad/murko/murko_icon.php?icon_no=2");
+  stopped->load("http://127.0.0.1:1/prof/index.php");
+  stopped->stop();
+  EXPECT_TRUE(a.seen.empty());  // never from inside load()
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) views.pump();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(a.seen, (std::vector<std::string>{"error"}));
+  EXPECT_EQ(b.seen, (std::vector<std::string>{"error"}));
+  EXPECT_TRUE(c.seen.empty());
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(views.engineRunning());
+  // A later load fails as well, with no second line.
+  testing::internal::CaptureStderr();
+  first->load("http://127.0.0.1:1/again");
+  views.pump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(a.seen.size(), 2u);
+}
+
+}  // namespace
