@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -273,6 +275,42 @@ TEST_F(StageRendererTest, OnlyAnOpaquePictureOverTheWholeScreenHidesWhatIsUnder)
     EXPECT_EQ(red(image.at(1, 480)) > 100, c.underShows);
     EXPECT_NEAR(blue(image.at(320, 480)), c.underShows && c.x == 0 ? 0x40 : 0x80, 2);
   }
+}
+
+// In a window big pictures come from helper threads: the first frame draws
+// without them, a later one with them, and a picture of a new size is
+// stood in for by the size it has until its own is ready.
+TEST_F(StageRendererTest, BigPicturesRasterisedInTheBackgroundShowWhenReady) {
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  auto canvas = desktop::OffscreenCanvas::create(*face, &error);
+  ASSERT_TRUE(canvas) << error;
+  canvas->renderer().rasteriseInBackground(2);
+  Clip& pic = picture(20, 20);
+  pic.scaleX = pic.scaleY = 15;  // 600 by 600
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->image().at(40, 40) & 0xffffff, 0u);
+  auto drawUntilDecoded = [&](int count) {
+    for (int i = 0; i < 500 && canvas->renderer().picturesDecoded() < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      canvas->draw(stage);
+    }
+    canvas->draw(stage);
+  };
+  drawUntilDecoded(1);
+  ASSERT_EQ(canvas->renderer().picturesDecoded(), 1);
+  EXPECT_EQ(canvas->image().at(40, 40) & 0xffffff, 0xffffffu);
+  pic.scaleX = pic.scaleY = 20;  // 800 by 800 now: the 600 by 600 raster stands in, scaled
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->image().at(500, 700) & 0xffffff, 0xffffffu);
+  drawUntilDecoded(2);
+  EXPECT_EQ(canvas->renderer().picturesDecoded(), 2);
+  EXPECT_EQ(canvas->image().at(500, 700) & 0xffffff, 0xffffffu);
+  // A small picture is made at once (drawn over by the big one here).
+  picture(300, 20);
+  canvas->draw(stage);
+  EXPECT_EQ(canvas->renderer().picturesDecoded(), 3);
 }
 
 TEST_F(StageRendererTest, TextIsRasterisedOnlyWhenItChanges) {

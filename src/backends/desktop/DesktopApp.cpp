@@ -102,6 +102,7 @@ class DesktopApp {
                   options.openStore},
         renderer_(renderer, std::move(font)),
         input_(stage_, window, options.screenWidth, options.screenHeight) {
+    renderer_.rasteriseInBackground(1);
     session_.observe(stage_, lifecycle_);
     if (options.frameStats) {
       stats_ = std::make_unique<FrameStats>();
@@ -282,6 +283,7 @@ int runDesktop(const DesktopOptions& options,
     std::fprintf(stderr, "murko: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
     return 1;
   }
+  SdlSound::startAudio();
   std::string error;
   auto font = FontLocator::locate(options.fontFile, &error);
   if (!font) {

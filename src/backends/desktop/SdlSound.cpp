@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/SoundRecipe.hpp"
 #include "platform/TimedSound.hpp"
@@ -15,6 +16,12 @@ namespace desktop {
 namespace {
 
 constexpr int kSampleRate = 44100;
+
+// SDL_InitSubSystem(SDL_INIT_AUDIO) begun early, with its error text.
+std::future<std::string>& audioStart() {
+  static std::future<std::string> started;
+  return started;
+}
 
 void mixHook(void* mixer, Uint8* stream, int bytes) {
   static_cast<Mixer*>(mixer)->mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
@@ -45,12 +52,24 @@ class SdlSound::Channel : public platform::SoundChannel {
   bool playing_ = true;
 };
 
+void SdlSound::startAudio() {
+  auto& started = audioStart();
+  if (started.valid()) return;
+  started = std::async(std::launch::async, [] {
+    std::string error = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 ? std::string() : std::string(SDL_GetError());
+    SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+    return error;
+  });
+}
+
 std::unique_ptr<platform::SoundService> SdlSound::open(platform::AssetLibrary& assets, const platform::Clock& clock) {
   auto fallBack = [&](const std::string& why) -> std::unique_ptr<platform::SoundService> {
     std::fprintf(stderr, "murko: no sound (%s); the game runs silent\n", why.c_str());
     return std::make_unique<platform::TimedSound>(assets, clock);
   };
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fallBack(SDL_GetError());
+  auto& started = audioStart();
+  if (!started.valid()) startAudio();
+  if (std::string error = started.get(); !error.empty()) return fallBack(error);
   const char* driver = SDL_GetCurrentAudioDriver();
   // The dummy and disk drivers play nothing; time is better kept without them.
   // The disk driver asked for by name is used: it records the mix to a file.

@@ -27,6 +27,10 @@ class SdlSound : public platform::SoundService {
   // be opened (or only SDL's silent drivers are there), a TimedSound that keeps
   // time without sound; that case is said once on stderr.
   static std::unique_ptr<platform::SoundService> open(platform::AssetLibrary& assets, const platform::Clock& clock);
+  // Starts SDL's audio on a helper thread, while the window and its renderer
+  // are made: finding that there is no audio device can take longer than
+  // both. open() waits for it.
+  static void startAudio();
   ~SdlSound() override;
 
   platform::ChannelPtr play(const std::string& name, double startMs, int loops, double volume) override;

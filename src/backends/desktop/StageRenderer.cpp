@@ -39,6 +39,10 @@ constexpr std::uint64_t kPictureKeepFrames = 120;
 // being zoomed: until it settles it is drawn from a raster it already has.
 constexpr std::size_t kResizesAllowed = 3;
 constexpr std::uint64_t kResizeWindow = 24;
+// In a window, pictures this big (backdrops) are rasterised on a helper
+// thread; smaller ones take a millisecond or two and are made at once, so
+// that an animation never misses a frame of itself.
+constexpr double kBackgroundPixels = 300000;
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
@@ -154,6 +158,13 @@ StageRenderer::StageRenderer(SDL_Renderer* renderer, FontFace font) : renderer_(
 }
 
 StageRenderer::~StageRenderer() {
+  {
+    std::lock_guard<std::mutex> lock(jobsMutex_);
+    stopping_ = true;
+  }
+  jobsReady_.notify_all();
+  for (auto& w : workers_) w.join();
+  for (auto& job : done_) SDL_FreeSurface(job.surface);
   pictures_.clear();
   shapes_.clear();
   texts_.clear();
@@ -161,8 +172,60 @@ StageRenderer::~StageRenderer() {
   if (ttfStarted_) TTF_Quit();
 }
 
+void StageRenderer::rasteriseInBackground(int threads) {
+  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { rasterWorker(); });
+}
+
+void StageRenderer::rasterWorker() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(jobsMutex_);
+      jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) break;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    auto& [path, w, h, fx, fy] = job.key;
+    job.surface = decodePicture(path, w, h, fx, fy);
+    std::lock_guard<std::mutex> lock(jobsMutex_);
+    done_.push_back(std::move(job));
+  }
+  SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
+}
+
+// Rasters finished on the helper threads become textures here, on the thread
+// that draws.
+void StageRenderer::collectRasterised() {
+  std::deque<Job> done;
+  {
+    std::lock_guard<std::mutex> lock(jobsMutex_);
+    done.swap(done_);
+  }
+  for (auto& job : done) {
+    std::erase(waiting_, job.key);
+    Raster& raster = pictures_[job.key];
+    raster.flipX = std::get<3>(job.key);
+    raster.flipY = std::get<4>(job.key);
+    raster.lastUsed = frame_;
+    ++picturesDecoded_;
+    if (job.surface) {
+      makeTiles(raster, job.surface);
+      SDL_FreeSurface(job.surface);
+    }
+    if (raster.tiles.empty() && !raster.blank) {
+      const std::string& path = std::get<0>(job.key);
+      if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
+        failedPictures_.push_back(path);
+        std::fprintf(stderr, "murko: cannot draw picture %s\n", path.c_str());
+      }
+    }
+  }
+}
+
 void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   ++frame_;
+  if (!workers_.empty()) collectRasterised();
   view_ = view;
   stage_ = &stage;
   visibleRect_ = view.visibleStageRect();
@@ -615,6 +678,16 @@ bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
   return true;
 }
 
+StageRenderer::Raster* StageRenderer::nearestRaster(const std::string& path, int width) {
+  Raster* best = nullptr;
+  for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
+       at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
+    if (at->second.tiles.empty()) continue;
+    if (!best || std::abs(at->second.width - width) < std::abs(best->width - width)) best = &at->second;
+  }
+  return best;
+}
+
 StageRenderer::PictureKey StageRenderer::pictureKey(const platform::PictureContent& picture, const Paint& paint) const {
   // Rasterised at the size and the mirroring it is drawn with on the output.
   Matrix px = pixelMatrix(view_, paint.matrix);
@@ -648,16 +721,24 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
     history.seen = frame_;
     std::erase_if(history.changes, [&](std::uint64_t f) { return frame_ - f > kResizeWindow; });
     if (history.changes.size() >= kResizesAllowed) {
-      Raster* best = nullptr;
-      for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
-           at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
-        if (at->second.tiles.empty()) continue;
-        if (!best || std::abs(at->second.width - w) < std::abs(best->width - w)) best = &at->second;
-      }
-      if (best) {
+      if (Raster* best = nearestRaster(path, w)) {
         best->place = picture.place;
         return best;
       }
+    }
+    if (!workers_.empty() && double(w) * h >= kBackgroundPixels) {
+      // Asked of a helper; until it is done, a raster of another size stands in.
+      if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
+        waiting_.push_back(key);
+        {
+          std::lock_guard<std::mutex> lock(jobsMutex_);
+          jobs_.push_back(Job{key});
+        }
+        jobsReady_.notify_one();
+      }
+      Raster* stand = nearestRaster(path, w);
+      if (stand) stand->place = picture.place;
+      return stand;
     }
     Raster& raster = pictures_[key];
     raster.flipX = fx;

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <algorithm>
 #include <functional>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -37,6 +41,11 @@ class StageRenderer {
   // rasterised at their placed size and resampled every frame, shapes are
   // drawn as triangles, and nothing is skipped as covered.
   void drawPlainly(bool plain) { plain_ = plain; }
+  // In a window: pictures are rasterised on helper threads and each frame
+  // draws what is ready, so that the first frame comes at once. Screenshots
+  // wait for every picture.
+  void rasteriseInBackground(int threads);
+
   // A smaller texture limit than the renderer's, to check the tiling.
   void limitTextureSize(int pixels) { maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, pixels) : pixels; }
 
@@ -106,6 +115,9 @@ class StageRenderer {
                              bool flipY = false);
   TTF_Font* font(int pixelSize, bool bold, int outline);
   void sweep();
+  void collectRasterised();
+  void rasterWorker();
+  Raster* nearestRaster(const std::string& path, int width);
 
   SDL_Renderer* renderer_;
   FontFace face_;
@@ -125,6 +137,17 @@ class StageRenderer {
   };
   std::map<const platform::Clip*, SizeHistory> sizes_;
   std::map<ShapeKey, Raster> shapes_;
+  // Rasterisation on helper threads: keys asked for, surfaces done.
+  struct Job {
+    PictureKey key;
+    SDL_Surface* surface = nullptr;
+  };
+  std::vector<std::thread> workers_;
+  std::mutex jobsMutex_;
+  std::condition_variable jobsReady_;
+  std::deque<Job> jobs_, done_;
+  std::vector<PictureKey> waiting_;
+  bool stopping_ = false;
   SDL_PixelFormatEnum textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   int maxTexture_ = 0;  // 0: no limit
   bool plain_ = false;
