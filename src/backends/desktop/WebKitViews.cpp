@@ -142,6 +142,8 @@ struct WebKitViews::Registry {
   WebKitView* pressed = nullptr;
   bool stagePressed = false;
   int pumpsSinceLoad = -1;  // -1: no load asked for yet
+  bool everDrawn = false;
+  bool drawnSinceLoad = false;
   bool alive(WebKitView* v) const { return std::find(views.begin(), views.end(), v) != views.end(); }
 };
 
@@ -656,9 +658,11 @@ bool WebKitViews::engineRunning() const { return engine().state == Engine::State
 void WebKitViews::pump() {
   Engine& en = engine();
   Registry& r = *registry_;
-  // The first load waits one frame, so the first picture of the game is not
-  // held up by the engine's start.
-  if (en.state == Engine::State::Off && r.pumpsSinceLoad >= 0 && ++r.pumpsSinceLoad > 1) {
+  // The engine starts once a picture has been drawn since the first load
+  // (or, with nothing ever drawn, a frame later), so the game's first picture
+  // is not held up by it.
+  if (en.state == Engine::State::Off && r.pumpsSinceLoad >= 0 &&
+      (r.drawnSinceLoad || (!r.everDrawn && ++r.pumpsSinceLoad > 1))) {
     en.begin();
   }
   if (en.state == Engine::State::Probing) {
@@ -694,6 +698,8 @@ void WebKitViews::draw(SDL_Renderer* renderer, const StageView& view) {
   Registry& r = *registry_;
   r.scale = view.scale;
   r.visible = view.visibleStageRect();
+  r.everDrawn = true;
+  if (r.pumpsSinceLoad >= 0) r.drawnSinceLoad = true;
   SDL_Rect clip = view.screen;
   SDL_bool wasClipped = SDL_RenderIsClipEnabled(renderer);
   SDL_Rect oldClip;
