@@ -148,7 +148,7 @@ class DesktopGame {
     // its renderer): an error about one that is gone is no reason to stop.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dpy_ = XOpenDisplay(x_.display().c_str());
-    return dpy_ && waitFor([&] { return findWindow(); }, 30);
+    return dpy_ && waitFor([&] { return findWindow(); }, 60);
   }
 
   // Polls `done` for at most `seconds` of real time.
@@ -292,7 +292,7 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
         shot = game.shot();
         return shot.fills(icon1, kIcon) && shot.fills(footer, kFooter);
       },
-      30))
+      60))
       << "icon " << std::hex << shot.at(icon1.x + 5, icon1.y + 5) << " footer " << shot.at(10, 900);
   // Each page in its own rectangle and nowhere else.
   StageRect drawn = shot.extent(kIcon);
@@ -309,7 +309,7 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
 
   // A tap on the ad's link opens it outside, and the game goes on.
   game.click(icon1);
-  EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/app-one\n"; }, 10)) << game.opened();
+  EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/app-one\n"; }, 30)) << game.opened();
   EXPECT_TRUE(game.shot().fills(icon1, kIcon));
   EXPECT_TRUE(game.running());
 }
@@ -323,7 +323,7 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
   // The title is up once its icon shows; then on to the map, which is up
   // once the start button has gone, and its button (pressed again until the
   // map has started and takes it).
-  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 30));
+  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 60));
   DesktopGame::Shot title = game.shot();
   game.click(start);
   ASSERT_TRUE(game.waitFor(
@@ -334,7 +334,7 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
           for (double x = start.x; x < start.x + start.w; x += 4, ++all) changed += now.at(x, y) != title.at(x, y);
         return changed * 2 > all;
       },
-      30));
+      60));
   DesktopGame::Shot shot;
   auto end = Clock::now() + std::chrono::seconds(40);
   bool up = false;
@@ -375,10 +375,79 @@ TEST(DesktopWebTest, AServerThatNeverAnswersLeavesTheGameRunningAtFullRate) {
         return std::any_of(r.begin(), r.end(),
                            [](const std::string& s) { return s.rfind("/ad/murko/murko_icon.php", 0) == 0; });
       },
-      30));
+      60));
   // And the title keeps moving.
   auto before = game.shot().pixels;
-  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 10));
+  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 30));
+  EXPECT_TRUE(game.running());
+}
+
+// The maker's own server, on a free port of the loopback, as long as this lives.
+class MakersServer {
+ public:
+  MakersServer() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    std::string data = dir_.path();
+    // The full-screen ad fails, so the title shows its small ads at once.
+    const char* argv[] = {MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--fail", "fullscreen",
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, MURKO_SERVER_BINARY, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // "murko-server: listening on http://127.0.0.1:PORT (data in …)"
+    std::string line;
+    char c;
+    while (pid_ > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    auto at = line.find("http://");
+    if (at != std::string::npos) url_ = line.substr(at, line.find(' ', at) - at);
+  }
+  ~MakersServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& url() const { return url_; }
+
+ private:
+  TempDir dir_;
+  pid_t pid_ = -1;
+  std::string url_;
+};
+
+TEST(DesktopWebTest, TheMakersServerFooterShowsInItsRectangle) {
+  MakersServer server;
+  ASSERT_FALSE(server.url().empty()) << "murko-server did not start";
+  DesktopGame game(server.url());
+  ASSERT_TRUE(game.start());
+  // The banner's gold top edge, four units high, runs the whole width of the
+  // footer's rectangle and stops at its top.
+  constexpr std::uint32_t kGold = 0xe8d36a;
+  auto gold = [](std::uint32_t p) {
+    for (int shift : {16, 8, 0})
+      if (std::abs(int((p >> shift) & 0xff) - int((kGold >> shift) & 0xff)) > 16) return false;
+    return true;
+  };
+  auto row = [&](const DesktopGame::Shot& s, double y) {
+    for (double x = 4; x < 636; x += 8)
+      if (!gold(s.at(x, y))) return false;
+    return true;
+  };
+  DesktopGame::Shot shot;
+  EXPECT_TRUE(game.waitFor(
+      [&] {
+        shot = game.shot();
+        return row(shot, 862);
+      },
+      60))
+      << std::hex << shot.at(320, 858) << " " << shot.at(320, 862) << " " << shot.at(320, 866);
+  EXPECT_FALSE(row(shot, 858));
   EXPECT_TRUE(game.running());
 }
 

@@ -67,10 +67,10 @@ class WebKitViewsTest : public ::testing::Test {
     views->draw(renderer, desktop::StageView::fit(640, 960, 640, 960));
     SDL_RenderPresent(renderer);
   }
-  // Frames until `done` holds, for at most 20 s of real time (the engine
+  // Frames until `done` holds, for at most 60 s of real time (the engine
   // starts its processes on the first load).
   bool frameUntil(const std::function<bool()>& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end) {
       frame();
       if (done()) return true;

@@ -12,7 +12,7 @@ import os
 import random
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "pictures", "area")
-from art import INK, svg_document as svg
+from art import INK, svg_document as svg, write_text
 
 W, H = 640, 960
 # The town goes on this far past the stage on either side, for wide displays
@@ -573,8 +573,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
 
     def write(name, text):
-        with open(os.path.join(OUT, name + ".svg"), "w") as f:
-            f.write(text)
+        write_text(os.path.join(OUT, name + ".svg"), text)
 
     for n in AREAS:
         write(f"AreaBG{n}", background(n))

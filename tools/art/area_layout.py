@@ -2,11 +2,10 @@
 """Writes the area scene's layouts: GameScene, the zombie and the digits of the
 number pop (two sizes), into assets/layouts/. Its plus sign is frame 1 of
 Fugou, which battle_layouts.py writes with the battle's minus."""
-import json
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "layouts")
-from art import GOLD, INK, PANEL_SHEER as PANEL  # noqa: E402
+from art import GOLD, INK, PANEL_SHEER as PANEL, write_json  # noqa: E402
 RED, BLUE, GREY = "#c8323c", "#3a6ea5", "#55596b"
 
 NAMES = ["関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄",
@@ -184,9 +183,7 @@ def main():
         "AreaZombie": zombie(),
     }
     for name, layout in out.items():
-        with open(os.path.join(OUT, name + ".json"), "w") as f:
-            json.dump(layout, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        write_json(os.path.join(OUT, name + ".json"), layout)
 
 
 if __name__ == "__main__":

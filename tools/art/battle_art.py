@@ -6,7 +6,7 @@ import os
 import random
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "pictures", "battle")
-from art import INK, svg_document as svg
+from art import INK, svg_document as svg, write_text
 
 
 
@@ -41,8 +41,7 @@ def ln(x1, y1, x2, y2, stroke=INK, sw=3):
 
 
 def write(name, text):
-    with open(os.path.join(OUT, name + ".svg"), "w") as f:
-        f.write(text)
+    write_text(os.path.join(OUT, name + ".svg"), text)
 
 
 # ---------------------------------------------------------------- road

@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """Writes the battle's layouts (assets/layouts/Battle*.json and its small symbols)."""
-import json
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "layouts")
-from art import GOLD, INK, PANEL_SHEER as PANEL  # noqa: E402
+from art import GOLD, INK, PANEL_SHEER as PANEL, write_json  # noqa: E402
 RED = "#c8323c"
 BLUE = "#3a6ea5"
 
@@ -192,9 +191,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     layouts = {"BattleScene": battle_scene(), **small()}
     for name, d in layouts.items():
-        with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(d, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        write_json(os.path.join(OUT, name + ".json"), d)
 
 
 if __name__ == "__main__":

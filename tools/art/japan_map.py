@@ -6,12 +6,11 @@ regions as pressable shapes in roughly their places, their three overlay sets
 (locked, conquered, complete), the markers, the panel, the header, the notice
 with its frames, the help pages and the menu. Edit the script, not the output.
 """
-import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
-from art import INK, write_svg  # noqa: E402
+from art import INK, write_json, write_svg  # noqa: E402
 # How far the sea and the menu bar reach past the stage on either side, for
 # wide displays (up to twice as wide as tall).
 WING = 640
@@ -283,9 +282,7 @@ def layout():
 
 def main():
     draw()
-    with open(os.path.join(ROOT, "layouts", "Japan.json"), "w", encoding="utf-8") as f:
-        json.dump(layout(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, "layouts", "Japan.json"), layout())
 
 
 if __name__ == "__main__":

@@ -5,7 +5,6 @@ and assets/layouts/NewsNoise.json (the sandstorm between reports).
 The list entries v1..v9 carry one labelled frame per report they can show
 (frames 1-9 the Japan reports, 11-19 the world reports), so the layout is
 generated rather than written by hand."""
-import json
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -18,7 +17,7 @@ PLACES = ["", "関東地方", "東北地方", "北海道地方", "中部地方",
           "九州地方", "沖縄", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル",
           "中国", "インド", "エジプト", "地球"]
 
-from art import GOLD, INK  # noqa: E402
+from art import GOLD, INK, write_json  # noqa: E402
 
 
 def text(name, s, x, y, w, h, size, color="#ffffff", align="center", bold=True, **kw):
@@ -134,5 +133,5 @@ def noise():
 if __name__ == "__main__":
     for name, data in (("NewsPop", layout()), ("NewsNoise", noise())):
         out = ROOT / "assets" / "layouts" / f"{name}.json"
-        out.write_text(json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+        write_json(out, data)
         print(out)

@@ -11,7 +11,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "pictures" / "news"
 
 W, H = 560, 420
-from art import BLOOD, GOLD, INK, PANEL  # noqa: E402
+from art import BLOOD, GOLD, INK, PANEL, write_text  # noqa: E402
 ZSKIN, ZDARK = "#8fbf6a", "#6d9a4f"
 SKINS = ["#f2c9a0", "#d9a47a", "#a8734f"]
 RED, BLUE = "#c8323c", "#3a6ea5"
@@ -1656,7 +1656,7 @@ def main():
     files["NewsThumb"] = thumb()
     total = 0
     for name, text in files.items():
-        (OUT / f"{name}.svg").write_text(text, encoding="utf-8")
+        write_text(str(OUT / f"{name}.svg"), text)
         total += len(text.encode())
     print(f"{len(files)} pictures, {total // 1024} KB in {OUT}")
 

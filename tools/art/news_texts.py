@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes assets/texts/news.json: the titles and captions of the nineteen news
 reports, under the names the news viewer looks up (n-title, n-f-ct)."""
-import json
 import pathlib
+
+from art import write_json
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -99,5 +100,5 @@ def table():
 
 if __name__ == "__main__":
     path = ROOT / "assets" / "texts" / "news.json"
-    path.write_text(json.dumps(table(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    write_json(path, table())
     print(path)

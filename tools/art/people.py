@@ -18,11 +18,12 @@ Without an argument it writes assets/pictures/people (with its README) and
 assets/layouts/Target.json; with one it writes only the pictures there.
 """
 
+import json
 import os
 import random
 import sys
 
-from art import BLOOD, INK  # noqa: E402
+from art import BLOOD, INK, write_json, write_text  # noqa: E402
 
 SKINS = ["#f2c9a0", "#d9a47a", "#a8734f"]
 ZSKIN = "#8fbf6a"
@@ -1317,15 +1318,12 @@ def main():
             "Z%d" % k: zombie_back(ch, k),
         }
         for name, text in files.items():
-            with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
-                f.write(text)
+            write_text(os.path.join(out, name + ".svg"), text)
     if len(sys.argv) <= 1:
-        with open(os.path.join(out, "README.md"), "w", encoding="utf-8") as f:
-            f.write(readme())
+        write_text(os.path.join(out, "README.md"), readme())
         layouts = os.path.join(root, "assets", "layouts")
         os.makedirs(layouts, exist_ok=True)
-        with open(os.path.join(layouts, "Target.json"), "w", encoding="utf-8") as f:
-            f.write(target_layout())
+        write_json(os.path.join(layouts, "Target.json"), json.loads(target_layout()))
 
 
 if __name__ == "__main__":

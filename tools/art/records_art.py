@@ -6,12 +6,12 @@ The backdrop reaches far beyond the stage on both sides, so a wide display
 still shows the graveyard; flat rects of its top and bottom colours continue
 it above and below for tall displays. Edit the script, not the output.
 """
-import json
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art import write_json  # noqa: E402
 from title_svg import INK, GOLD, BLOOD, ZSKIN, ZSHADE, Svg, limb, n  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -149,9 +149,7 @@ def layout():
 def main():
     ui = os.path.join(ASSETS, "pictures", "ui")
     backdrop().save(os.path.join(ui, "RecordsGraveyard.svg"))
-    with open(os.path.join(ASSETS, "layouts", "DataScene.json"), "w", encoding="utf-8") as f:
-        json.dump(layout(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ASSETS, "layouts", "DataScene.json"), layout())
 
 
 if __name__ == "__main__":

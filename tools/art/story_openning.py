@@ -6,14 +6,13 @@ storyboard is a table of scenes: each scene lists the pictures it shows over a
 frame range, with keys for their movement, and the captions at its tap stops.
 Run it from anywhere; edit the script, not the output.
 """
-import json
 import math
 import os
 import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "story")
-from art import INK, write_svg  # noqa: E402
+from art import INK, write_json, write_svg  # noqa: E402
 
 STOPS = [45, 65, 66, 96, 97, 180, 181, 182, 183, 233, 282, 312, 325, 440, 441, 468, 469, 492, 493, 494, 570]
 FRAMES = 571
@@ -435,9 +434,7 @@ def storyboard():
 def main():
     draw_pictures()
     layout = {"frames": FRAMES, "children": storyboard()}
-    with open(os.path.join(ROOT, "layouts", "Openning.json"), "w", encoding="utf-8") as f:
-        json.dump(layout, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, "layouts", "Openning.json"), layout)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ Everything written here stays inside what nanosvg draws: plain shapes, groups
 with transforms and gradients, presentation attributes only.
 """
 
-from art import BLOOD, GOLD, INK, PANEL  # noqa: F401 (the title scripts take them from here)
+from art import BLOOD, GOLD, INK, PANEL, write_text  # noqa: F401 (the title scripts take them from here)
 
 ZSKIN = "#8fbf6a"
 ZSHADE = "#6d9a4f"
@@ -88,8 +88,7 @@ class Svg:
         return head + defs + "\n" + "\n".join(self.body) + "\n</svg>\n"
 
     def save(self, path):
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(self.text())
+        write_text(path, self.text())
 
 
 def stop_op(extra):

@@ -7,13 +7,12 @@ inside MAP), with the nine countries and Japan as pressable shapes in roughly
 their places, their three overlay sets, the arrow, and the same panel, header,
 menu, help and notice as the Japan map. Edit the script, not the output.
 """
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art import write_svg  # noqa: E402
+from art import write_json, write_svg  # noqa: E402
 from japan_map import INK, FLAG, SKULL, text, button, controls, notice_pop, tap_to_close, WORLD  # noqa: E402
 from japan_map import help_panel as japan_help  # noqa: E402
 
@@ -294,9 +293,7 @@ def layout():
 
 def main():
     draw()
-    with open(os.path.join(ROOT, "layouts", "World.json"), "w", encoding="utf-8") as f:
-        json.dump(layout(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_json(os.path.join(ROOT, "layouts", "World.json"), layout())
 
 
 if __name__ == "__main__":

@@ -306,8 +306,15 @@ class WebKitView : public platform::WebView {
 
   void make() {
     Engine& en = engine();
-    web_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", en.context, "settings", en.settings,
-                                        nullptr));
+    // The views share one page process: each of its own would cost some
+    // hundred megabytes for pages of a few kilobytes.
+    WebKitWebView* related = nullptr;
+    for (WebKitView* v : registry_->views)
+      if (v != this && v->web_) related = v->web_;
+    web_ = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
+                                                  en.settings, nullptr)
+                                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", en.context, "settings",
+                                                  en.settings, nullptr));
     window_ = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_));
     widgetW_ = std::max(1, int(std::lround(std::max(1.0, viewport_.width) * registry_->scale)));
