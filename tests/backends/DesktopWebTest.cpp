@@ -201,7 +201,12 @@ class DesktopGame {
   Shot shot() {
     Shot s;
     XWindowAttributes wa;
-    if (!XGetWindowAttributes(dpy_, window_, &wa)) return s;
+    // The window first found may have made way for another (the game can
+    // open its window again while it starts): look again.
+    if (!XGetWindowAttributes(dpy_, window_, &wa) || wa.map_state != IsViewable) {
+      window_ = 0;
+      if (!findWindow() || !XGetWindowAttributes(dpy_, window_, &wa)) return s;
+    }
     XImage* image = XGetImage(dpy_, window_, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
     if (!image) return s;
     s.width = wa.width;
