@@ -1,17 +1,17 @@
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "LoopbackSocket.hpp"
 
 // A loopback HTTP server for web pages: each path (without its query) has its
 // own answer, every connection is served on a thread of its own (a browser
@@ -20,17 +20,7 @@
 class PageServer {
  public:
   PageServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 32);
+    fd_ = listenOnLoopback(32, &port_);
     accepter_ = std::thread([this] { accept_loop(); });
   }
   ~PageServer() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackSocket.hpp"
+
 // A small HTTP server on the loopback interface for tests: answers every
 // request with `reply` (200 "ok" unless given), `delayMs` after reading it, and
 // keeps the request lines. While held, it keeps the answers back until
@@ -21,17 +21,7 @@ class TestHttpServer {
   static constexpr const char* kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 
   explicit TestHttpServer(std::string reply = kOk, int delayMs = 0) : reply_(std::move(reply)), delayMs_(delayMs) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 8);
+    fd_ = listenOnLoopback(8, &port_);
     thread_ = std::thread([this] { serve(); });
   }
   ~TestHttpServer() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LoopbackSocket.hpp"
 #include "TestHttpServer.hpp"
 
 #include <arpa/inet.h>
@@ -194,15 +195,7 @@ TEST(CurlHttpTest, OnlyWebSchemesAreFetched) {
 class StreamingServer {
  public:
   explicit StreamingServer(size_t bytes) : bytes_(bytes) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 1);
+    fd_ = listenOnLoopback(1, &port_);
     thread_ = std::thread([this] {
       int client = accept(fd_, nullptr, nullptr);
       if (client < 0) return;
