@@ -314,6 +314,9 @@ TEST(WebKitViewsNoDisplayTest, WithoutADisplayEveryLoadFailsAndTheGameGoesOn) {
 // Without the engine's module (not installed, or a library of it missing), the
 // views fail their loads as they do without a display, and say why once.
 TEST(WebKitViewsNoModuleTest, LoadsFailWithOneLineNamingWhy) {
+#ifdef MURKO_WEB_ENGINE_BUILT_IN
+  GTEST_SKIP() << "this build links the engine in";
+#endif
   TempDir dir;
   std::string missing = dir.path() + "/murko-webkit.so";
   setenv("MURKO_WEB_ENGINE", missing.c_str(), 1);

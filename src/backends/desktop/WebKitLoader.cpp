@@ -12,6 +12,11 @@
 #include "backends/desktop/WebEngine.hpp"
 #include "backends/desktop/WebKitViews.hpp"
 
+#ifdef MURKO_WEB_ENGINE_BUILT_IN
+// The sanitizer build links the engine in (see CMakeLists.txt).
+extern "C" desktop::WebEngine* murko_web_engine_create();
+#endif
+
 namespace desktop {
 
 namespace {
@@ -105,6 +110,11 @@ class ProxyView : public platform::WebView {
 void WebKitViews::Registry::open() {
   if (tried) return;
   tried = true;
+#ifdef MURKO_WEB_ENGINE_BUILT_IN
+  engine.reset(murko_web_engine_create());
+  for (ProxyView* v : std::vector<ProxyView*>(views)) v->handOver();
+  return;
+#endif
   void* module = nullptr;
   std::string why;
   std::vector<std::filesystem::path> candidates = moduleCandidates();
