@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   desktop::StageView view = desktop::StageView::fit(w, h, 640, 960);
 
+  // This executable has no module beside it: the build's own is opened.
+  setenv("MURKO_WEB_ENGINE", MURKO_WEB_MODULE, 0);
   Memory before = memoryOf(getpid());
   auto views = std::make_unique<desktop::WebKitViews>();
   struct Slot {

@@ -36,6 +36,10 @@ struct Events {
   }
 };
 
+// The engine's module as this build made it (the tests' executable has no
+// module beside it).
+void useBuiltModule() { setenv("MURKO_WEB_ENGINE", MURKO_WEB_MODULE, 1); }
+
 // GTK holds on to the display it first opened for the rest of the process, so
 // the tests of one process share one display.
 Xvfb& sharedDisplay() {
@@ -48,6 +52,7 @@ class WebKitViewsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sharedDisplay().ok()) << "Xvfb did not start";
     setenv("DISPLAY", sharedDisplay().display().c_str(), 1);
+    useBuiltModule();
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
     surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
@@ -270,6 +275,7 @@ TEST_F(WebKitViewsTest, StoppingALoadReportsNothing) {
 TEST(WebKitViewsNoDisplayTest, WithoutADisplayEveryLoadFailsAndTheGameGoesOn) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  useBuiltModule();
   desktop::WebKitViews views;
   if (views.engineRunning()) GTEST_SKIP() << "the engine already runs in this process";
   auto first = views.create();
@@ -303,6 +309,48 @@ TEST(WebKitViewsNoDisplayTest, WithoutADisplayEveryLoadFailsAndTheGameGoesOn) {
   views.pump();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(a.seen.size(), 2u);
+}
+
+// Without the engine's module (not installed, or a library of it missing), the
+// views fail their loads as they do without a display, and say why once.
+TEST(WebKitViewsNoModuleTest, LoadsFailWithOneLineNamingWhy) {
+#ifdef MURKO_WEB_ENGINE_BUILT_IN
+  GTEST_SKIP() << "this build links the engine in";
+#endif
+  TempDir dir;
+  std::string missing = dir.path() + "/murko-webkit.so";
+  setenv("MURKO_WEB_ENGINE", missing.c_str(), 1);
+  desktop::WebKitViews views;
+  auto early = views.create();
+  early->setViewport({0, 0, 640, 100});
+  Events a, b;
+  a.watch(*early);
+  testing::internal::CaptureStderr();
+  early->load("http://127.0.0.1:1/ad/murko/murko_fotter.php");
+  auto late = views.create();
+  b.watch(*late);
+  late->load("http://127.0.0.1:1/prof/index.php");
+  EXPECT_TRUE(a.seen.empty());  // never from inside load()
+  views.pump();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(a.seen, (std::vector<std::string>{"error"}));
+  EXPECT_EQ(b.seen, (std::vector<std::string>{"error"}));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(missing), std::string::npos) << err;
+  EXPECT_NE(views.moduleError().find(missing), std::string::npos);
+  EXPECT_FALSE(views.engineRunning());
+  EXPECT_FALSE(views.pointer(PointerType::Press, {10, 10}));
+  // A stopped load reports nothing; a later one fails again, with no second line.
+  testing::internal::CaptureStderr();
+  late->load("http://127.0.0.1:1/again");
+  late->stop();
+  early->load("http://127.0.0.1:1/again");
+  views.pump();
+  views.pump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(a.seen.size(), 2u);
+  EXPECT_EQ(b.seen.size(), 1u);
+  useBuiltModule();
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ done
 zcat "$prefix/share/man/man6/murko.6.gz" | grep -qF 'render\-scale' || fail "the manual page lacks an option of --help"
 [ -f "$prefix/share/murko/layouts/HomeScene.json" ] || fail "assets not in share/murko"
 [ -x "$prefix/bin/murko-server" ] || fail "no murko-server in bin/"
+# The web engine is a module beside bin/, and the game itself links no WebKit.
+module="$prefix/lib/murko/murko-webkit.so"
+[ -f "$module" ] || fail "no web engine module in lib/murko/"
+readelf -d "$module" | grep -q 'NEEDED.*libwebkit2gtk' || fail "the module does not link WebKit"
+! readelf -d "$prefix/bin/murko" | grep -qE 'NEEDED.*(webkit|gtk)' || fail "the game links WebKit or GTK"
 zcat "$prefix/share/man/man1/murko-server.1.gz" | grep -qF 'listen' || fail "no manual page of murko-server"
 
 # Started from the prefix, with nothing pointing it at the source tree.

@@ -20,6 +20,14 @@ namespace desktop {
 // there. The engine starts on the first load, not before. Without a display
 // GTK can use, every load fails on the next pump, with one line on stderr,
 // and the game goes on without its pages.
+//
+// The engine lives in a module of its own (murko-webkit.so), opened on the
+// first load: a game that shows no page never maps WebKit, and a system
+// without it still plays. The views made before then wait in this class and
+// hand over to the module's once it is open. The module is looked for at
+// $MURKO_WEB_ENGINE when that is set, else beside the executable (a build
+// tree), else in ../lib/murko/ from it (an install). When it cannot be
+// opened, loads fail as they do without a display.
 class WebKitViews : public platform::WebViews {
  public:
   WebKitViews();
@@ -43,6 +51,8 @@ class WebKitViews : public platform::WebViews {
   // Whether the engine runs (false before the first load, and for good once it
   // could not start).
   bool engineRunning() const;
+  // Why the module could not be opened; empty while it is or has not been tried.
+  std::string moduleError() const;
   struct Registry;
 
  private:

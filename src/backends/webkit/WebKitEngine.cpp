@@ -1,4 +1,4 @@
-#include "backends/desktop/WebKitViews.hpp"
+#include "backends/desktop/WebEngine.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,7 +17,28 @@
 
 extern char** environ;
 
-namespace desktop {
+namespace desktop::webkit {
+
+// The engine's side of desktop::WebKitViews (see there): each view is a
+// WebKitWebView in a GtkOffscreenWindow, drawn into an SDL texture.
+class WebKitViews : public WebEngine {
+ public:
+  WebKitViews();
+  ~WebKitViews() override;
+  WebKitViews(const WebKitViews&) = delete;
+  WebKitViews& operator=(const WebKitViews&) = delete;
+
+  std::unique_ptr<platform::WebView> create() override;
+  void pump() override;
+  void draw(SDL_Renderer* renderer, const StageView& view) override;
+  bool pointer(platform::PointerType type, platform::Point stagePoint) override;
+  bool wheel(platform::Point stagePoint, double dx, double dy) override;
+  bool engineRunning() const override;
+  struct Registry;
+
+ private:
+  std::shared_ptr<Registry> registry_;
+};
 
 namespace {
 
@@ -743,4 +764,8 @@ bool WebKitViews::wheel(platform::Point p, double dx, double dy) {
   return true;
 }
 
-}  // namespace desktop
+}  // namespace desktop::webkit
+
+extern "C" __attribute__((visibility("default"))) desktop::WebEngine* murko_web_engine_create() {
+  return new desktop::webkit::WebKitViews();
+}

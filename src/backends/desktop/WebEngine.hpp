@@ -1,0 +1,27 @@
+#pragma once
+#include <SDL.h>
+
+#include "backends/desktop/StageView.hpp"
+#include "platform/PointerEvent.hpp"
+#include "platform/Services.hpp"
+
+namespace desktop {
+
+// What the web engine's module hands the game: its views and their work of a
+// frame. The module links WebKitGTK, the game does not: it is opened only
+// when a page is first loaded (see WebKitViews).
+class WebEngine : public platform::WebViews {
+ public:
+  virtual void draw(SDL_Renderer* renderer, const StageView& view) = 0;
+  virtual bool pointer(platform::PointerType type, platform::Point stagePoint) = 0;
+  virtual bool wheel(platform::Point stagePoint, double dx, double dy) = 0;
+  virtual bool engineRunning() const = 0;
+};
+
+// The module's file, and the one function it exports: a new set of views,
+// owned by the caller.
+inline constexpr const char* kWebEngineModule = "murko-webkit.so";
+inline constexpr const char* kWebEngineFactory = "murko_web_engine_create";
+using WebEngineFactory = WebEngine* (*)();
+
+}  // namespace desktop
