@@ -5,11 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -128,8 +130,12 @@ class DesktopGame {
     if (dpy_) XCloseDisplay(dpy_);
   }
 
-  bool start() {
+  // With `webEngine`, the game looks for its web module there, and what it
+  // writes on stderr is kept for errors().
+  bool start(const std::string& webEngine = "") {
     if (!x_.ok()) return false;
+    if (webEngine.empty()) unsetenv("MURKO_WEB_ENGINE");
+    else setenv("MURKO_WEB_ENGINE", webEngine.c_str(), 1);
     setenv("XDG_CACHE_HOME", (dir_.path() + "/cache").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir_.path() + "/config").c_str(), 1);
     setenv("PATH", (dir_.path() + "/bin:" + std::getenv("PATH")).c_str(), 1);
@@ -143,7 +149,14 @@ class DesktopGame {
     unsetenv("LSAN_OPTIONS");
     std::string data = dir_.path() + "/data";
     const char* argv[] = {MURKO_BINARY, "--data-dir", data.c_str(), "--server", server_.c_str(), nullptr};
-    if (posix_spawn(&pid_, MURKO_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!webEngine.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int spawned = posix_spawn(&pid_, MURKO_BINARY, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    unsetenv("MURKO_WEB_ENGINE");
+    if (spawned != 0) return false;
     // Windows come and go while the game starts (SDL makes and drops one for
     // its renderer): an error about one that is gone is no reason to stop.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -242,6 +255,12 @@ class DesktopGame {
     all << in.rdbuf();
     return all.str();
   }
+  std::string errors() const {
+    std::ifstream in(errors_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
   bool running() {
     if (pid_ <= 0 || exited_) return false;
     int status = 0;
@@ -271,6 +290,7 @@ class DesktopGame {
   Xvfb x_{"1400x2000x24"};
   TempDir dir_;
   std::string server_, opened_, layout_;
+  std::string errors_ = dir_.path() + "/stderr";
   pid_t pid_ = -1;
   bool exited_ = false;
   Display* dpy_ = nullptr;
@@ -385,6 +405,37 @@ TEST(DesktopWebTest, AServerThatNeverAnswersLeavesTheGameRunningAtFullRate) {
   auto before = game.shot().pixels;
   EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 30));
   EXPECT_TRUE(game.running());
+}
+
+// A game whose web module is missing plays on: its pages fail, it says why
+// once, and the title keeps moving.
+TEST(DesktopWebTest, WithoutTheEngineModuleThePagesFailWithOneLineAndTheGamePlaysOn) {
+#ifdef MURKO_WEB_ENGINE_BUILT_IN
+  GTEST_SKIP() << "this build links the engine in";
+#endif
+  PageServer server;
+  serveThePages(server);
+  TempDir dir;
+  std::string missing = dir.path() + "/murko-webkit.so";
+  DesktopGame game(server.url(""));
+  ASSERT_TRUE(game.start(missing));
+  ASSERT_TRUE(game.waitFor([&] { return game.errors().find("murko-webkit.so") != std::string::npos; }, 60))
+      << game.errors();
+  // The ads try their pages again meanwhile: still the one line.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  auto before = game.shot().pixels;
+  EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 30));
+  EXPECT_TRUE(game.running());
+  // (Other lines, such as the silent sound's, are not this test's.)
+  std::string err = game.errors(), line;
+  std::istringstream lines(err);
+  int web = 0;
+  while (std::getline(lines, line))
+    if (line.find("web pages") != std::string::npos) {
+      ++web;
+      EXPECT_NE(line.find(missing), std::string::npos) << line;
+    }
+  EXPECT_EQ(web, 1) << err;
 }
 
 // The maker's own server, on a free port of the loopback, as long as this lives.
