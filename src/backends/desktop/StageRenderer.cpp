@@ -29,6 +29,11 @@ namespace {
 // Raster sizes are capped so that a huge placement cannot exhaust memory.
 constexpr int kMaxRaster = 16384;
 constexpr double kMaxRasterArea = 40e6;
+// Rasters of at least this many pixels are cut into cells of this side.
+constexpr double kCellSplitPixels = 512.0 * 512;
+constexpr int kCell = 128;
+// Draws at one modulated alpha before a copy faded to it is made.
+constexpr int kFadeSteadyDraws = 3;
 // Shapes bigger than this in pixels are drawn directly rather than kept.
 constexpr int kMaxShapeRaster = 2048;
 // Rasters that were not drawn for this many frames are freed: what a scene
@@ -318,6 +323,51 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
   });
 }
 
+// A raster drawn at one alpha for a while gets a copy with that alpha in its
+// pixels: SDL blends a modulated alpha far more slowly than a pixel's own.
+bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const std::function<SDL_Surface*()>& again) {
+  if (raster.fadeAlpha != alpha) {
+    raster.fadeAlpha = alpha;
+    raster.fadeDraws = 0;
+    raster.fadeMade = false;
+    for (auto& tile : raster.tiles) tile.faded.reset();
+  }
+  if (raster.fadeMade) return true;
+  if (++raster.fadeDraws < kFadeSteadyDraws) return false;
+  raster.fadeMade = true;
+  SDL_Surface* source = again();
+  if (!source) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(source, textureFormat_, 0);
+  SDL_FreeSurface(source);
+  if (!s) return false;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      row[x] = SDL_MapRGBA(s->format, r, g, b, Uint8(a * alpha / 255));
+    }
+  }
+  SDL_UnlockSurface(s);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  for (auto& tile : raster.tiles) {
+    if (tile.flat || tile.solid) continue;
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
+    if (!part) continue;
+    SDL_Rect from = tile.at;
+    SDL_BlitSurface(s, &from, part, nullptr);
+    tile.faded.reset(SDL_CreateTextureFromSurface(renderer_, part));
+    SDL_FreeSurface(part);
+    if (tile.faded) {
+      SDL_SetTextureBlendMode(tile.faded.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(tile.faded.get(), SDL_ScaleModeLinear);
+    }
+  }
+  SDL_FreeSurface(s);
+  return true;
+}
+
 void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
                                bool tinted, Uint8 alphaMod) {
   raster.lastUsed = frame_;
@@ -370,8 +420,35 @@ void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::fu
     // Truncated, as SDL places a copy given in fractions of a pixel.
     Rect on = px.apply(r);
     int x0 = int(float(on.x)), y0 = int(float(on.y));
+    const bool faded = !offsets && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 && fadedCopy(raster, tint.a, again);
     for (auto& tile : raster.tiles) {
       SDL_Rect to{x0 + tile.at.x, y0 + tile.at.y, tile.at.w, tile.at.h};
+      if (tile.solid && !offsets && tint.a == 255) {
+        // One opaque colour: a plain fill.
+        auto mod = [](Uint8 a, Uint8 b) { return Uint8(a * b / 255); };
+        Uint8 r, g, b, a;
+        SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+        SDL_BlendMode mode;
+        SDL_GetRenderDrawBlendMode(renderer_, &mode);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, mod(tile.colour.r, tint.r), mod(tile.colour.g, tint.g),
+                               mod(tile.colour.b, tint.b), 255);
+        SDL_RenderFillRect(renderer_, &to);
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        continue;
+      }
+      if (tile.flat && !offsets && tint.r == 255 && tint.g == 255 && tint.b == 255) {
+        // One translucent colour: an opaque copy faded by the alpha modulation
+        // takes SDL's much quicker blend for a whole surface's alpha.
+        SDL_SetTextureAlphaMod(tile.flat.get(), Uint8(tile.colour.a * tint.a / 255));
+        SDL_RenderCopy(renderer_, tile.flat.get(), nullptr, &to);
+        continue;
+      }
+      if (faded && tile.faded) {
+        SDL_RenderCopy(renderer_, tile.faded.get(), nullptr, &to);
+        continue;
+      }
       SDL_SetTextureColorMod(tile.texture.get(), tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(tile.texture.get(), tint.a);
       SDL_RenderCopy(renderer_, tile.texture.get(), nullptr, &to);
@@ -645,6 +722,57 @@ bool fullyOpaque(SDL_Surface* s) {
 
 }  // namespace
 
+namespace {
+
+// What one tile of a raster holds: its inked part, and whether that part is
+// fully opaque or all of one colour.
+struct TileLook {
+  SDL_Rect ink{0, 0, 0, 0};
+  bool opaque = false;
+  bool uniform = false;
+  Uint32 pixel = 0;
+};
+
+TileLook lookAt(SDL_Surface* s, const SDL_Rect& cell) {
+  TileLook look;
+  Uint32 mask = s->format->Amask;
+  if (!mask || s->format->BytesPerPixel != 4) {
+    look.ink = cell;
+    return look;
+  }
+  int left = cell.x + cell.w, right = -1, top = cell.y + cell.h, bottom = -1;
+  bool opaque = true, uniform = true, first = true;
+  Uint32 pixel = 0;
+  for (int y = cell.y; y < cell.y + cell.h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    bool inked = false;
+    for (int x = cell.x; x < cell.x + cell.w; ++x) {
+      Uint32 p = row[x];
+      if (first) pixel = p, first = false;
+      if (p != pixel) uniform = false;
+      if (!(p & mask)) continue;
+      if ((p & mask) != mask) opaque = false;
+      inked = true;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (inked) {
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  if (right < 0) return look;
+  look.ink = {left, top, right - left + 1, bottom - top + 1};
+  // Only a fully inked cell can say it is opaque or of one colour.
+  bool whole = look.ink.w == cell.w && look.ink.h == cell.h;
+  look.opaque = whole && opaque;
+  look.uniform = whole && uniform;
+  look.pixel = pixel;
+  return look;
+}
+
+}  // namespace
+
 bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
   raster.tiles.clear();
   raster.width = surface->w;
@@ -655,26 +783,47 @@ bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
   if (raster.blank) return true;
   raster.opaque = ink.w == surface->w && ink.h == surface->h && fullyOpaque(surface);
   int limit = maxTexture_ > 0 ? maxTexture_ : std::max(surface->w, surface->h);
+  // Big translucent rasters are cut into cells, so that their empty parts
+  // are skipped and their flat parts filled.
+  if (!raster.opaque && double(ink.w) * ink.h >= kCellSplitPixels) limit = std::min(limit, kCell);
+  SDL_LockSurface(surface);
+  std::vector<std::pair<SDL_Rect, TileLook>> cells;
   for (int y = ink.y; y < ink.y + ink.h; y += limit)
     for (int x = ink.x; x < ink.x + ink.w; x += limit) {
-      Tile tile;
-      tile.at = {x, y, std::min(limit, ink.x + ink.w - x), std::min(limit, ink.y + ink.h - y)};
-      if (tile.at.w == surface->w && tile.at.h == surface->h) {
-        tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-      } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, surface->format->format)) {
-        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(surface, &tile.at, part, nullptr);
-        tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, part));
-        SDL_FreeSurface(part);
-      }
-      if (!tile.texture) {
-        raster.tiles.clear();
-        return false;
-      }
-      SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
-      raster.tiles.push_back(std::move(tile));
+      SDL_Rect cell{x, y, std::min(limit, ink.x + ink.w - x), std::min(limit, ink.y + ink.h - y)};
+      TileLook look = lookAt(surface, cell);
+      if (look.ink.w > 0) cells.push_back({cell, look});
     }
+  SDL_UnlockSurface(surface);
+  for (auto& [cell, look] : cells) {
+    Tile tile;
+    tile.at = look.ink;
+    SDL_GetRGBA(look.pixel, surface->format, &tile.colour.r, &tile.colour.g, &tile.colour.b, &tile.colour.a);
+    if (tile.at.w == surface->w && tile.at.h == surface->h) {
+      tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, surface->format->format)) {
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(surface, &tile.at, part, nullptr);
+      tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, part));
+      SDL_FreeSurface(part);
+    }
+    if (!tile.texture) {
+      raster.tiles.clear();
+      return false;
+    }
+    SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
+    tile.solid = look.uniform && tile.colour.a == 255;
+    if (look.uniform && tile.colour.a < 255) {
+      if (SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, SDL_PIXELFORMAT_RGB888)) {
+        SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, tile.colour.r, tile.colour.g, tile.colour.b));
+        tile.flat.reset(SDL_CreateTextureFromSurface(renderer_, flat));
+        SDL_FreeSurface(flat);
+        if (tile.flat) SDL_SetTextureBlendMode(tile.flat.get(), SDL_BLENDMODE_BLEND);
+      }
+    }
+    raster.tiles.push_back(std::move(tile));
+  }
   return true;
 }
 

@@ -64,6 +64,12 @@ class StageRenderer {
     TexturePtr texture;
     TexturePtr silhouette;
     SDL_Rect at{0, 0, 0, 0};
+    // A tile of one translucent colour also keeps an opaque copy of it, drawn
+    // faded when upright.
+    TexturePtr flat;
+    TexturePtr faded;  // the pixels with the raster's fadeAlpha in them
+    bool solid = false;  // one opaque colour: filled when upright
+    SDL_Color colour{0, 0, 0, 0};
   };
   // A rasterised picture, shape or text: its pixels, a white silhouette with
   // the same alpha made the first time a colour offset needs it, and where it
@@ -77,6 +83,9 @@ class StageRenderer {
     bool blank = false;   // nothing but transparent pixels: no tiles
     bool opaque = false;  // every pixel fully opaque
     bool silhouetteTried = false;
+    Uint8 fadeAlpha = 255;
+    int fadeDraws = 0;
+    bool fadeMade = false;
     platform::Rect place;
     std::uint64_t lastUsed = 0;
   };
@@ -101,6 +110,7 @@ class StageRenderer {
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
   bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   void drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
+  bool fadedCopy(Raster& raster, Uint8 alpha, const std::function<SDL_Surface*()>& again);
   void drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
                   bool tinted = true, Uint8 alphaMod = 255);
   bool visible(const platform::Rect& local, const platform::Matrix& m) const;
