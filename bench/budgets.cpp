@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTempDir.hpp"
 #include "Driver.hpp"
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/OffscreenCanvas.hpp"
@@ -62,18 +63,6 @@ void line(const char* name, double value, const char* unit, double floor) {
   std::printf("%s\t%.4g\t%s\t%.4g\t%.2f\n", name, value, unit, floor, floor > 0 ? value / floor : 0.0);
   std::fflush(stdout);
 }
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    path = (fs::temp_directory_path() / "murko-bench-XXXXXX").string();
-    if (!::mkdtemp(path.data())) path.clear();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-};
 
 // A game in a data folder of its own, brought to one scene.
 struct Game {

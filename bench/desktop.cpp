@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTempDir.hpp"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -49,18 +51,6 @@ void line(const char* name, double value, const char* unit, double floor) {
 }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    path = (fs::temp_directory_path() / "murko-bench-XXXXXX").string();
-    if (!::mkdtemp(path.data())) path.clear();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-};
 
 // A child process with its standard error on a pipe.
 struct Child {
