@@ -66,7 +66,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   armyRestY = horde_->y;
   part("smork").visible = false;
   part("smork").addFrameScript(20, [this] { part("smork").visible = false; });
-  if (auto* pop = find("enemy_pop")) {
+  if (auto* pop = maybe("enemy_pop")) {
     pop->addFrameScript(1, [pop] { pop->visible = true; });
     pop->addFrameScript(26, [pop] {
       pop->park();
@@ -87,9 +87,9 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   double extra = (oya.displaynHeight - 960) / 2.0;
   if (extra > 0) {
     for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
-      if (auto* c = find(name)) c->y -= extra;
+      if (auto* c = maybe(name)) c->y -= extra;
     for (const char* name : {"advance_btn", "Esc_btn"})
-      if (auto* c = find(name)) c->y += extra;
+      if (auto* c = maybe(name)) c->y += extra;
   }
 
   // 7.
@@ -124,7 +124,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   // 12.
   enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
   part("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
-  if (auto* popName = find("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
+  if (auto* popName = maybe("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
 
   // 13.
   kidou = std::make_unique<Kidou2>(this, horde_);
@@ -229,11 +229,11 @@ void BattleScene::_start() {
     eArray[n] = &addChildAt(std::move(enemy), at);
   }
   for (const char* name : {"enemy_HP_meter", "Hp_Box", "Esc_btn", "advance_btn"})
-    if (auto* c = find(name)) setChildIndex(*c, numChildren() - 1);
+    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
   setChildIndex(*sign_, numChildren() - 1);
   for (auto* d : digits_) setChildIndex(*d, numChildren() - 1);
   for (const char* name : {"battle_pop", "help"})
-    if (auto* c = find(name)) setChildIndex(*c, numChildren() - 1);
+    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
   _CharSet();
   startView();
 }
@@ -548,7 +548,7 @@ void BattleScene::tintRows(const ColorTransform& tint) {
 void BattleScene::turnHorde() {
   motion_flg = motion_flg == 0 ? 1 : 0;
   double sx = motion_flg == 1 ? -1 : 1;
-  if (auto* sh = find("zombie_Army.sh")) sh->scaleX = sx * std::fabs(sh->scaleX);
+  if (auto* sh = maybe("zombie_Army.sh")) sh->scaleX = sx * std::fabs(sh->scaleX);
   for (int r = 1; r <= 4; ++r) {
     if (!rows[r]) continue;
     for (int k = 1; k <= 9; ++k)
