@@ -100,6 +100,8 @@ class Clip {
   Clip* getChildAt(int index) const;
   int getChildIndex(const Clip& child) const;
   void setChildIndex(Clip& child, int index);
+  // Swaps two children's places; nothing when either index is out of range.
+  void swapChildrenAt(int a, int b);
   // Restacks some of the children among the places they hold: the lowest of
   // those places gets the first of `order`, the next the second, and so on.
   // Clips that are not children are left out. One pass, however many.

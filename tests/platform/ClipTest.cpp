@@ -41,6 +41,10 @@ TEST(Clip, KeepsChildOrderWhenAddingAtAnIndexAndMoving) {
   EXPECT_EQ(taken->parent(), nullptr);
   EXPECT_EQ(root.numChildren(), 2);
   EXPECT_EQ(root.removeChild(*taken), nullptr);
+  root.swapChildrenAt(0, 1);
+  EXPECT_EQ(root.getChildAt(0)->name(), "b");
+  root.swapChildrenAt(1, 2);  // out of range: nothing moves
+  EXPECT_EQ(root.getChildAt(1)->name(), "c");
 }
 
 // Restacking takes the places the given children hold, lowest first, and
