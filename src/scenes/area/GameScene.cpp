@@ -287,16 +287,33 @@ void GameScene::stackHumansByDepth() {
     for (auto* t : targetArray) depthOrder_.push_back({t, 0});
     for (auto* t : rushOnlyTargetArray) depthOrder_.push_back({t, 0});
     for (std::size_t i = 0; i < count; ++i) depthOrder_[i].second = int(i);
+    depthPlaces_.clear();
   }
+  // While every human still stands where the last frame put it, each swap of
+  // the sort is a swap of two places among the children. Anything else (the
+  // first frame, a child added or moved since) lays the whole order down.
+  bool inPlace = depthPlaces_.size() == count;
+  for (std::size_t r = 0; inPlace && r < count; ++r) inPlace = getChildAt(depthPlaces_[r]) == depthOrder_[r].first;
   auto lower = [](const std::pair<Target*, int>& a, const std::pair<Target*, int>& b) {
     return a.first->y < b.first->y || (a.first->y == b.first->y && a.second < b.second);
   };
   for (std::size_t i = 1; i < count; ++i)
-    for (std::size_t j = i; j > 0 && lower(depthOrder_[j], depthOrder_[j - 1]); --j)
+    for (std::size_t j = i; j > 0 && lower(depthOrder_[j], depthOrder_[j - 1]); --j) {
       std::swap(depthOrder_[j], depthOrder_[j - 1]);
+      if (inPlace) swapChildrenAt(depthPlaces_[j], depthPlaces_[j - 1]);
+    }
+  if (!inPlace) restackHumans();
+}
+
+void GameScene::restackHumans() {
   depthClips_.clear();
   for (auto& [t, rank] : depthOrder_) depthClips_.push_back(t);
   arrangeChildren(depthClips_);
+  std::vector<const platform::Clip*> humans(depthClips_.begin(), depthClips_.end());
+  std::sort(humans.begin(), humans.end());
+  depthPlaces_.clear();
+  for (int i = 0; i < numChildren(); ++i)
+    if (std::binary_search(humans.begin(), humans.end(), getChildAt(i))) depthPlaces_.push_back(i);
 }
 
 void GameScene::play_loop() {
