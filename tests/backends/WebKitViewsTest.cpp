@@ -270,7 +270,7 @@ SDL_Event textEvent(const char* text) {
   return e;
 }
 
-class WebKitKeysTest : public WebKitViewsTest {
+class WebKitViewsKeysTest : public WebKitViewsTest {
  protected:
   void SetUp() override {
     WebKitViewsTest::SetUp();
@@ -313,7 +313,7 @@ class WebKitKeysTest : public WebKitViewsTest {
   Events events;
 };
 
-TEST_F(WebKitKeysTest, APressedFieldTakesTextEditingKeysAndInputMethodText) {
+TEST_F(WebKitViewsKeysTest, APressedFieldTakesTextEditingKeysAndInputMethodText) {
   // Before any press on the page, keys are the game's.
   EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_a)));
   click({100, 50});
@@ -337,7 +337,7 @@ TEST_F(WebKitKeysTest, APressedFieldTakesTextEditingKeysAndInputMethodText) {
   EXPECT_TRUE(unused().empty());
 }
 
-TEST_F(WebKitKeysTest, KeysThePageHasNoUseForComeBackAndEscapeIsTheGames) {
+TEST_F(WebKitViewsKeysTest, KeysThePageHasNoUseForComeBackAndEscapeIsTheGames) {
   click({500, 300});  // on the page, not in its field
   // Page Down scrolls the page; a letter, F1 and Return there do nothing in it.
   EXPECT_TRUE(press(SDLK_PAGEDOWN));
