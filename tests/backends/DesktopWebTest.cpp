@@ -490,12 +490,13 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaScrollsWithTheWheelAndClosesBack
 }
 
 // The icon page with a text field in its middle that tells the server what
-// it holds.
+// it holds, and when it gains and loses the focus.
 std::string fieldIconPage() {
   return PageServer::html(
       "<!doctype html><html><head><title>Icon</title><style>html,body{margin:0;height:100%;background:#00ffff}"
       "input{position:absolute;left:20%;top:20%;width:60%;height:60%;border:0;padding:0}</style></head><body>"
-      "<input id=f><script>f.addEventListener('input',()=>fetch('/typed?v='+encodeURIComponent(f.value)))"
+      "<input id=f><script>f.addEventListener('input',()=>fetch('/typed?v='+encodeURIComponent(f.value)));"
+      "f.onfocus=()=>fetch('/focused');f.onblur=()=>fetch('/blurred')"
       "</script></body></html>");
 }
 
@@ -503,7 +504,7 @@ TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeys
   PageServer server;
   serveThePages(server);
   server.route("/ad/murko/murko_icon.php", fieldIconPage());
-  server.route("/typed", PageServer::html("ok"));
+  for (const char* path : {"/typed", "/focused", "/blurred"}) server.route(path, PageServer::html("ok"));
   server.route("/prof/index.php", tallAppsPage());
   DesktopGame game(server.url(""));
   StageRect icon1 = rectOf(game.layout(), "icon1"), start = rectOf(game.layout(), "start_btn", true);
@@ -516,9 +517,15 @@ TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeys
       if (r.rfind("/typed?v=", 0) == 0) last = r.substr(9);
     return last;
   };
-  // Pressed, the field takes the letters, and the space that would start the game.
+  auto asked = [&](const std::string& path) {
+    auto r = server.requests();
+    return std::find(r.begin(), r.end(), path) != r.end();
+  };
+  // Pressed, the field takes the letters, and the space that would start the
+  // game (typed once the page has taken the press: the engine may pass a key
+  // before a press still on its way).
   game.click(icon1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(game.waitFor([&] { return asked("/focused"); }, 20));
   game.type("zombie");
   game.key(XK_space);
   EXPECT_TRUE(game.waitFor([&] { return typed() == "zombie%20"; }, 20)) << typed();
@@ -527,7 +534,7 @@ TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeys
   // Pressed beside its field, the page has no use for Return: it is the
   // game's, and the title starts.
   game.click(icon1.x + 8, icon1.y + 8);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(game.waitFor([&] { return asked("/blurred"); }, 20));
   game.key(XK_Return);
   ASSERT_TRUE(game.waitFor([&] { return changed(title, game.shot(), start); }, 30));
 
