@@ -558,14 +558,51 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
                      byte(255 * (a * paint.alpha * ct.alphaMultiplier) + ct.alphaOffset)};
   };
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (fills) {
-    SDL_Color c = colourOf(shape.fill);
-    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, false, c))) drawShapeTriangles(shape, paint, false, c);
+  auto part = [&](bool stroke, SDL_Color c) {
+    if (c.a == 0) return;
+    if (plain_ || !(drawRectangle(shape, paint, stroke, c) || drawShapePart(shape, paint, stroke, c)))
+      drawShapeTriangles(shape, paint, stroke, c);
+  };
+  if (fills) part(false, colourOf(shape.fill));
+  if (strokes) part(true, colourOf(shape.stroke));
+}
+
+// An upright rectangle with square corners is filled straight on the output,
+// with no raster to keep: a dim or a backdrop colour can be several times the
+// screen. It covers the pixels the rasterised triangles would: SDL's software
+// triangles take each corner to the pixel it falls in.
+bool StageRenderer::drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                  SDL_Color colour) {
+  if (shape.ellipse || shape.radius > 0) return false;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  if (std::abs(px.b) > 1e-9 || std::abs(px.c) > 1e-9) return false;
+  auto pixels = [&](const Rect& r) {
+    Rect on = px.apply(r);
+    auto at = [](double v) { return int(std::floor(float(v))); };
+    int x0 = at(on.x), y0 = at(on.y);
+    return SDL_Rect{x0, y0, at(on.right()) - x0, at(on.bottom()) - y0};
+  };
+  double half = stroke ? shape.strokeWidth / 2 : 0;
+  SDL_Rect outer = pixels(inflated(shape.rect, half));
+  SDL_Rect rects[4] = {outer};
+  int count = 1;
+  if (stroke) {
+    SDL_Rect inner = pixels(inflated(shape.rect, -std::min(half, std::min(shape.rect.width, shape.rect.height) / 2)));
+    if (inner.w > 0 && inner.h > 0) {
+      // The ring around the inner rectangle: bands above and below, sides between.
+      rects[0] = {outer.x, outer.y, outer.w, inner.y - outer.y};
+      rects[1] = {outer.x, inner.y + inner.h, outer.w, outer.y + outer.h - inner.y - inner.h};
+      rects[2] = {outer.x, inner.y, inner.x - outer.x, inner.h};
+      rects[3] = {inner.x + inner.w, inner.y, outer.x + outer.w - inner.x - inner.w, inner.h};
+      count = 4;
+    }
   }
-  if (strokes) {
-    SDL_Color c = colourOf(shape.stroke);
-    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, true, c))) drawShapeTriangles(shape, paint, true, c);
-  }
+  SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  for (int i = 0; i < count; ++i)
+    if (rects[i].w > 0 && rects[i].h > 0) SDL_RenderFillRect(renderer_, &rects[i]);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,

@@ -108,6 +108,7 @@ class StageRenderer {
   void drawPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   void drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
+  bool drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   void drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   bool fadedCopy(Raster& raster, Uint8 alpha, const std::function<SDL_Surface*()>& again);
