@@ -970,18 +970,30 @@ StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip,
   return raster.tiles.empty() ? nullptr : &raster;
 }
 
+// One face for each weight, plain and outlined, sized for each use: a
+// Japanese face holds megabytes of tables, and a face for every size loaded
+// them again.
 TTF_Font* StageRenderer::font(int pixelSize, bool bold, int outline) {
-  auto key = std::make_tuple(pixelSize, bold, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-  TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-  if (f) {
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  } else {
-    std::fprintf(stderr, "murko: cannot open font %s: %s\n", face_.path.c_str(), TTF_GetError());
+  auto key = std::make_pair(bold, outline > 0);
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+    if (f) {
+      if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+      TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    } else {
+      std::fprintf(stderr, "murko: cannot open font %s: %s\n", face_.path.c_str(), TTF_GetError());
+    }
+    it = fonts_.emplace(key, SizedFont{std::unique_ptr<TTF_Font, FontDeleter>(f), pixelSize, 0}).first;
   }
-  fonts_[key].reset(f);
+  SizedFont& sized = it->second;
+  TTF_Font* f = sized.font.get();
+  if (!f) return nullptr;
+  if (sized.size != pixelSize && TTF_SetFontSize(f, pixelSize) == 0) sized.size = pixelSize;
+  if (sized.outline != outline) {
+    TTF_SetFontOutline(f, outline);
+    sized.outline = outline;
+  }
   return f;
 }
 

@@ -166,7 +166,11 @@ class StageRenderer {
   const platform::Clip* cover_ = nullptr;
   bool hidden_ = false;  // drawing has not reached the cover yet
   std::map<const platform::Clip*, TextRaster> texts_;
-  std::map<std::tuple<int, bool, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+  struct SizedFont {
+    std::unique_ptr<TTF_Font, FontDeleter> font;
+    int size = 0, outline = 0;
+  };
+  std::map<std::pair<bool, bool>, SizedFont> fonts_;  // by bold, outlined
   std::vector<std::string> failedPictures_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
