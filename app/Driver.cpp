@@ -185,6 +185,7 @@ bool Driver::replay(const std::string& path, std::optional<long> until, std::str
   }
   auto file = ps::load(path, error);
   if (!file) return false;
+  if (auto note = ps::unendedNote(path, *file); !note.empty()) std::cerr << "murko: " << note << std::endl;
   const ps::Header& hd = file->header;
   headless::HeadlessOptions h;
   h.assetsDir = options_.assetsDir;
@@ -289,7 +290,11 @@ std::string Driver::tree(const platform::Clip& c, int depth) const {
 int Driver::runScript(std::istream& in) {
   std::string line;
   int lineNo = 0;
-  while (!over_ && std::getline(in, line)) {
+  // The next command may be long in coming (a pipe): what was played so far
+  // is in the session file meanwhile, in case the run is killed.
+  while (!over_) {
+    if (session_) session_->flush();
+    if (!std::getline(in, line)) break;
     ++lineNo;
     if (!run(line, lineNo)) break;
   }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -180,8 +183,6 @@ TEST(SessionReplay, ADamagedOrForeignFileIsRefusedBeforeAnythingIsPlayed) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"cut short", good.substr(0, good.size() / 2), "damaged"},
-      {"end line gone", good.substr(0, good.rfind("end ")), "without its end line"},
       {"a tap moved", replace(" press 320 807", " press 320 808"), "checksum"},
       {"a line dropped", replace("20 release 320 807\n", ""), "lines are missing"},
       {"another format", replace("murko-session 1 ", "murko-session 2 "), "format 2"},
@@ -254,9 +255,10 @@ TEST(SessionReplay, MalformedLinesAreRefusedWithTheirLineNumber) {
 // The executable: a refused file is an error exit with the reason, nothing played.
 TEST(SessionReplay, TheExecutableRefusesADamagedFileWithItsReason) {
   Recorded rec;
-  std::string bad = rec.dir.path() + "/cut.txt";
+  std::string bad = rec.dir.path() + "/altered.txt";
   std::string good = readFile(rec.file);
-  writeFile(bad, good.substr(0, good.size() - 10));
+  good.replace(good.find(" press 320 807"), 14, " press 320 808");
+  writeFile(bad, good);
   std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + bad + "\" 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
@@ -279,4 +281,202 @@ TEST(SessionReplay, TheExecutableRefusesADamagedFileWithItsReason) {
   status = pclose(p);
   EXPECT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_EQ(withoutOk(out), rec.record);
+}
+
+namespace {
+
+std::string withoutEndLine(const std::string& text) { return text.substr(0, text.rfind("end ")); }
+
+}  // namespace
+
+// A run that is killed or crashes leaves no end line, and maybe a line cut
+// off as it was written: such a file plays up to its last whole line.
+TEST(SessionReplay, AFileWithoutItsEndLinePlaysUpToItsLastWholeLine) {
+  Recorded rec;
+  const std::string body = withoutEndLine(readFile(rec.file));
+  std::string path = rec.dir.path() + "/unended.txt";
+
+  // Only the end line gone: the whole game.
+  writeFile(path, body);
+  {
+    Replayed rep(path);
+    ASSERT_TRUE(rep.ok) << rep.error;
+    EXPECT_EQ(rep.out.str().find("diverged"), std::string::npos) << rep.out.str();
+    EXPECT_EQ(rep.print("print-record"), rec.record);
+    EXPECT_EQ(rep.print("print-tree"), rec.tree);
+  }
+
+  // Cut inside a line: the game up to the line before. The game that stopped
+  // after the tap at frame 170 wrote exactly the start of this one's file.
+  Recorded upTo(std::vector<std::string>(kPlay.begin(), kPlay.begin() + 4));
+  const std::string prefix = withoutEndLine(readFile(upTo.file));
+  ASSERT_EQ(body.compare(0, prefix.size(), prefix), 0);
+  const std::string next = body.substr(prefix.size(), body.find('\n', prefix.size()) - prefix.size());
+  ASSERT_EQ(next, "171 steps 30");
+  writeFile(path, prefix + "171 ste");
+  {
+    testing::internal::CaptureStderr();
+    Replayed rep(path);
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(rep.ok) << rep.error;
+    EXPECT_NE(rep.out.str().find("replayed to frame 170"), std::string::npos) << rep.out.str();
+    EXPECT_EQ(rep.print("print-record"), upTo.record);
+    EXPECT_EQ(rep.print("print-tree"), upTo.tree);
+    EXPECT_NE(said.find("ended without an end line"), std::string::npos) << said;
+    EXPECT_NE(said.find("cut-off last line"), std::string::npos) << said;
+  }
+
+  // At every byte of the events, the file holds what its whole lines hold.
+  namespace ps = platform::session;
+  std::string error;
+  size_t events = body.find("begin\n") + 6;
+  size_t lastWhole = events;
+  auto atWhole = ps::load((writeFile(path, body.substr(0, events)), path), error);
+  ASSERT_TRUE(atWhole) << error;
+  for (size_t cut = events + 1; cut <= body.size(); ++cut) {
+    writeFile(path, body.substr(0, cut));
+    auto f = ps::load(path, error);
+    ASSERT_TRUE(f) << "cut at " << cut << ": " << error;
+    bool whole = body[cut - 1] == '\n';
+    EXPECT_FALSE(f->ended);
+    EXPECT_EQ(f->tornLine, !whole) << "cut at " << cut;
+    if (whole) {
+      EXPECT_GE(f->events.size(), atWhole->events.size());
+      atWhole = std::move(f);
+      lastWhole = cut;
+      continue;
+    }
+    ASSERT_EQ(f->events.size(), atWhole->events.size()) << "cut at " << cut << " after " << lastWhole;
+    EXPECT_EQ(f->frames, atWhole->frames);
+  }
+}
+
+// Without an end line nothing vouches for the lines, but each is still
+// checked: a file damaged before its end is refused as before.
+TEST(SessionReplay, AnUnendedFileDamagedBeforeItsEndIsRefused) {
+  TempDir dir;
+  const std::string magic = std::string("murko-session 1 murko ") + MURKO_VERSION + "\n";
+  const std::string head = magic + "seed 1\nbegin\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"cut in its header", magic + "seed 1\nscreen 640 9", "before its events begin"},
+      {"a line cut, then more", head + "1 steps 30\n30 press 320\n31 step\n", "x and y"},
+      {"a torn word, then more", head + "1 steps 30\n30 pre\n31 step\n", "unknown event pre"},
+      {"frames out of order", head + "1 step\n3 step\n", "out of order"},
+      {"a bad escape", head + "1 step\n1 key %Z\n", "bad escape"},
+      {"a wrong end line", head + "1 step\nend 9 0000000000000000\n", "lines are missing"},
+      {"a stray end line", head + "1 step\nend 9 0000000000000000\n2 step\n", "lines are missing"},
+      {"cut in its first line", "murko-sess", "before its events begin"},
+      {"not a session at all", "\x89PNG\r", "not a murko session file"},
+  };
+  for (auto& c : cases) {
+    std::string path = dir.path() + "/bad.txt";
+    writeFile(path, c.text);
+    Replayed rep(path);
+    EXPECT_FALSE(rep.ok) << c.what;
+    EXPECT_NE(rep.error.find(c.says), std::string::npos) << c.what << ": " << rep.error;
+    EXPECT_EQ(rep.d->game(), nullptr) << c.what << ": the game was launched";
+  }
+}
+
+namespace {
+
+// The real executable as a driver fed through a pipe, as a person or a tool
+// at its standard input would run it.
+class PipedDriver {
+ public:
+  explicit PipedDriver(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      std::vector<char*> argv{const_cast<char*>(MURKO_BINARY)};
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(MURKO_BINARY, argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~PipedDriver() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // Sends one command and reads its output up to its "ok".
+  std::string command(const std::string& line) {
+    std::fprintf(to_, "%s\n", line.c_str());
+    std::fflush(to_);
+    std::string said;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, from_)) {
+      if (std::string(buf) == "ok\n") return said;
+      said += buf;
+    }
+    return said + "(no ok)";
+  }
+  // As the system ends a process that hangs: nothing of it runs any more.
+  int kill9() {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  bool reaped_ = false;
+};
+
+}  // namespace
+
+// The real game, killed while it waits for its next command: its file plays
+// back to exactly where it was.
+TEST(SessionReplay, AKilledRunReplaysToWhereItWasKilled) {
+  TempDir dir;
+  std::string file = dir.path() + "/killed.txt";
+  PipedDriver game({"--headless", "--data-dir", dir.path() + "/data", "--record-session", file, "--script", "-"});
+  ASSERT_EQ(game.command("launch"), "");
+  for (auto& line : kPlay) ASSERT_EQ(game.command(line).find("(no ok)"), std::string::npos) << line;
+  std::string record = game.command("print-record");
+  std::string tree = game.command("print-tree");
+  int status = game.kill9();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_FALSE(record.empty());
+
+  std::string text = readFile(file);
+  EXPECT_EQ(text.find("\nend "), std::string::npos);
+  std::string script = dir.path() + "/after.murko";
+  writeFile(script, "print-record\nprint-tree\n");
+  std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + file + "\" --script \"" + script +
+                    "\" 2>\"" + dir.path() + "/stderr\"";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int code = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(code), 0) << out;
+  EXPECT_EQ(out.find("diverged"), std::string::npos) << out;
+  EXPECT_EQ(withoutOk(out), record + tree);
+  std::string said = readFile(dir.path() + "/stderr");
+  EXPECT_NE(said.find("the session ended without an end line"), std::string::npos) << said;
+  EXPECT_EQ(said.find("cut-off"), std::string::npos) << said;
 }

@@ -221,3 +221,77 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
   EXPECT_EQ(replay.game()->so->entries(), desktopRecord);
   EXPECT_STRNE(replay.game()->liveScene()->sceneClass(), "HomeScene") << "the start was never pressed";
 }
+
+// The desktop game killed in the middle of play, as the system ends a game
+// that hangs: its file has no end line, and replays headless without a
+// divergence up to the last frame it ran.
+TEST(DesktopSession, AKilledDesktopSessionReplaysHeadlessUpToWhereItStopped) {
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  TempDir dir;
+  std::string file = dir.path() + "/session.txt";
+  desktop::DesktopOptions d;
+  d.sessionFile = file;
+  std::string session;
+  // Killed after the start and the first taps of the opening. A busy machine
+  // may keep the window from coming up: three tries.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto record = app::openRecord(dir.path(), "murko");
+      if (!record) _exit(91);
+      d.recordAtLaunch = record->entries();
+      d.openStore = app::handOver(std::move(record));
+      std::atomic<bool> started{false}, over{false};
+      std::thread hand(player, std::ref(started), std::ref(over));
+      desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+        return std::make_unique<murko::Main>(p);
+      });
+      _exit(92);  // the game must not get to close
+    }
+    auto presses = [&] {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      session = text.str();
+      int n = 0;
+      for (size_t at = session.find(" press "); at != std::string::npos; at = session.find(" press ", at + 1)) ++n;
+      return n;
+    };
+    // The player presses start 1.2 s after the window comes up, then taps
+    // every 140 ms: killed a few taps into the opening.
+    for (int i = 0; i < 400 && presses() < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int status = 0;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the desktop game ended by itself: " << status;
+    if (presses() > 0) break;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  unsetenv("DISPLAY");
+  ASSERT_NE(session.find(" press "), std::string::npos) << "the window never came up, or no press was written";
+  EXPECT_EQ(session.find("\nend "), std::string::npos);
+  // Every step the game ran is on its own line, and was written as it ran.
+  long steps = 0;
+  std::istringstream lines(session);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" step") != std::string::npos) ++steps;
+
+  std::ostringstream out;
+  app::Options o;
+  app::Driver replay(o, out);
+  std::string error;
+  testing::internal::CaptureStderr();
+  bool ok = replay.replay(file, std::nullopt, error);
+  std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ok) << error;
+  EXPECT_NE(said.find("ended without an end line"), std::string::npos) << said;
+  EXPECT_EQ(out.str().find("diverged"), std::string::npos) << out.str();
+  EXPECT_EQ(replay.session()->frame(), steps) << out.str();
+  EXPECT_STRNE(replay.game()->liveScene()->sceneClass(), "HomeScene") << "the start was never pressed";
+  std::cout << "killed desktop session: " << session.size() << " bytes, " << steps << " steps\n";
+}

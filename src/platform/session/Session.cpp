@@ -13,8 +13,10 @@ void Session::stepped(double ms, double wallMs, double nominalMs) {
   ++frame_;
   if (!recording()) return;
   if (ms == nominalMs && wallMs == ms) {
-    // A run of plain steps is one line.
+    // A run of plain steps is one line, written at the latest after
+    // kLongestRun steps, so a run that is killed loses at most that many.
     if (pendingSteps_++ == 0) pendingFrom_ = frame_;
+    if (pendingSteps_ == kLongestRun) writeSteps();
     return;
   }
   if (wallMs == ms) write("step", {number(ms)});

@@ -46,6 +46,7 @@ class Session {
   void write(const std::string& kind, const std::vector<std::string>& args = {});
   // Writes down pointer and key events of the stage and the lifecycle's events.
   void observe(Stage& stage, Lifecycle& lifecycle);
+  // Writes out the run of plain steps held back so far.
   void flush();
   // Ends the file with its count and checksum.
   void finish();
@@ -65,6 +66,7 @@ class Session {
   const std::string& divergence() const { return divergence_; }
 
  private:
+  static constexpr long kLongestRun = 240;  // ten seconds of play
   void writeSteps();
   Mode mode_ = Mode::off;
   std::unique_ptr<SessionWriter> writer_;

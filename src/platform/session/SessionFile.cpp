@@ -1,11 +1,14 @@
 #include "platform/session/SessionFile.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace platform::session {
 
@@ -159,6 +162,11 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
     error = path + ":" + std::to_string(line) + ": the session file is damaged: " + why;
     return std::nullopt;
   };
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read the session file " + path;
+    return std::nullopt;
+  }
   SessionFile f;
   std::string line;
   int lineNo = 0;
@@ -166,10 +174,26 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
   bool inEvents = false, ended = false;
   long steps = 0;
   std::set<std::string> seen;
-  while (std::getline(in, line)) {
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    bool whole = nl != std::string::npos;
+    line = text.substr(at, whole ? nl - at : std::string::npos);
+    at = whole ? nl + 1 : text.size();
     ++lineNo;
     if (ended) return damaged(lineNo, "there is more after its end line");
     auto w = split(line);
+    // A last line without its newline was cut off as it was written (the
+    // writer ends every line at once): it is left out, unless it is a good
+    // end line that lost only its newline.
+    if (!whole && lineNo == 1 && !std::string_view(kMagic).starts_with(w[0])) {
+      error = path + " is not a murko session file";
+      return std::nullopt;
+    }
+    if (!whole && !(w[0] == "end" && w.size() == 3 && w[2] == hex(hash))) {
+      f.tornLine = true;
+      --lineNo;
+      break;
+    }
     if (lineNo == 1) {
       if (w.size() != 4 || w[0] != kMagic || w[2] != "murko") {
         error = path + " is not a murko session file";
@@ -288,12 +312,23 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
     if (e.kind == "step") ++steps;
     f.events.push_back(std::move(e));
   }
-  if (lineNo == 0) {
+  if (lineNo == 0 && !f.tornLine) {
     error = path + " is empty, not a session file";
     return std::nullopt;
   }
-  if (!ended) return damaged(lineNo, "it stops without its end line (cut short, or the session did not end)");
+  if (!ended && !inEvents)
+    return damaged(std::max(lineNo, 1), "it stops before its events begin (cut short, or the session did not end)");
+  f.ended = ended;
+  f.frames = steps;
   return f;
+}
+
+std::string unendedNote(const std::string& path, const SessionFile& file) {
+  if (file.ended) return {};
+  return path + ": the session ended without an end line (the run was killed or crashed); playing its " +
+         std::to_string(file.frames) + " frames" +
+         (file.tornLine ? ", without its cut-off last line" : "") +
+         ". Its lines could not be checked against a checksum.";
 }
 
 std::unique_ptr<SessionWriter> SessionWriter::open(const std::string& path, const Header& h, std::string& error) {
@@ -319,6 +354,7 @@ std::unique_ptr<SessionWriter> SessionWriter::open(const std::string& path, cons
   for (auto& s : h.notificationStyles) n += " " + encode(s);
   w->put(n);
   for (auto& [k, v] : h.record) w->put("record " + encode(k) + " " + number(v));
+  w->holding_ = false;
   w->put("begin");
   return w;
 }
@@ -327,7 +363,9 @@ SessionWriter::~SessionWriter() { finish(); }
 
 void SessionWriter::put(const std::string& line) {
   if (finished_) return;
+  // Whole lines, each in one write: a kill leaves none half written.
   out_ << line << '\n';
+  if (!holding_) out_.flush();
   hash_ = fnv(hash_, line + "\n");
   ++lines_;
 }

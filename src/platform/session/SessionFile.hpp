@@ -45,16 +45,26 @@ struct Event {
 struct SessionFile {
   Header header;
   std::vector<Event> events;
+  // No end line: the run was killed or crashed. Such a file is played up to
+  // its last whole line; `tornLine` says a cut-off last line was left out.
+  bool ended = true;
+  bool tornLine = false;
+  long frames = 0;  // steps in the file
 };
 
 // Reads and checks the whole file before anything is played: a file of
-// another version, a damaged or unfinished one gives nullopt and a message
-// saying why.
+// another version or a damaged one gives nullopt and a message saying why.
+// A file without its end line is checked line by line as far as it goes.
 std::optional<SessionFile> load(const std::string& path, std::string& error);
 
-// Writes a session as it happens. Lines go out at once (buffered); the last
-// line, written by finish(), holds the count of lines and a checksum of all
-// that came before, so a cut or altered file is refused on replay.
+// What to tell a person replaying a file that did not end; empty for one that did.
+std::string unendedNote(const std::string& path, const SessionFile& file);
+
+// Writes a session as it happens. Every line is handed to the system as it is
+// written, so a run that is killed or crashes leaves all it wrote, up to the
+// input it was handling. The last line, written by finish(), holds the count
+// of lines and a checksum of all that came before, so an altered file is
+// refused on replay and a cut one is known as such.
 class SessionWriter {
  public:
   static std::unique_ptr<SessionWriter> open(const std::string& path, const Header& header, std::string& error);
@@ -70,6 +80,7 @@ class SessionWriter {
   std::uint64_t hash_ = 1469598103934665603ull;
   long lines_ = 0;
   bool finished_ = false;
+  bool holding_ = true;  // the header goes out as one write, with its begin line
 };
 
 // Words with spaces, escapes and control characters are written %XX-escaped.
