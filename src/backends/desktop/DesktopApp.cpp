@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <future>
 
 #include "backends/desktop/CurlHttp.hpp"
 #include "backends/desktop/DesktopInput.hpp"
@@ -281,16 +280,13 @@ class DesktopApp {
 
 int runDesktop(const DesktopOptions& options,
                const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame) {
-  // The font is looked for while SDL connects to the display.
-  std::string error;
-  auto lookup = std::async(std::launch::async,
-                           [&options, &error] { return FontLocator::locate(options.fontFile, &error); });
   SdlVideo video;
-  auto font = lookup.get();
   if (!video.ok) {
     std::fprintf(stderr, "murko: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
     return 1;
   }
+  std::string error;
+  auto font = FontLocator::locate(options.fontFile, &error);
   if (!font) {
     std::fprintf(stderr, "murko: %s\n", error.c_str());
     return 1;
