@@ -94,10 +94,12 @@ else()
 endif()
 
 install(TARGETS murko RUNTIME DESTINATION ${MURKO_GAMES_DIR})
-# The web engine's module, where the installed game looks for it: lib/murko/
-# under the prefix, beside the folder of the executable (never the multiarch
-# library folder, which the game could not find from where it is).
-install(TARGETS murko-webkit LIBRARY DESTINATION lib/murko)
+# The web engine's module, where the installed game looks for it:
+# lib/murko/engine/ under the prefix, beside the folder of the executable
+# (never the multiarch library folder, which the game could not find from
+# where it is). One folder below lib/murko/, so that the package's scripts
+# do not run ldconfig for a module no linker ever looks up.
+install(TARGETS murko-webkit LIBRARY DESTINATION lib/murko/engine)
 if(TARGET murko-server)
   install(TARGETS murko-server RUNTIME DESTINATION ${MURKO_GAMES_DIR})
 endif()

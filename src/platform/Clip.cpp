@@ -34,6 +34,7 @@ Clip& Clip::addChildAt(std::unique_ptr<Clip> child, int index) {
   child->parent_ = this;
   Clip& ref = *child;
   children_.insert(children_.begin() + index, std::move(child));
+  tallyChild(ref, +1);
   return ref;
 }
 
@@ -47,6 +48,7 @@ std::unique_ptr<Clip> Clip::removeChildAt(int index) {
   if (index < 0 || index >= numChildren()) return nullptr;
   auto owned = std::move(children_[index]);
   children_.erase(children_.begin() + index);
+  tallyChild(*owned, -1);
   owned->parent_ = nullptr;
   // Code that takes a timeline child out takes it over from the timeline.
   forgetTimelineChild(owned.get());
@@ -56,6 +58,7 @@ std::unique_ptr<Clip> Clip::removeChildAt(int index) {
 void Clip::removeAllChildren() {
   while (!children_.empty()) removeChildAt(numChildren() - 1);
   timeline_.clear();
+  timelineIndexed_ = false;
 }
 
 Clip* Clip::getChildAt(int index) const {
@@ -76,6 +79,11 @@ void Clip::setChildIndex(Clip& child, int index) {
   auto owned = std::move(children_[from]);
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + index, std::move(owned));
+}
+
+void Clip::swapChildrenAt(int a, int b) {
+  if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) return;
+  std::swap(children_[a], children_[b]);
 }
 
 void Clip::arrangeChildren(const std::vector<Clip*>& order) {
@@ -240,15 +248,27 @@ void Clip::setTextColor(std::uint32_t rgb) {
 void Clip::setTotalFrames(int frames) {
   totalFrames_ = std::max(1, frames);
   currentFrame_ = std::clamp(currentFrame_, 1, totalFrames_);
+  timelineIndexed_ = false;  // the index spans the frames there were
+  refreshNeedsFrame();
+}
+
+void Clip::play() {
+  playing_ = true;
+  refreshNeedsFrame();
+}
+
+void Clip::stop() {
+  playing_ = false;
+  refreshNeedsFrame();
 }
 
 void Clip::gotoAndStop(int frame) {
-  playing_ = false;
+  stop();
   enterFrame(frame, true);
 }
 
 void Clip::gotoAndPlay(int frame) {
-  playing_ = true;
+  play();
   enterFrame(frame, true);
 }
 
@@ -258,6 +278,7 @@ void Clip::prevFrame() { gotoAndStop(std::max(currentFrame_ - 1, 1)); }
 void Clip::addFrameScript(int frame, std::function<void()> script) {
   frameScripts_[frame] = std::move(script);
   if (frame == currentFrame_) pendingScript_ = true;
+  refreshNeedsFrame();
 }
 
 void Clip::advanceFrame() {
@@ -268,6 +289,7 @@ void Clip::advanceFrame() {
 bool Clip::takePendingScript() {
   bool pending = pendingScript_;
   pendingScript_ = false;
+  refreshNeedsFrame();
   return pending;
 }
 
@@ -283,10 +305,24 @@ void Clip::enterFrame(int frame, bool runScriptNow) {
   syncTimeline();
   if (runScriptNow) {
     pendingScript_ = false;
+    refreshNeedsFrame();
     runFrameScript();
   } else {
     pendingScript_ = frameScripts_.count(currentFrame_) > 0;
+    refreshNeedsFrame();
   }
+}
+
+void Clip::refreshNeedsFrame() {
+  const bool needs = (playing_ && totalFrames_ > 1) || pendingScript_;
+  if (needs == needsFrame_) return;
+  needsFrame_ = needs;
+  for (Clip* c = this; c; c = c->parent_) c->needingFrame_ += needs ? 1 : -1;
+}
+
+void Clip::tallyChild(const Clip& child, int sign) {
+  if (child.needingFrame_ == 0) return;
+  for (Clip* c = this; c; c = c->parent_) c->needingFrame_ += sign * child.needingFrame_;
 }
 
 void Clip::addTimelineChild(std::unique_ptr<Clip> child, int from, int to, int order, std::vector<ChildKey> keys) {
@@ -299,36 +335,88 @@ void Clip::addTimelineChild(std::unique_ptr<Clip> child, int from, int to, int o
   entry.keys = std::move(keys);
   entry.parked = std::move(child);
   timeline_.push_back(std::move(entry));
-  syncTimeline();
+  timelineIndexed_ = false;
+  // A layout adds its children one by one: each is put in place at once,
+  // and the index waits for the first change of frame.
+  syncWholeTimeline();
 }
 
 void Clip::forgetTimelineChild(const Clip* child) {
-  std::erase_if(timeline_, [&](const TimelineEntry& e) { return e.clip == child && !e.parked; });
+  if (std::erase_if(timeline_, [&](const TimelineEntry& e) { return e.clip == child && !e.parked; }))
+    timelineIndexed_ = false;
+}
+
+void Clip::syncWholeTimeline() {
+  for (auto& entry : timeline_) syncEntry(entry);
+  syncedFrame_ = currentFrame_;
+}
+
+void Clip::indexTimeline() {
+  // Count each frame's entries, turn the counts into starts, then fill each
+  // frame's run in the order of the timeline.
+  const int entries = static_cast<int>(timeline_.size());
+  auto first = [&](int i) { return std::max(timeline_[i].from, 1); };
+  auto last = [&](int i) { return std::min(timeline_[i].to, totalFrames_); };
+  shownFrom_.assign(totalFrames_ + 1, 0);
+  for (int i = 0; i < entries; ++i)
+    for (int f = first(i); f <= last(i); ++f) ++shownFrom_[f];
+  for (int f = 1; f <= totalFrames_; ++f) shownFrom_[f] += shownFrom_[f - 1];
+  shownList_.resize(shownFrom_[totalFrames_]);
+  std::vector<int> filled(shownFrom_.begin(), shownFrom_.end() - 1);
+  for (int i = 0; i < entries; ++i)
+    for (int f = first(i); f <= last(i); ++f) shownList_[filled[f - 1]++] = i;
+  timelineIndexed_ = true;
 }
 
 void Clip::syncTimeline() {
-  for (auto& entry : timeline_) {
-    bool wanted = currentFrame_ >= entry.from && currentFrame_ <= entry.to;
-    if (wanted && entry.parked) {
-      // Stack it above the children that come before it in the layout.
-      int index = 0;
-      for (int i = 0; i < numChildren(); ++i) {
-        int order = children_[i]->layoutOrder;
-        if (order >= 0 && order < entry.order) index = i + 1;
-      }
-      auto child = std::move(entry.parked);
-      child->parent_ = this;
-      children_.insert(children_.begin() + std::clamp(index, 0, numChildren()), std::move(child));
-    } else if (!wanted && !entry.parked) {
-      int index = getChildIndex(*entry.clip);
-      if (index >= 0) {
-        entry.parked = std::move(children_[index]);
-        children_.erase(children_.begin() + index);
-        entry.parked->parent_ = nullptr;
-      }
-    }
-    if (wanted) applyKeys(entry);
+  if (timeline_.empty()) {
+    syncedFrame_ = currentFrame_;
+    return;
   }
+  if (!timelineIndexed_) indexTimeline();
+  auto inRange = [this](int f) { return f >= 1 && f < static_cast<int>(shownFrom_.size()); };
+  if (!inRange(syncedFrame_) || !inRange(currentFrame_)) return syncWholeTimeline();
+  // The entries of the frame left and of the frame entered, merged in the
+  // order of the timeline: the same work, in the same order, as a visit of
+  // every entry.
+  const int* left = shownList_.data() + shownFrom_[syncedFrame_ - 1];
+  const int* leftEnd = shownList_.data() + shownFrom_[syncedFrame_];
+  const int* entered = shownList_.data() + shownFrom_[currentFrame_ - 1];
+  const int* enteredEnd = shownList_.data() + shownFrom_[currentFrame_];
+  while (left != leftEnd || entered != enteredEnd) {
+    int next;
+    if (entered == enteredEnd || (left != leftEnd && *left < *entered)) next = *left++;
+    else if (left == leftEnd || *entered < *left) next = *entered++;
+    else next = (++left, *entered++);
+    syncEntry(timeline_[next]);
+  }
+  syncedFrame_ = currentFrame_;
+}
+
+void Clip::syncEntry(TimelineEntry& entry) {
+  bool wanted = currentFrame_ >= entry.from && currentFrame_ <= entry.to;
+  if (wanted && entry.parked) {
+    // Stack it above the children that come before it in the layout.
+    int index = 0;
+    for (int i = 0; i < numChildren(); ++i) {
+      int order = children_[i]->layoutOrder;
+      if (order >= 0 && order < entry.order) index = i + 1;
+    }
+    auto child = std::move(entry.parked);
+    child->parent_ = this;
+    Clip& ref = *child;
+    children_.insert(children_.begin() + std::clamp(index, 0, numChildren()), std::move(child));
+    tallyChild(ref, +1);
+  } else if (!wanted && !entry.parked) {
+    int index = getChildIndex(*entry.clip);
+    if (index >= 0) {
+      entry.parked = std::move(children_[index]);
+      children_.erase(children_.begin() + index);
+      tallyChild(*entry.parked, -1);
+      entry.parked->parent_ = nullptr;
+    }
+  }
+  if (wanted) applyKeys(entry);
 }
 
 void Clip::applyKeys(TimelineEntry& entry) {

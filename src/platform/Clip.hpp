@@ -100,6 +100,8 @@ class Clip {
   Clip* getChildAt(int index) const;
   int getChildIndex(const Clip& child) const;
   void setChildIndex(Clip& child, int index);
+  // Swaps two children's places; nothing when either index is out of range.
+  void swapChildrenAt(int a, int b);
   // Restacks some of the children among the places they hold: the lowest of
   // those places gets the first of `order`, the next the second, and so on.
   // Clips that are not children are left out. One pass, however many.
@@ -157,8 +159,8 @@ class Clip {
   int totalFrames() const { return totalFrames_; }
   bool isPlaying() const { return playing_; }
   void setTotalFrames(int frames);
-  void play() { playing_ = true; }
-  void stop() { playing_ = false; }
+  void play();
+  void stop();
   void gotoAndStop(int frame);
   void gotoAndPlay(int frame);
   void nextFrame();
@@ -177,6 +179,11 @@ class Clip {
   void advanceFrame();
   bool takePendingScript();
   void runFrameScript();
+  // Whether a frame of the stage has work here: the clip plays through more
+  // than one frame, or a script of the frame it entered waits to run. The
+  // stage visits only the subtrees that hold such a clip.
+  bool needsFrame() const { return needsFrame_; }
+  bool subtreeNeedsFrame() const { return needingFrame_ > 0; }
 
   // --- pointer input ---
   bool mouseEnabled = true;   // the clip itself can be the target
@@ -199,8 +206,14 @@ class Clip {
   };
   void enterFrame(int frame, bool runScriptNow);
   void syncTimeline();
+  void syncWholeTimeline();
+  void syncEntry(TimelineEntry& entry);
+  void indexTimeline();
   void applyKeys(TimelineEntry& entry);
   void forgetTimelineChild(const Clip* child);
+  void refreshNeedsFrame();
+  // Counts a child's subtree in (+1) or out (-1) of this clip's ancestors' tallies.
+  void tallyChild(const Clip& child, int sign);
 
   std::string name_;
   Clip* parent_ = nullptr;
@@ -212,6 +225,16 @@ class Clip {
   bool pendingScript_ = false;
   std::map<int, std::function<void()>> frameScripts_;
   std::vector<TimelineEntry> timeline_;
+  // The entries each frame shows, by their place in timeline_, lowest first:
+  // frame f's are shownList_[shownFrom_[f - 1] .. shownFrom_[f]). Built on the
+  // first frame change after the timeline changed, so that a frame change
+  // visits only the entries shown on the frame left and the frame entered;
+  // every other entry is parked and stays so.
+  std::vector<int> shownFrom_, shownList_;
+  bool timelineIndexed_ = false;
+  int syncedFrame_ = 1;  // the frame the timeline children were last put in place for
+  bool needsFrame_ = false;
+  int needingFrame_ = 0;  // clips of this subtree, this one included, that need a frame
   int arrangeRank_ = -1;  // only while arrangeChildren runs
 };
 

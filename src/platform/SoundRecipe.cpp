@@ -315,7 +315,7 @@ std::optional<SoundRecipe> SoundRecipe::parse(const std::string& jsonText, std::
       fail(std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) fail("a recipe must be a JSON object");
-    refuseUnknownKeys(root, {"bpm", "loop", "length", "bars", "voices", "comment"}, "recipe");
+    refuseUnknownKeys(root, {"bpm", "loop", "length", "bars", "loudness", "voices", "comment"}, "recipe");
 
     SoundRecipe recipe;
     double bpm = number(root, "bpm", 120, 20, 400, "recipe");
@@ -328,6 +328,10 @@ std::optional<SoundRecipe> SoundRecipe::parse(const std::string& jsonText, std::
     double explicitMs = number(root, "length", 0, 1, kMaxLengthMs, "recipe");
     if (root.contains("bars")) explicitMs = number(root, "bars", 0, 0.25, 64, "recipe") * wholeMs;
     if (explicitMs > kMaxLengthMs) fail("recipe: longer than " + std::to_string(int(kMaxLengthMs)) + " ms");
+    if (root.contains("loudness")) {
+      if (recipe.loop_) fail("recipe: \"loudness\" is for effects; every piece of music has one loudness");
+      recipe.loudnessCap_ = number(root, "loudness", 0, -60, -1, "recipe");
+    }
 
     auto voicesIt = root.find("voices");
     if (voicesIt == root.end() || !voicesIt->is_array() || voicesIt->empty())
@@ -540,8 +544,12 @@ std::vector<float> SoundRecipe::render(int sampleRate) const {
     }
   }
 
-  if (loop_) masterMusic(mix, sampleRate);
-  else masterEffect(mix);
+  if (loop_) {
+    masterMusic(mix, sampleRate);
+  } else {
+    masterEffect(mix);
+    if (loudnessCap_) holdLoudness(mix, sampleRate, *loudnessCap_);
+  }
   return mix;
 }
 
@@ -549,6 +557,13 @@ void SoundRecipe::masterEffect(std::vector<float>& mix) {
   auto peak = static_cast<float>(Loudness::peak(mix));
   if (peak <= 0) return;
   float scale = kPeak / peak;
+  for (float& s : mix) s *= scale;
+}
+
+void SoundRecipe::holdLoudness(std::vector<float>& mix, int sampleRate, double capLufs) {
+  double level = Loudness::integratedLufs(mix, sampleRate, false);
+  if (level <= capLufs) return;
+  auto scale = static_cast<float>(std::pow(10.0, (capLufs - level) / 20));
   for (float& s : mix) s *= scale;
 }
 

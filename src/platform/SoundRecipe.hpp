@@ -23,10 +23,14 @@ class SoundRecipe {
   double lengthMs() const { return lengthMs_; }
   // Whether the sound is written to repeat seamlessly (music).
   bool loops() const { return loop_; }
+  // The loudness an effect is held under, when its recipe gives one.
+  std::optional<double> loudnessCap() const { return loudnessCap_; }
   // Interleaved stereo samples in -1..1 at the given rate, mastered so that
   // the game's volumes are heard as meant: music at one loudness (kMusicLufs,
   // its peaks held under kMusicPeak), every effect at one peak (kPeak, which
-  // leaves headroom for the game's effect gains of up to 2).
+  // leaves headroom for the game's effect gains of up to 2). An effect with a
+  // "loudness" is then held under that many LUFS: a dense sound such as
+  // static is far louder than a tone at the same peak.
   std::vector<float> render(int sampleRate) const;
 
   // The peak of every effect.
@@ -71,10 +75,12 @@ class SoundRecipe {
   void renderVoice(const Voice& voice, int sampleRate, std::int64_t frames, std::vector<float>& mix) const;
   static void masterEffect(std::vector<float>& mix);
   static void masterMusic(std::vector<float>& mix, int sampleRate);
+  static void holdLoudness(std::vector<float>& mix, int sampleRate, double capLufs);
 
   std::vector<Voice> voices_;
   double lengthMs_ = 0;
   bool loop_ = false;
+  std::optional<double> loudnessCap_;
 };
 
 }  // namespace platform

@@ -7,9 +7,12 @@ namespace platform {
 
 namespace {
 
+// The clips a frame has work for, parents before children. A clip left out
+// would neither advance nor have a script to run.
 void collect(Clip& clip, std::vector<Clip*>& out) {
-  out.push_back(&clip);
-  for (auto& child : clip.children()) collect(*child, out);
+  if (clip.needsFrame()) out.push_back(&clip);
+  for (auto& child : clip.children())
+    if (child->subtreeNeedsFrame()) collect(*child, out);
 }
 
 Clip* hit(Clip& clip, Point p) {

@@ -117,7 +117,7 @@ std::string KeyMap::press(Main& shell, std::string_view key) {
     for (std::string_view path : binding.buttons) {
       bool fromShell = path.starts_with('^');
       std::string name(fromShell ? path.substr(1) : path);
-      platform::Clip* button = fromShell ? shell.find(name) : scene->find(name);
+      platform::Clip* button = fromShell ? shell.find(name) : scene->maybe(name);
       if (!button) continue;
       platform::Rect r = button->bounds(nullptr);
       double x = r.x + r.width / 2, y = r.y + r.height / 2;

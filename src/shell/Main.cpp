@@ -424,7 +424,7 @@ void Main::placeIcon(int adNo, const platform::Clip& guide) {
 void Main::placeIcons(Scene& scene, std::initializer_list<int> adNos) {
   for (int n : adNos) {
     std::string guideName = "icon" + std::to_string(n);
-    platform::Clip* guide = scene.find(guideName);
+    platform::Clip* guide = scene.maybe(guideName);
     if (!guide)
       if (platform::Clip* viewer = scene.newsViewer()) guide = viewer->find(guideName);
     if (guide) placeIcon(n, *guide);

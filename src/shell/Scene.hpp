@@ -29,13 +29,19 @@ class Scene : public platform::Clip, public platform::Queryable {
   // The news viewer this scene embeds, if any (its frames take part in the ad fan-out).
   virtual platform::Clip* newsViewer() const { return nullptr; }
 
+  // A part the scene plays on without: null when its layout has none, and
+  // whatever would use it is skipped, without a word. A scene looks up its
+  // own parts by path with need() or maybe() and nothing else, so each
+  // lookup says which kind of part it is.
+  platform::Clip* maybe(std::string_view path) const { return find(path); }
+
   Main* parentMC;
 
  protected:
   // A part the scene cannot do without. The layout is the game's own, so a
   // missing part is a broken build of the assets: it is told once and stands
   // in as an empty, hidden clip of this scene's own, and the scene plays on.
-  // Parts a scene may lack are looked up with find() and checked instead.
+  // Parts a scene may lack are looked up with maybe() and checked instead.
   platform::Clip& need(std::string_view path);
   // Takes the loading cover off; the first step of every _start().
   void removeLoading();

@@ -28,8 +28,8 @@ zcat "$prefix/share/man/man6/murko.6.gz" | grep -qF 'render\-scale' || fail "the
 [ -f "$prefix/share/murko/layouts/HomeScene.json" ] || fail "assets not in share/murko"
 [ -x "$prefix/bin/murko-server" ] || fail "no murko-server in bin/"
 # The web engine is a module beside bin/, and the game itself links no WebKit.
-module="$prefix/lib/murko/murko-webkit.so"
-[ -f "$module" ] || fail "no web engine module in lib/murko/"
+module="$prefix/lib/murko/engine/murko-webkit.so"
+[ -f "$module" ] || fail "no web engine module in lib/murko/engine/"
 readelf -d "$module" | grep -q 'NEEDED.*libwebkit2gtk' || fail "the module does not link WebKit"
 ! readelf -d "$prefix/bin/murko" | grep -qE 'NEEDED.*(webkit|gtk)' || fail "the game links WebKit or GTK"
 zcat "$prefix/share/man/man1/murko-server.1.gz" | grep -qF 'listen' || fail "no manual page of murko-server"
@@ -40,4 +40,6 @@ unset MURKO_ASSETS
   fail "the installed game uses other assets: $("$prefix/bin/murko" --version)"
 "$prefix/bin/murko" --headless --data-dir "$prefix/record" --script "$here/play.murko" >"$prefix/play.log" ||
   { cat "$prefix/play.log"; fail "the installed game does not play"; }
+# And in a window it opens the module from there for its first page.
+sh "$here/finds_engine.sh" "$prefix/bin/murko" "$module" || fail "the installed game does not find its web engine"
 echo "installed and played from $prefix"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Debian package: scripts/package makes it, its Depends name the shared
-# libraries, lintian finds no error in it (its warnings are shown), and
-# unpacked into a scratch root the game there plays.
+# libraries, lintian finds neither error nor warning in it (its notes are
+# shown), and unpacked into a scratch root the game there plays and opens its
+# web engine.
 # usage: package.sh SOURCE_DIR
 set -eu
 src=$1
@@ -21,14 +22,17 @@ done
 
 lintian --tag-display-limit 0 "$deb" >"$root/lintian.log" 2>&1 || true
 grep -v "running with root privileges" "$root/lintian.log" || true
-! grep -q "^E: " "$root/lintian.log" || fail "lintian reports errors"
+! grep -q "^[EW]: " "$root/lintian.log" || fail "lintian reports errors or warnings"
 
 dpkg -x "$deb" "$root/fs"
 unset MURKO_ASSETS
 game="$root/fs/usr/games/murko"
-[ -f "$root/fs/usr/lib/murko/murko-webkit.so" ] || fail "no web engine module in the package"
+module="$root/fs/usr/lib/murko/engine/murko-webkit.so"
+[ -f "$module" ] || fail "no web engine module in the package"
+! dpkg-deb --ctrl-tarfile "$deb" | tar -xO 2>/dev/null | grep -q ldconfig || fail "the package's scripts run ldconfig"
 "$root/fs/usr/games/murko-server" --help >/dev/null || fail "no murko-server in the package"
 "$game" --version | grep -qx "assets: $root/fs/usr/share/murko" || fail "the unpacked game uses other assets"
 "$game" --headless --data-dir "$root/record" --script "$here/play.murko" >"$root/play.log" ||
   { cat "$root/play.log"; fail "the unpacked game does not play"; }
+sh "$here/finds_engine.sh" "$game" "$module" || fail "the unpacked game does not find its web engine"
 echo "$deb: unpacked and played"

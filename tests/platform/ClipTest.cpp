@@ -41,6 +41,10 @@ TEST(Clip, KeepsChildOrderWhenAddingAtAnIndexAndMoving) {
   EXPECT_EQ(taken->parent(), nullptr);
   EXPECT_EQ(root.numChildren(), 2);
   EXPECT_EQ(root.removeChild(*taken), nullptr);
+  root.swapChildrenAt(0, 1);
+  EXPECT_EQ(root.getChildAt(0)->name(), "b");
+  root.swapChildrenAt(1, 2);  // out of range: nothing moves
+  EXPECT_EQ(root.getChildAt(1)->name(), "c");
 }
 
 // Restacking takes the places the given children hold, lowest first, and
@@ -104,6 +108,58 @@ TEST(Clip, TimelineChildrenExistOnlyOnTheirFrames) {
   c.gotoAndStop(3);
   EXPECT_EQ(c.getChildByName("only2"), nullptr);
   EXPECT_NE(c.getChildByName("always"), nullptr);
+}
+
+// Whatever the order of frames entered, and as the number of frames and the
+// timeline change, the children in the tree are those of the frame shown,
+// stacked by their place in the layout.
+TEST(Clip, TimelineChildrenFollowAnyWalkThroughTheFrames) {
+  struct Span {
+    int from, to;
+  };
+  const std::vector<Span> spans = {{1, 1}, {2, 2}, {1, 12}, {3, 7}, {5, 5}, {6, 40}, {0, 2}, {9, 12}, {4, 3}, {12, 12}};
+  Clip c;
+  c.setTotalFrames(6);
+  for (int i = 0; i < static_cast<int>(spans.size()); ++i)
+    c.addTimelineChild(std::make_unique<Clip>("e" + std::to_string(i)), spans[i].from, spans[i].to, i);
+  std::vector<bool> gone(spans.size(), false);
+  auto expected = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < static_cast<int>(spans.size()); ++i)
+      if (!gone[i] && c.currentFrame() >= spans[i].from && c.currentFrame() <= spans[i].to)
+        names.push_back("e" + std::to_string(i));
+    return names;
+  };
+  auto shown = [&] {
+    std::vector<std::string> names;
+    for (auto& child : c.children()) names.push_back(child->name());
+    return names;
+  };
+  unsigned seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % n);
+  };
+  for (int step = 0; step < 300; ++step) {
+    if (step == 100) c.setTotalFrames(12);
+    if (step == 150) c.setTotalFrames(5);  // may cut the frame shown
+    if (step == 180) c.setTotalFrames(12);
+    if (step == 200) {
+      // Code takes over a child shown now: the timeline lets it go for good.
+      for (int i = 0; i < static_cast<int>(spans.size()); ++i)
+        if (auto* child = c.getChildByName("e" + std::to_string(i)); child && !gone[i]) {
+          EXPECT_NE(c.removeChild(*child), nullptr);
+          gone[i] = true;
+          break;
+        }
+    }
+    switch (next(3)) {
+      case 0: c.gotoAndStop(1 + next(13)); break;
+      case 1: c.nextFrame(); break;
+      case 2: c.prevFrame(); break;
+    }
+    ASSERT_EQ(shown(), expected()) << "step " << step << ", frame " << c.currentFrame();
+  }
 }
 
 TEST(Clip, KeysMoveATimelineChildBetweenFrames) {

@@ -70,6 +70,8 @@ TEST(SoundRecipe, RefusesBrokenRecipesAndSaysWhy) {
       {oneVoice("C4", R"("envelope": {"attak": 3}, )"), "unknown key \"attak\""},
       {oneVoice("C4", "", R"("bpm": 0, )"), "\"bpm\""},
       {oneVoice("C4", "", R"("length": 100, "bars": 2, )"), "not both"},
+      {oneVoice("C4", "", R"("loudness": 3, )"), "\"loudness\" must lie between"},
+      {oneVoice("C4", "", R"("loop": true, "loudness": -20, )"), "\"loudness\" is for effects"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -192,6 +194,19 @@ TEST(SoundRecipe, LoudRecipesAreScaledIntoTheHeadroom) {
   EXPECT_LE(peakOf(samples) * 2, 1.0f);
 }
 
+TEST(SoundRecipe, ADenseEffectIsHeldUnderItsLoudnessAndAQuietOneKeepsThePeak) {
+  constexpr int kRate = 22050;
+  const std::string noise = R"("voices": [{"wave": "noise", "volume": 0.5, "gate": 1, "notes": "C8/1500ms"}]})";
+  auto free = parsed("{" + noise).render(kRate);
+  auto held = parsed(R"({"loudness": -24, )" + noise).render(kRate);
+  EXPECT_NEAR(peakOf(free), SoundRecipe::kPeak, 1e-4f);
+  EXPECT_GT(platform::Loudness::integratedLufs(free, kRate, false), -20);
+  EXPECT_NEAR(platform::Loudness::integratedLufs(held, kRate, false), -24, 0.1);
+  // A cap above what the sound reaches changes nothing.
+  auto roomy = parsed(R"({"loudness": -3, )" + noise).render(kRate);
+  EXPECT_EQ(roomy, free);
+}
+
 // The library sounds and the offsets the game starts them from.
 const std::map<std::string, double> kLibrarySounds = {
     {"MapSound", 0},       {"BattleSound1", 30},  {"BattleSound2", 50},  {"BattleSound3", 30},
@@ -244,8 +259,12 @@ TEST(SoundRecipe, EveryRecipeInTheAssetsRendersCleanlyAndMastered) {
       // Every piece of music at one loudness, its peaks under the ceiling.
       EXPECT_NEAR(platform::Loudness::integratedLufs(samples, kRate, true), SoundRecipe::kMusicLufs, 0.3);
       EXPECT_LE(peakOf(samples), SoundRecipe::kMusicPeak + 1e-6f);
+    } else if (auto cap = recipe->loudnessCap()) {
+      // A dense effect under its loudness, and so under the common peak.
+      EXPECT_LE(platform::Loudness::integratedLufs(samples, kRate, false), *cap + 0.1);
+      EXPECT_LE(peakOf(samples), SoundRecipe::kPeak + 1e-6f);
     } else {
-      // Every effect at one peak.
+      // Every other effect at one peak.
       EXPECT_NEAR(peakOf(samples), SoundRecipe::kPeak, 1e-4f);
     }
     EXPECT_GT(rmsOf(samples), 0.005) << "all but silent";

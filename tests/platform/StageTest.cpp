@@ -38,6 +38,82 @@ TEST_F(StageFixture, OneFrameAdvancesTimelinesThenScriptsThenHandlers) {
   EXPECT_EQ(c.currentFrame(), 1);  // a playing clip loops
 }
 
+// The frame visits only the subtrees that hold a playing clip or a waiting
+// script; clips must be reached however they came to play or to the tree.
+TEST_F(StageFixture, AFrameReachesEveryPlayingClipWhereverItJoinedTheTree) {
+  auto makeReel = [](const std::string& name) {
+    auto c = std::make_unique<Clip>(name);
+    c->setTotalFrames(10);
+    return c;
+  };
+  auto& outer = stage.add(std::make_unique<Clip>("outer"));
+  auto& inner = outer.add(std::make_unique<Clip>("inner"));
+  auto& deep = inner.add(makeReel("deep"));
+  deep.play();  // starts once in the tree
+  auto detached = std::make_unique<Clip>("detached");
+  auto& early = detached->add(makeReel("early"));
+  early.play();  // starts before its subtree joins the stage
+  auto& side = stage.add(makeReel("side"));
+  side.gotoAndPlay(3);
+  stage.tick();
+  EXPECT_EQ(deep.currentFrame(), 2);
+  EXPECT_EQ(side.currentFrame(), 4);
+
+  auto& joined = inner.add(std::move(detached));
+  stage.tick();
+  EXPECT_EQ(early.currentFrame(), 2);
+  EXPECT_EQ(deep.currentFrame(), 3);
+
+  // Moved to another parent, taken out, stopped: followed each time.
+  stage.add(inner.removeChild(joined));
+  stage.tick();
+  EXPECT_EQ(early.currentFrame(), 3);
+  EXPECT_EQ(deep.currentFrame(), 4);
+  auto out = stage.removeChild(outer);
+  stage.tick();
+  EXPECT_EQ(deep.currentFrame(), 4);
+  side.stop();
+  stage.tick();
+  EXPECT_EQ(side.currentFrame(), 7);
+  EXPECT_EQ(early.currentFrame(), 5);
+
+  // Back in, stopped, with a script added for the frame it stands on: it
+  // runs on the next frame, once.
+  int ran = 0;
+  deep.stop();
+  stage.add(std::move(out));
+  deep.addFrameScript(4, [&] { ++ran; });
+  stage.tick();
+  EXPECT_EQ(ran, 1);
+  stage.tick();
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(deep.currentFrame(), 4);
+}
+
+// A clip that plays only while its parent shows a frame joins the frames with
+// its parent's timeline.
+TEST_F(StageFixture, APlayingTimelineChildAdvancesOnlyWhileItsFrameIsShown) {
+  auto& parent = stage.add(std::make_unique<Clip>("parent"));
+  parent.setTotalFrames(3);
+  auto reel = std::make_unique<Clip>("reel");
+  reel->setTotalFrames(10);
+  reel->play();
+  Clip& r = *reel;
+  parent.addTimelineChild(std::move(reel), 2, 2, 0);
+  stage.tick();
+  EXPECT_EQ(r.currentFrame(), 1);
+  parent.gotoAndStop(2);
+  stage.tick();
+  stage.tick();
+  EXPECT_EQ(r.currentFrame(), 3);
+  parent.gotoAndStop(3);
+  stage.tick();
+  EXPECT_EQ(r.currentFrame(), 3);
+  parent.gotoAndStop(2);
+  stage.tick();
+  EXPECT_EQ(r.currentFrame(), 4);
+}
+
 TEST_F(StageFixture, FrameRateZeroStopsEverything) {
   int ticks = 0;
   auto& c = stage.add(std::make_unique<Clip>("c"));

@@ -424,6 +424,54 @@ TEST(AreaHumans, RushOnlyHumansComeWithTheRushAndLeaveWhenCaughtAfterIt) {
   EXPECT_FALSE(t.visible);
 }
 
+// Whoever stands lower on the street is drawn in front, ties in the order of
+// the lists; the humans keep the places they hold among the scene's children,
+// and take the new ones when code moves children about.
+TEST(AreaHumans, HumansStandingLowerAreDrawnInFrontInThePlacesTheyHold) {
+  Area a(1, kRushReady);
+  a.pressOn("rush_btn");
+  auto& scene = a.scene();
+  std::vector<const platform::Clip*> humans;
+  for (auto* t : scene.targetArray) humans.push_back(t);
+  for (auto* t : scene.rushOnlyTargetArray) humans.push_back(t);
+  auto rank = [&](const platform::Clip* c) { return std::find(humans.begin(), humans.end(), c) - humans.begin(); };
+  auto places = [&] {
+    std::vector<int> at;
+    for (int i = 0; i < scene.numChildren(); ++i)
+      if (rank(scene.getChildAt(i)) < static_cast<long>(humans.size())) at.push_back(i);
+    return at;
+  };
+  auto expectBackToFront = [&](const std::string& when) {
+    const platform::Clip* behind = nullptr;
+    for (int i : places()) {
+      const platform::Clip* c = scene.getChildAt(i);
+      if (behind)
+        EXPECT_TRUE(behind->y < c->y || (behind->y == c->y && rank(behind) < rank(c))) << when << ", child " << i;
+      behind = c;
+    }
+  };
+  auto walk = [&](const std::vector<int>& held, const std::string& when) {
+    for (int f = 0; f < 48; ++f) {
+      if (f % 6 == 0) a.press(100 + f * 9, 350 + f * 7);
+      a.frames(1);
+      expectBackToFront(when + ", frame " + std::to_string(f));
+      ASSERT_EQ(places(), held) << when;
+    }
+  };
+  const auto held = places();
+  ASSERT_EQ(held.size(), humans.size());
+  walk(held, "walking");
+
+  scene.addChildAt(std::make_unique<platform::Clip>("newcomer"), 0);
+  scene.setChildIndex(*scene.targetArray[3], scene.numChildren() - 1);
+  for (int n : {5, 6}) {
+    scene.targetArray[n]->timerFlg = 0;
+    scene.targetArray[n]->y = 555;
+  }
+  walk(places(), "after the moves");
+  EXPECT_EQ(scene.getChildAt(0)->name(), "newcomer");
+}
+
 TEST(AreaHumans, InARushHumansOnTheFieldWalkAtHalfSpeed) {
   Area a(1, kRushReady);
   a.pressOn("rush_btn");

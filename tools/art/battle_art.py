@@ -70,52 +70,68 @@ def barricade(x, y, w):
     return out
 
 
+# The road and town pictures are 1920 wide, hung 640 left of the stage, so the
+# widest display still shows fields and walls at its sides; the middle 960 is
+# the part a portrait stage sees.
+SIDE = 480
+
+
+def side_props(rnd, n, x0, x1, rows=5):
+    b = ""
+    # Rows kept 70 units inside the piece, so no prop is cut where pieces meet.
+    for i in range(rows):
+        y = 100 + i * 190 + rnd.uniform(-30, 30)
+        x = rnd.uniform(x0, x1)
+        kind = rnd.random()
+        if n >= 3 and kind < 0.3:
+            b += barricade(x - 60, y, 120)
+        elif kind < 0.55:
+            b += tree(x, y, rnd.uniform(0.8, 1.3), rnd)
+        elif kind < 0.7:
+            b += car(x, y, rnd, wreck=n >= 2)
+        else:
+            # A streetlight and a bush.
+            b += r(x - 3, y - 40, 6, 60, "#5a5d6e", 2) + c(x, y - 44, 9, "#f4e7a1") + e(x + 30, y + 14, 22, 12, "#2f5a34")
+    return b
+
+
 def road_piece(n):
     rnd = random.Random(100 + n)
-    W, H = 960, 1000
+    W, H = 960 + 2 * SIDE, 1000
     defs = lg("grass", [(0, "#456b3e"), (1, "#3a5c36")], 1, 0) + lg("asph", [(0, "#3b3d4a"), (0.5, "#474a58"), (1, "#3b3d4a")], 1, 0)
     b = r(0, 0, W, H, "url(#grass)", 0)
-    # Grass texture and earth patches.
-    for _ in range(60):
-        x, y = rnd.uniform(0, W), rnd.uniform(0, H)
+    # Grass texture and earth patches, kept off the top and bottom edges so
+    # the pieces stacked above each other show no cut patch.
+    for _ in range(120):
+        x, y = rnd.uniform(0, W), rnd.uniform(12, H - 12)
         b += e(x, y, rnd.uniform(8, 26), rnd.uniform(3, 8), rnd.choice(["#4f7845", "#355232", "#5b8450"]), 0, op=0.7)
+    m = ""
     # Shoulders, road, kerbs, centre dashes (period 100 so pieces join).
-    b += r(300, -4, 360, H + 8, "#7a6a52", 0)
-    b += r(330, -4, 300, H + 8, "url(#asph)", 0)
-    b += ln(330, -4, 330, H + 4, INK, 4) + ln(630, -4, 630, H + 4, INK, 4)
-    b += ln(342, -4, 342, H + 4, "#d9d4c0", 4) + ln(618, -4, 618, H + 4, "#d9d4c0", 4)
+    m += r(300, -4, 360, H + 8, "#7a6a52", 0)
+    m += r(330, -4, 300, H + 8, "url(#asph)", 0)
+    m += ln(330, -4, 330, H + 4, INK, 4) + ln(630, -4, 630, H + 4, INK, 4)
+    m += ln(342, -4, 342, H + 4, "#d9d4c0", 4) + ln(618, -4, 618, H + 4, "#d9d4c0", 4)
     for y in range(0, H, 100):
-        b += r(474, y + 20, 12, 56, "#e8d36a", 0, 3)
+        m += r(474, y + 20, 12, 56, "#e8d36a", 0, 3)
     # Cracks and stains.
     for _ in range(10):
         x, y = rnd.uniform(350, 610), rnd.uniform(0, H)
-        b += f'<polyline points="{x:.0f},{y:.0f} {x+rnd.uniform(-20,20):.0f},{y+15:.0f} {x+rnd.uniform(-25,25):.0f},{y+32:.0f}" fill="none" stroke="#2b2d38" stroke-width="2"/>'
+        m += f'<polyline points="{x:.0f},{y:.0f} {x+rnd.uniform(-20,20):.0f},{y+15:.0f} {x+rnd.uniform(-25,25):.0f},{y+32:.0f}" fill="none" stroke="#2b2d38" stroke-width="2"/>'
     for _ in range(3):
-        b += e(rnd.uniform(360, 600), rnd.uniform(40, H - 40), rnd.uniform(14, 30), rnd.uniform(8, 14), "#b3202a", 0, op=0.35)
+        m += e(rnd.uniform(360, 600), rnd.uniform(40, H - 40), rnd.uniform(14, 30), rnd.uniform(8, 14), "#b3202a", 0, op=0.35)
     # Side props: more war the closer to the town (higher pieces).
-    for side in (0, 1):
-        xs = (60, 280) if side == 0 else (680, 900)
-        for i in range(5):
-            y = 60 + i * 200 + rnd.uniform(-40, 40)
-            x = rnd.uniform(*xs)
-            kind = rnd.random()
-            if n >= 3 and kind < 0.3:
-                b += barricade(x - 60, y, 120)
-            elif kind < 0.55:
-                b += tree(x, y, rnd.uniform(0.8, 1.3), rnd)
-            elif kind < 0.7:
-                b += car(x, y, rnd, wreck=n >= 2)
-            else:
-                # A streetlight and a bush.
-                b += r(x - 3, y - 40, 6, 60, "#5a5d6e", 2) + c(x, y - 44, 9, "#f4e7a1") + e(x + 30, y + 14, 22, 12, "#2f5a34")
+    m += side_props(rnd, n, 60, 280) + side_props(rnd, n, 680, 900)
     # Road furniture: a tank trap row or a wreck on the road for the last pieces.
     if n == 2:
-        b += car(400, 420, rnd, wreck=True)
+        m += car(400, 420, rnd, wreck=True)
     if n == 3:
-        b += barricade(330, 640, 100) + barricade(530, 640, 100)
+        m += barricade(330, 640, 100) + barricade(530, 640, 100)
     if n == 4:
         for x in (360, 430, 530, 600):
-            b += poly([(x - 16, 780), (x + 16, 780), (x, 752)], "#8a8d9c") + ln(x - 16, 770, x + 16, 770, INK, 2)
+            m += poly([(x - 16, 780), (x + 16, 780), (x, 752)], "#8a8d9c") + ln(x - 16, 770, x + 16, 770, INK, 2)
+    b += f'<g transform="translate({SIDE},0)">{m}</g>'
+    # The fields beyond, seen only on wide displays.
+    b += side_props(rnd, n, 60, SIDE - 60, 4) + side_props(rnd, n, W - SIDE + 60, W - 60, 4)
     write(f"BattleRoad{n}", svg(W, H, b, defs))
 
 
@@ -214,29 +230,31 @@ def landmark(area):
 
 def town(area):
     rnd = random.Random(area * 7)
-    W, H = 960, 900
+    W, H = 960 + 2 * SIDE, 900
     dusk = ["#6b4a6e", "#7a4a5a", "#5a4a7a"][area % 3]
     defs = lg("sky", [(0, "#2b2d4a"), (0.75, dusk), (1, "#c8705a")]) + lg("wall", [(0, "#8a8ca0"), (1, "#5e6078")])
     b = r(0, 0, W, H, "url(#sky)", 0)
-    for _ in range(30):
+    for _ in range(60):
         b += c(rnd.uniform(0, W), rnd.uniform(0, 300), rnd.uniform(1, 2.5), "#fff7d6", 0)
-    b += c(180, 130, 46, "#f2e6b8", 0) + c(196, 120, 40, "#2b2d4a", 0, ) if area % 2 else c(820, 120, 40, "#f2e6b8", 0)
+    b += c(SIDE + 180, 130, 46, "#f2e6b8", 0) + c(SIDE + 196, 120, 40, "#2b2d4a", 0, ) if area % 2 else c(SIDE + 820, 120, 40, "#f2e6b8", 0)
     # Far hills and the town.
-    b += f'<path d="M0 640 Q160 560 320 620 Q480 540 640 600 Q800 530 960 610 L960 900 L0 900 Z" fill="#3a3a5a"/>'
-    b += landmark(area)
+    hills = " ".join(f"Q{x + 80} {560 if (x // 160) % 2 == 0 else 540} {x + 160} {620 if (x // 160) % 2 == 0 else 600}"
+                     for x in range(0, W, 160))
+    b += f'<path d="M0 640 {hills} L{W} 900 L0 900 Z" fill="#3a3a5a"/>'
+    b += f'<g transform="translate({SIDE},0)">{landmark(area)}</g>'
     palette = ["#6e6a86", "#7d6a6a", "#5f7283", "#857a66", "#6a7a6a"]
     jp = area <= 9
-    for i in range(16):
+    for i in range(-1, W // 60 + 1):
         x = i * 60 + rnd.uniform(-10, 10)
-        if 600 < x < 840 and area not in (2,):
+        if SIDE + 600 < x < SIDE + 840 and area not in (2,):
             continue
         h = rnd.uniform(60, 200) if not jp else rnd.uniform(50, 130)
         b += building(x, 720, rnd.uniform(50, 80), h, rnd.choice(palette), rnd, "jp" if jp and rnd.random() < 0.6 else ("tri" if rnd.random() < 0.3 else None))
     # Fires and smoke: the town is already in a panic.
-    for _ in range(3):
-        x = rnd.uniform(60, 900)
+    for _ in range(5):
+        x = rnd.uniform(60, W - 60)
         b += e(x, 600, 40, 70, "#4a4458", 0, op=0.6) + poly([(x - 18, 720), (x + 18, 720), (x + 4, 660), (x - 2, 680), (x - 8, 650)], "#f08a2a", 0, op=0.9)
-    # The wall with its battlements; the gate (a picture of its own) stands at x 480.
+    # The wall with its battlements; the gate (a picture of its own) stands at x SIDE + 480.
     b += r(-10, 720, W + 20, 130, "url(#wall)", 4)
     for x in range(0, W, 48):
         b += r(x + 4, 700, 30, 26, "#8a8ca0", 4)
@@ -245,7 +263,7 @@ def town(area):
             b += ln(x + (0 if y == 748 else 32), y, x + 56 + (0 if y == 748 else 32), y, "#4e5068", 2)
     b += r(-10, 846, W + 20, 60, "#6b5a48", 0)  # the square before the gate
     # Flags of the defence army on the wall.
-    for x in (150, 810):
+    for x in (SIDE - 330, SIDE + 150, SIDE + 810, SIDE + 1290):
         b += ln(x, 700, x, 620, INK, 4) + poly([(x, 620), (x + 50, 634), (x, 648)], "#b3202a", 3)
     write(f"BattleTown{area}", svg(W, H, b, defs))
 

@@ -61,9 +61,9 @@ def on(frames, items):
 
 
 def battle_scene():
-    road = [{"name": f"stage{i}", "picture": f"BattleRoad{i}", "x": -160, "y": y}
+    road = [{"name": f"stage{i}", "picture": f"BattleRoad{i}", "x": -640, "y": y}
             for i, y in zip(range(1, 5), (200, -800, -1800, -2800))]
-    town = {"name": "_in", "x": -160, "y": -2900, "frames": 18,
+    town = {"name": "_in", "x": -640, "y": -2900, "frames": 18,
             "children": [{"picture": f"BattleTown{n}", "on": n} for n in range(1, 19)]}
     smoke = {"name": "smork", "x": -110, "y": 730, "alpha": 0.85, "frames": 20, "mouse": False, "children": [
         {"symbol": "Smork", "x": 494.6, "y": 56.5, "sx": -1,

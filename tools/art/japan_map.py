@@ -36,7 +36,7 @@ HITS = {9: [(336, 746), (456, 746), (456, 830), (336, 830)]}
 # from its west, so that neither covers 中国地方's name.
 ANCHORS = {6: (246, 764), 7: (172, 690)}
 # The top centre of a name when it does not sit just under the land's centre.
-LABELS = {7: (252, 647)}
+LABELS = {7: (252, 642), 6: (244, 770)}
 CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}
 
 

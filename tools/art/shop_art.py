@@ -90,6 +90,32 @@ def backdrop():
     s.rect(0, 0, 640, 340, fill="url(#wall)")
     for x in (0, 212, 428, 636):  # beams
         s.rect(x - 2, 0, 8, 340, fill=WOOD_DARK, opacity="0.6")
+    # the shopkeeper behind the counter
+    shopkeeper(s, 168, 240)
+    # speech bubble; its words are a text field on top
+    s.path("M356 248H596A18 18 0 0 1 614 266V316A18 18 0 0 1 596 334H372L352 346L356 330"
+           "A18 18 0 0 1 340 316V266A18 18 0 0 1 356 248Z", fill="#fffbe8", stroke=INK, stroke_width=4,
+           stroke_linejoin="round")
+    # counter board
+    s.rect(0, 352, 640, 608, fill=FRONT[0])
+    for i, x in enumerate(range(0, 640, 80)):
+        s.rect(x, 372, 80, 588, fill=FRONT[i % 2])
+        s.line([(x, 372), (x, 960)], stroke=INK, stroke_width=2, stroke_opacity="0.6")
+    s.rect(-4, 336, 648, 24, fill=WOOD, stroke=INK, stroke_width=4)
+    s.rect(-4, 358, 648, 14, fill=WOOD_DARK, stroke=INK, stroke_width=4)
+    s.rect(0, 340, 640, 4, fill="#ffffff", opacity="0.18")
+    for x, h in ((70, 26), (300, 40), (318, 18), (590, 30)):  # drips over the edge
+        s.path(f"M{x} 370q-5 {h * 0.6} 0 {h}q5 -{h * 0.4} 0 -{h}z", fill=BLOOD, stroke=INK, stroke_width=2)
+    s.rect(0, 840, 640, 120, fill=FLOOR)
+    s.rect(0, 838, 640, 6, fill=INK, opacity="0.7")
+    return s
+
+
+def shelves():
+    """The shelves with jars and bottles beside the sign, and the cobwebs in
+    the top corners: a picture of their own in the header, so that on a tall
+    display they rise with the header instead of hiding behind the stock bar."""
+    s = Svg(640, 170)
     # cobwebs in the top corners
     for cx, sx in ((0, 1), (640, -1)):
         for r in (30, 52, 74):
@@ -110,24 +136,6 @@ def backdrop():
     bottle(s, 458, 140, "#3a6ea5")
     jar(s, 490, 140, 56, 78, BLOOD, "eye")
     jar(s, 556, 140, 48, 56, "#f08a24", "brain")
-    # the shopkeeper behind the counter
-    shopkeeper(s, 168, 240)
-    # speech bubble; its words are a text field on top
-    s.path("M356 248H596A18 18 0 0 1 614 266V316A18 18 0 0 1 596 334H372L352 346L356 330"
-           "A18 18 0 0 1 340 316V266A18 18 0 0 1 356 248Z", fill="#fffbe8", stroke=INK, stroke_width=4,
-           stroke_linejoin="round")
-    # counter board
-    s.rect(0, 352, 640, 608, fill=FRONT[0])
-    for i, x in enumerate(range(0, 640, 80)):
-        s.rect(x, 372, 80, 588, fill=FRONT[i % 2])
-        s.line([(x, 372), (x, 960)], stroke=INK, stroke_width=2, stroke_opacity="0.6")
-    s.rect(-4, 336, 648, 24, fill=WOOD, stroke=INK, stroke_width=4)
-    s.rect(-4, 358, 648, 14, fill=WOOD_DARK, stroke=INK, stroke_width=4)
-    s.rect(0, 340, 640, 4, fill="#ffffff", opacity="0.18")
-    for x, h in ((70, 26), (300, 40), (318, 18), (590, 30)):  # drips over the edge
-        s.path(f"M{x} 370q-5 {h * 0.6} 0 {h}q5 -{h * 0.4} 0 -{h}z", fill=BLOOD, stroke=INK, stroke_width=2)
-    s.rect(0, 840, 640, 120, fill=FLOOR)
-    s.rect(0, 838, 640, 6, fill=INK, opacity="0.7")
     return s
 
 
@@ -309,7 +317,7 @@ def sign():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    pictures = {"ShopBackdrop": backdrop(), "ShopWing": wing(), "ShopSign": sign()}
+    pictures = {"ShopBackdrop": backdrop(), "ShopShelves": shelves(), "ShopWing": wing(), "ShopSign": sign()}
     for kind, name in (("sale", "ShopCardSale"), ("sold", "ShopCardSold"), ("active", "ShopCardActive")):
         pictures[name] = card(kind)
     for name, draw in (("ShopIconBlood", blood_pack), ("ShopIconPot", cooking_pot),

@@ -57,23 +57,25 @@ def skyline(rng, w, base, lo, hi, colour, lit, step=(30, 70)):
 def draw_pictures():
     rng = random.Random(2030)
     os.makedirs(PIC, exist_ok=True)
-    # Night sky with a moon: the backdrop of the outdoor scenes.
+    # Night sky: the backdrop of the outdoor scenes, repeated side by side on
+    # wide displays, so the moon is a picture of its own, shown once.
     svg("OpSky", 640, 960,
-        f'<rect width="640" height="960" fill="url(#sky)"/>{stars(rng, 90, 640, 600)}'
-        '<circle cx="500" cy="170" r="70" fill="#f3efc8" opacity="0.25"/>'
-        f'<circle cx="500" cy="170" r="52" fill="#f3efc8" stroke="{INK}" stroke-width="3"/>'
-        '<circle cx="482" cy="155" r="10" fill="#dcd6a4"/><circle cx="515" cy="188" r="7" fill="#dcd6a4"/>',
+        f'<rect width="640" height="960" fill="url(#sky)"/>{stars(rng, 90, 640, 600)}',
         grad("sky", [(0, "#15162b"), (0.55, "#2b2d4a"), (1, "#6b4a6e")]))
-    # Tokyo-like skyline with a red tower.
-    tower = (f'<path d="M300 120 L318 120 L340 420 L278 420 Z" fill="#c8323c" stroke="{INK}" stroke-width="4"/>'
-             f'<path d="M290 260 H328 M285 330 H333" stroke="#f2f2f2" stroke-width="6"/>'
-             f'<path d="M309 60 V120" stroke="{INK}" stroke-width="4"/>')
-    svg("OpCity", 640, 420,
-        skyline(rng, 640, 420, 120, 260, "#3b3f66", 0.25, (40, 80)) + tower +
-        skyline(rng, 640, 420, 60, 170, "#262944", 0.35, (30, 60)))
+    svg("OpMoon", 140, 140,
+        '<circle cx="70" cy="70" r="70" fill="#f3efc8" opacity="0.25"/>'
+        f'<circle cx="70" cy="70" r="52" fill="#f3efc8" stroke="{INK}" stroke-width="3"/>'
+        '<circle cx="52" cy="55" r="10" fill="#dcd6a4"/><circle cx="85" cy="88" r="7" fill="#dcd6a4"/>')
+    # Tokyo-like skyline with a red tower, 1920 wide with the tower over the stage.
+    tower = (f'<path d="M940 120 L958 120 L980 420 L918 420 Z" fill="#c8323c" stroke="{INK}" stroke-width="4"/>'
+             f'<path d="M930 260 H968 M925 330 H973" stroke="#f2f2f2" stroke-width="6"/>'
+             f'<path d="M949 60 V120" stroke="{INK}" stroke-width="4"/>')
+    svg("OpCity", 1920, 420,
+        skyline(rng, 1920, 420, 120, 260, "#3b3f66", 0.25, (40, 80)) + tower +
+        skyline(rng, 1920, 420, 60, 170, "#262944", 0.35, (30, 60)))
     # The research institute at night: a dome, a tower block, a fence and a lamp.
-    lab = [f'<rect x="0" y="470" width="640" height="90" fill="#2a2c3f" stroke="{INK}" stroke-width="4"/>',
-           f'<rect x="110" y="200" width="420" height="280" fill="#c9ccd6" stroke="{INK}" stroke-width="4"/>',
+    # 1920 wide: the grounds and fence run on to the widest display's edges.
+    lab = [f'<rect x="110" y="200" width="420" height="280" fill="#c9ccd6" stroke="{INK}" stroke-width="4"/>',
            f'<path d="M250 200 A70 70 0 0 1 390 200 Z" fill="#9aa3b8" stroke="{INK}" stroke-width="4"/>',
            f'<rect x="300" y="120" width="40" height="80" fill="#9aa3b8" stroke="{INK}" stroke-width="4"/>',
            f'<circle cx="320" cy="115" r="8" fill="#b3202a" stroke="{INK}" stroke-width="3"/>',
@@ -89,19 +91,35 @@ def draw_pictures():
         cx, cy = 470 + 14 * math.cos(math.radians(a)), 420 - 14 * math.sin(math.radians(a))
         lab.append(f'<circle cx="{cx:.1f}" cy="{cy:.1f}" r="11" fill="#e8d36a" stroke="{INK}" stroke-width="2"/>')
     lab.append(f'<circle cx="470" cy="420" r="6" fill="{INK}"/>')
-    for x in range(0, 640, 26):
-        lab.append(f'<path d="M{x} 560 V500" stroke="#7b7f99" stroke-width="4"/>')
-    lab.append(f'<path d="M0 512 H640 M0 540 H640" stroke="#7b7f99" stroke-width="4"/>')
-    svg("OpLab", 640, 560, "".join(lab))
+    grounds = [f'<rect x="-4" y="470" width="1928" height="94" fill="#2a2c3f" stroke="{INK}" stroke-width="4"/>']
+    for x in range(0, 1920, 26):
+        grounds.append(f'<path d="M{x} 560 V500" stroke="#7b7f99" stroke-width="4"/>')
+    grounds.append(f'<path d="M0 512 H1920 M0 540 H1920" stroke="#7b7f99" stroke-width="4"/>')
+    svg("OpLab", 1920, 560, grounds[0] + f'<g transform="translate(640,0)">{"".join(lab)}</g>' + "".join(grounds[1:]))
     # Inside the laboratory: tiled wall and floor, a bench, shelves with flasks, a monitor.
-    inside = [f'<rect width="640" height="960" fill="#9fb3b5"/>']
+    # 1920 wide, the floor's lines running to one vanishing point over the stage,
+    # so a wide display sees one room rather than three.
+    inside = [f'<rect width="1920" height="960" fill="#9fb3b5"/>']
     for y in range(0, 600, 40):
-        inside.append(f'<path d="M0 {y} H640" stroke="#8aa0a2" stroke-width="2"/>')
-    inside.append(f'<rect y="600" width="640" height="360" fill="#5d6a78"/>')
-    for x in range(-300, 940, 80):
-        inside.append(f'<path d="M{x} 960 L{320 + (x - 320) * 0.45:.0f} 600" stroke="#4c5866" stroke-width="3"/>')
+        inside.append(f'<path d="M0 {y} H1920" stroke="#8aa0a2" stroke-width="2"/>')
+    inside.append(f'<rect y="600" width="1920" height="360" fill="#5d6a78"/>')
+    for x in range(-1020, 2980, 80):
+        inside.append(f'<path d="M{x} 960 L{960 + (x - 960) * 0.45:.0f} 600" stroke="#4c5866" stroke-width="3"/>')
     for y in (640, 700, 790, 900):
-        inside.append(f'<path d="M0 {y} H640" stroke="#4c5866" stroke-width="3"/>')
+        inside.append(f'<path d="M0 {y} H1920" stroke="#4c5866" stroke-width="3"/>')
+    # Beyond the stage: a door and a cabinet on the left, a chart board and lockers on the right.
+    inside.append(f'<rect x="170" y="330" width="150" height="270" fill="#7d8a96" stroke="{INK}" stroke-width="4"/>')
+    inside.append(f'<rect x="190" y="350" width="110" height="80" fill="#c9dce0" stroke="{INK}" stroke-width="3"/>')
+    inside.append(f'<circle cx="296" cy="480" r="7" fill="#e8d36a" stroke="{INK}" stroke-width="2"/>')
+    inside.append(f'<rect x="420" y="250" width="150" height="350" fill="#b9bec7" stroke="{INK}" stroke-width="4"/>')
+    for y in (270, 370, 470):
+        inside.append(f'<rect x="434" y="{y}" width="122" height="86" fill="#dfe9ec" stroke="{INK}" stroke-width="3"/>')
+    inside.append(f'<rect x="1340" y="150" width="280" height="170" fill="#f4f4ee" stroke="{INK}" stroke-width="4"/>')
+    inside.append('<polyline points="1360,290 1410,250 1460,270 1510,210 1560,230 1600,180" fill="none" stroke="#c8323c" stroke-width="4"/>')
+    for x in (1680, 1760):
+        inside.append(f'<rect x="{x}" y="300" width="76" height="300" fill="#6b7f96" stroke="{INK}" stroke-width="4"/>')
+        inside.append(f'<path d="M{x + 20} 330 h36 M{x + 20} 344 h36" stroke="{INK}" stroke-width="3"/>')
+    lab_core = len(inside)
     inside.append(f'<rect x="40" y="150" width="250" height="16" fill="#d8d2c4" stroke="{INK}" stroke-width="3"/>')
     inside.append(f'<rect x="40" y="290" width="250" height="16" fill="#d8d2c4" stroke="{INK}" stroke-width="3"/>')
     cols = ["#8fbf6a", "#3a6ea5", "#c8323c", "#e8d36a", "#8fbf6a", "#b07ad6"]
@@ -119,7 +137,8 @@ def draw_pictures():
     inside.append(f'<rect x="576" y="596" width="24" height="170" fill="#b9bec7" stroke="{INK}" stroke-width="4"/>')
     inside.append(f'<rect x="420" y="500" width="120" height="60" fill="#55607a" stroke="{INK}" stroke-width="4"/>')
     inside.append(f'<circle cx="450" cy="530" r="14" fill="#2b2d4a" stroke="{INK}" stroke-width="3"/>')
-    svg("OpLabInside", 640, 960, "".join(inside))
+    svg("OpLabInside", 1920, 960,
+        "".join(inside[:lab_core]) + f'<g transform="translate(640,0)">{"".join(inside[lab_core:])}</g>')
     # A flask of glowing virus.
     svg("OpFlask", 60, 90,
         f'<path d="M22 4 h16 v30 l18 44 q2 8 -6 8 h-40 q-8 0 -6 -8 l18 -44 z" fill="#e8f4f8" fill-opacity="0.8" stroke="{INK}" stroke-width="3"/>'
@@ -289,9 +308,20 @@ def storyboard():
         add(pic(name, on, x=-640, y=y))
         add(pic(name, on, x=640, y=y))
 
+    def band(colour, on, above):
+        """The colour a backdrop ends in, carried on beyond the stage for tall
+        displays. It takes no press: one there reaches the tap area beneath."""
+        add({"rect": [-640, -400 if above else 960, 1920, 400], "fill": colour, "on": on, "mouse": False})
+
+    def sky(on):
+        add_wide("OpSky", on)
+        band("#15162b", on, True)
+        add(pic("OpMoon", on, x=430, y=100))
+
     # 1. 1-45: January 2030, the night over Kanto, days before the first report.
-    add_wide("OpSky", [1, 66])
-    add(pic("OpCity", [1, 45], keys=[k(1, 0, 640), k(30, 0, 560)]))
+    sky([1, 66])
+    band(INK, [1, 45], False)
+    add(pic("OpCity", [1, 45], keys=[k(1, -640, 640), k(30, -640, 560)]))
     add({"text": "2030年1月", "on": [1, 45], "x": 20, "y": 260, "w": 600, "h": 80, "size": 60, "bold": True,
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 5, "mouse": False,
          "keys": [k(1, 20, 280, a=0), k(24, 20, 260), k(45, 20, 260)]})
@@ -299,7 +329,9 @@ def storyboard():
          "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 4, "mouse": False,
          "keys": [k(1, 20, 350, a=0), k(12, 20, 350, a=0), k(34, 20, 350)]})
     # 2. 46-66: the research institute.
-    add(pic("OpLab", [46, 66], keys=[k(46, 0, 420, s=1.0), k(66, -32, 380, s=1.1)]))
+    # The picture is 1920 wide: its stage part starts 640 in, at every scale.
+    band("#2a2c3f", [46, 66], False)
+    add(pic("OpLab", [46, 66], keys=[k(46, -640, 420, s=1.0), k(66, -32 - 640 * 1.1, 380, s=1.1)]))
     # The sign over the door, at the sign's place in the picture (230, 228), 180 x 30.
     add({"text": "ウイルス研究所", "on": [46, 66], "x": 230, "y": 648, "w": 180, "h": 30, "size": 22, "bold": True,
          "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 2, "mouse": False,
@@ -308,14 +340,23 @@ def storyboard():
     add(pic("OpFlask", [46, 66], x=404, y=286, keys=[k(46, 404, 286, a=0), k(60, 404, 286, a=1), k(66, 404, 286, a=1)]))
 
     # 3-4. 67-140: inside, the flask falls and breaks; the alarm sounds and the gas spreads.
-    add_wide("OpLabInside", [67, 183])
+    add(pic("OpLabInside", [67, 183], x=-640))
+    band("#9fb3b5", [67, 183], True)
+    band("#5d6a78", [67, 183], False)
     add(human(15, "a", [67, 70], [k(67, 210, 560, s=2.2, sx=-2.2), k(70, 250, 560, s=2.2, sx=-2.2)]))
     add(pic("OpFlask", [67, 70], keys=[k(67, 300, 610, r=0), k(70, 330, 760, r=120)]))
     add(human(15, "c", [71, 140], [k(71, 200, 540, s=2.2), k(140, 200, 540, s=2.2)]))
     add(pic("OpBroken", [71, 183], x=260, y=780))
     add(pic("OpGas", [71, 140], keys=[k(71, 250, 700, s=0.4, a=0.6), k(100, 120, 520, s=1.2), k(140, 0, 380, s=2.0, a=0.9)]))
+    # The alarm's glow ends in its edge colour; around the stage it carries on flat.
+    edge = "#b3202abf"
+    glow = [pic("OpAlarm", None), *[{"rect": r, "fill": edge, "mouse": False} for r in
+                                    ([-640, -400, 1920, 400], [-640, 960, 1920, 400], [-640, 0, 640, 960], [640, 0, 640, 960])]]
+    for g in glow:
+        g.pop("on", None)
     for start in (71, 102, 120):
-        add(pic("OpAlarm", [start, start + 15], keys=[k(start, 0, 0, a=1), k(start + 7, 0, 0, a=0.2), k(start + 15, 0, 0, a=1)]))
+        add({"on": [start, start + 15], "mouse": False, "children": [dict(g) for g in glow],
+             "keys": [k(start, 0, 0, a=1), k(start + 7, 0, 0, a=0.2), k(start + 15, 0, 0, a=1)]})
     add({"text": "ガシャン！", "on": [71, 80], "x": 200, "y": 640, "w": 300, "h": 80, "size": 56, "bold": True,
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 5, "mouse": False,
          "keys": [k(71, 200, 660, s=0.6), k(76, 170, 620, s=1.2), k(80, 170, 620, s=1.2)]})
@@ -327,8 +368,9 @@ def storyboard():
          "color": "#8fbf6a", "outline": INK, "outlineWidth": 4, "mouse": False})
 
     # 6. 184-233: out on the street, the first bite.
-    add_wide("OpSky", [184, 441])
+    sky([184, 441])
     add_wide("OpStreet", [184, 325], y=400)
+    band("#3c3e52", [184, 441], False)
     add(pic("OpZombieDoctor", [184, 202], keys=[k(184, -160, 538), k(202, 190, 538)]))
     add(human(1, "a", [184, 202], [k(184, 420, 560, s=1.8), k(202, 400, 560, s=1.8)]))
     add(pic("OpZombieDoctor", [203, 233], x=210, y=538))
@@ -350,7 +392,7 @@ def storyboard():
     add({"text": "たすけて！", "on": [278, 282], "x": 300, "y": 480, "w": 300, "h": 70, "size": 44, "bold": True,
          "color": "#ffffff", "outline": "#b3202a", "outlineWidth": 5, "mouse": False})
     # 8. 283-325: breaking news on television.
-    add({"rect": [0, 0, 640, 960], "fill": "#000000a0", "on": [283, 325], "mouse": False})
+    add({"rect": [-640, -400, 1920, 1760], "fill": "#000000a0", "on": [283, 325], "mouse": False})
     add(pic("OpTV", [283, 325], keys=[k(283, 320, 420, s=0.2), k(290, 40, 190, s=1.0), k(325, 40, 190, s=1.0)]))
     add({"text": "緊急速報", "on": [291, 325], "x": 80, "y": 236, "w": 480, "h": 60, "size": 44, "bold": True,
          "align": "left", "color": "#ffffff", "outline": INK, "outlineWidth": 3, "mouse": False})
@@ -373,14 +415,17 @@ def storyboard():
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 5, "mouse": False})
 
     # 10. 442-494: under the rubble, the player's zombie wakes.
-    add_wide("OpSky", [442, 571])
+    sky([442, 571])
     add_wide("OpRubble", [442, 494], y=400)
+    band("#3c3440", [442, 494], False)
+    band("#6b4a6e", [495, 571], False)
     add(pic("OpHand", [442, 469], keys=[k(442, 290, 720, s=1.4, a=0), k(452, 290, 720, s=1.4), k(468, 290, 600, s=1.4)]))
     add(pic("OpZombie", [470, 494], keys=[k(470, 190, 760, s=2.2), k(490, 190, 430, s=2.2), k(494, 190, 430, s=2.2)]))
     # The front heap: its ground runs on below the stage, hiding the zombie's
     # lower body while it climbs out; the zombie stands in front of the back heap.
-    add({"rect": [0, 760, 640, 600], "fill": "#3c3440", "on": [470, 494], "mouse": False})
-    add(pic("OpRubble", [470, 494], x=0, y=600, sy=0.6))
+    add({"rect": [-640, 760, 1920, 600], "fill": "#3c3440", "on": [470, 494], "mouse": False})
+    for x in (-640, 0, 640):
+        add(pic("OpRubble", [470, 494], x=x, y=600, sy=0.6))
     # 11. 495-571: from this town to the whole world.
     add(pic("OpEarth", [495, 571], keys=[k(495, 320, 700, s=0.3, a=0), k(520, 140, 200, s=1.0), k(571, 140, 190, s=1.0)]))
     add(pic("OpZombie", [495, 571], keys=[k(495, 60, 980, s=2.4), k(515, 60, 560, s=2.4), k(571, 60, 560, s=2.4)]))

@@ -44,7 +44,7 @@ std::vector<std::filesystem::path> moduleCandidates() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   std::filesystem::path dir = exe.parent_path();
-  return {dir / kWebEngineModule, dir / ".." / "lib" / "murko" / kWebEngineModule};
+  return {dir / kWebEngineModule, dir / ".." / "lib" / "murko" / "engine" / kWebEngineModule};
 }
 
 // Stands for a view until the module is open, and then passes everything to
@@ -131,7 +131,7 @@ void WebKitViews::Registry::open() {
   }
   if (!module && why.empty()) {
     why = "no " + std::string(kWebEngineModule) + " beside the game";
-    if (!candidates.empty()) why += " (" + candidates.front().parent_path().string() + ") or in its ../lib/murko";
+    if (!candidates.empty()) why += " (" + candidates.front().parent_path().string() + ") or in its ../lib/murko/engine";
   }
   WebEngineFactory make = nullptr;
   if (module) {

@@ -26,7 +26,7 @@ namespace desktop {
 // without it still plays. The views made before then wait in this class and
 // hand over to the module's once it is open. The module is looked for at
 // $MURKO_WEB_ENGINE when that is set, else beside the executable (a build
-// tree), else in ../lib/murko/ from it (an install). When it cannot be
+// tree), else in ../lib/murko/engine/ from it (an install). When it cannot be
 // opened, loads fail as they do without a display.
 class WebKitViews : public platform::WebViews {
  public:

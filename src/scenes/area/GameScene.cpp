@@ -40,7 +40,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   so = oya.so;
   targetList_.list = &targetArray;
   rushList_.list = &rushOnlyTargetArray;
-  auto* box = find("Stock_Box");
+  auto* box = maybe("Stock_Box");
   if (box) {
     wakuX = box->x + box->width() / 4;
     wakuY = box->y + box->height() / 4;
@@ -50,7 +50,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
 
   backNewsFlg = backNews;
   callObjNo = selectCountry;
-  if (auto* in = find("Haikei._in")) in->gotoAndStop(std::clamp(callObjNo, 1, in->totalFrames()));
+  if (auto* in = maybe("Haikei._in")) in->gotoAndStop(std::clamp(callObjNo, 1, in->totalFrames()));
   selectMusic = callObjNo >= 1 && callObjNo <= 18 ? kTrack[callObjNo] : 0;
   if (backNewsFlg == 0) oya.setMainSound(3, selectMusic);
 
@@ -75,14 +75,14 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   showStock();
 
   NextAreaCheck();
-  if (auto* t = find("Stock_Box.Area_title")) t->gotoAndStop(std::clamp(callObjNo, 1, t->totalFrames()));
+  if (auto* t = maybe("Stock_Box.Area_title")) t->gotoAndStop(std::clamp(callObjNo, 1, t->totalFrames()));
   _Kansenritsu();
   _Hissu_Check();
 
   curtain = std::make_unique<RushCurtain>(*this);
 
   attachHandlers();
-  if (auto* help = find("help")) {
+  if (auto* help = maybe("help")) {
     help->park();
     help->visible = false;
   }
@@ -110,11 +110,11 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   for (int i = 0; i < Explen; ++i) numArray2.push_back(makePopClip("NormalNum"));
   fugou2 = makePopClip("Fugou");
 
-  zombie = find("zombie");
+  zombie = maybe("zombie");
   // Humans stand below the zombie and the touch field.
   auto humanLayer = [this] {
     if (zombie) return getChildIndex(*zombie);
-    auto* tap = find("tapArea");
+    auto* tap = maybe("tapArea");
     return tap ? getChildIndex(*tap) : numChildren() - 1;
   };
   auto& random = oya.myUtil;
@@ -154,18 +154,18 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   lastRushTime = so->number("LAST_RUSH_TIME");
   if (oya.now() - lastRushTime > Rush_Interval) {
     rushStat = 1;
-    if (auto* b = find("rush_btn")) b->gotoAndStop(2);
+    if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
   } else {
     rushStat = 0;
-    if (auto* b = find("rush_btn")) b->gotoAndStop(1);
+    if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
   }
-  if (auto* t = find("rush_btn.dispTime")) t->setText(rushStat == 0 ? countdownText() : "");
+  if (auto* t = maybe("rush_btn.dispTime")) t->setText(rushStat == 0 ? countdownText() : "");
 }
 
 GameScene::~GameScene() = default;
 
 platform::Clip* GameScene::menu(const char* name) const {
-  auto* box = find("menu_box");
+  auto* box = maybe("menu_box");
   return box ? box->getChildByName(name) : nullptr;
 }
 
@@ -174,7 +174,7 @@ platform::Clip* GameScene::marker(int n) const { return getChildByName("t" + std
 void GameScene::adaptToScreen() {
   const double dw = parentMC->displayWidth - parentMC->stageWidth;
   const double up = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
-  auto* tap = find("tapArea");
+  auto* tap = maybe("tapArea");
   if (tap) {
     tap->setWidth(tap->width() + dw);
     tap->setHeight(tap->height() + up * 2);
@@ -182,10 +182,10 @@ void GameScene::adaptToScreen() {
   for (int n = 1; n <= 8; ++n)
     if (auto* t = marker(n)) t->x += n % 2 == 1 ? dw / 2 : -dw / 2;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2", "Stock_Box", "osusume_btn"})
-    if (auto* c = find(name)) c->y -= up;
+    if (auto* c = maybe(name)) c->y -= up;
   wakuY -= up;
   for (const char* name : {"menu_box", "rush_btn"})
-    if (auto* c = find(name)) c->y += up;
+    if (auto* c = maybe(name)) c->y += up;
   ue = 310;
   shita = 760;
   if (tap) {
@@ -205,21 +205,21 @@ void GameScene::attachHandlers() {
     if (newsPop) newsPop->soundFrameSynchro();
   });
   on(menu("news_btn"), &GameScene::callNews);
-  if (auto* tap = find("tapArea"))
+  if (auto* tap = maybe("tapArea"))
     handles.push_back(tap->onPress.connect([this](platform::PointerEvent& e) {
       if (!kidou) return;
       platform::Point p = globalToLocal({e.stageX, e.stageY});
       kidou->start(p.x, p.y);
     }));
-  on(find("rush_btn"), &GameScene::_rush_btn);
-  on(find("notice_pop"), &GameScene::onNotice);
-  on(find("help"), &GameScene::onHelpSheet);
-  wireOwnAppsButton(find("osusume_btn"), [this] { return rushStat != 2; });
+  on(maybe("rush_btn"), &GameScene::_rush_btn);
+  on(maybe("notice_pop"), &GameScene::onNotice);
+  on(maybe("help"), &GameScene::onHelpSheet);
+  wireOwnAppsButton(maybe("osusume_btn"), [this] { return rushStat != 2; });
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
-  if (auto* tap = find("tapArea"))
+  if (auto* tap = maybe("tapArea"))
     for (const char* name : {"menu_box", "rush_btn"})
-      if (auto* c = find(name)) setChildIndex(*c, getChildIndex(*tap) + 1);
+      if (auto* c = maybe(name)) setChildIndex(*c, getChildIndex(*tap) + 1);
 }
 
 void GameScene::_start() {
@@ -240,9 +240,9 @@ void GameScene::_start() {
   for (auto* d : numArray1) toTop(d);
   toTop(fugou2);
   toTop(fugou1);
-  toTop(find("notice_pop"));
+  toTop(maybe("notice_pop"));
   toTop(newsViewer());
-  toTop(find("help"));
+  toTop(maybe("help"));
 
   if (firstPlayFlg == 1 && parentMC->eatPopFlg == 0) {
     showNotice(3);
@@ -266,7 +266,7 @@ void GameScene::_remove() {
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
-  if (auto* t = find("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
+  if (auto* t = maybe("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {
@@ -287,16 +287,33 @@ void GameScene::stackHumansByDepth() {
     for (auto* t : targetArray) depthOrder_.push_back({t, 0});
     for (auto* t : rushOnlyTargetArray) depthOrder_.push_back({t, 0});
     for (std::size_t i = 0; i < count; ++i) depthOrder_[i].second = int(i);
+    depthPlaces_.clear();
   }
+  // While every human still stands where the last frame put it, each swap of
+  // the sort is a swap of two places among the children. Anything else (the
+  // first frame, a child added or moved since) lays the whole order down.
+  bool inPlace = depthPlaces_.size() == count;
+  for (std::size_t r = 0; inPlace && r < count; ++r) inPlace = getChildAt(depthPlaces_[r]) == depthOrder_[r].first;
   auto lower = [](const std::pair<Target*, int>& a, const std::pair<Target*, int>& b) {
     return a.first->y < b.first->y || (a.first->y == b.first->y && a.second < b.second);
   };
   for (std::size_t i = 1; i < count; ++i)
-    for (std::size_t j = i; j > 0 && lower(depthOrder_[j], depthOrder_[j - 1]); --j)
+    for (std::size_t j = i; j > 0 && lower(depthOrder_[j], depthOrder_[j - 1]); --j) {
       std::swap(depthOrder_[j], depthOrder_[j - 1]);
+      if (inPlace) swapChildrenAt(depthPlaces_[j], depthPlaces_[j - 1]);
+    }
+  if (!inPlace) restackHumans();
+}
+
+void GameScene::restackHumans() {
   depthClips_.clear();
   for (auto& [t, rank] : depthOrder_) depthClips_.push_back(t);
   arrangeChildren(depthClips_);
+  std::vector<const platform::Clip*> humans(depthClips_.begin(), depthClips_.end());
+  std::sort(humans.begin(), humans.end());
+  depthPlaces_.clear();
+  for (int i = 0; i < numChildren(); ++i)
+    if (std::binary_search(humans.begin(), humans.end(), getChildAt(i))) depthPlaces_.push_back(i);
 }
 
 void GameScene::play_loop() {
@@ -307,7 +324,7 @@ void GameScene::play_loop() {
     if (NextAreaNo >= 3 && NextAreaNo <= 18) {
       showNotice(1);
       const int index = NextAreaNo >= 10 ? NextAreaNo + 1 : NextAreaNo;
-      if (auto* t = find("notice_pop.Next_Area_txt")) t->setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
+      if (auto* t = maybe("notice_pop.Next_Area_txt")) t->setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
     } else if (NextAreaNo == 2) {
       showNotice(4);
       for (const char* name : {"news_btn", "world_btn"})
@@ -388,11 +405,11 @@ std::string GameScene::countdownText() const {
 }
 
 void GameScene::rushClock() {
-  auto* disp = find("rush_btn.dispTime");
+  auto* disp = maybe("rush_btn.dispTime");
   if (rushStat == 0) {
     if (parentMC->now() - lastRushTime >= Rush_Interval) {
       rushStat = 1;
-      if (auto* b = find("rush_btn")) b->gotoAndStop(2);
+      if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
       if (disp) disp->setText("");
     } else if (disp) {
       disp->setText(countdownText());
@@ -414,8 +431,8 @@ void GameScene::_rush_btn() {
   parentMC->clickSE();
   parentMC->setMainSound(4);
   rushStat = 2;
-  if (auto* b = find("rush_btn")) b->gotoAndStop(3);
-  if (auto* t = find("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
+  if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
+  if (auto* t = maybe("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
   setLockedLook(true);
   // Saved with the next write of the record.
   so->set("rushCounter", so->number("rushCounter") + 1);
@@ -444,8 +461,8 @@ void GameScene::endRush() {
   so->set("LAST_RUSH_TIME", lastRushTime);
   so->flush();
   rushCnt = 0;
-  if (auto* b = find("rush_btn")) b->gotoAndStop(1);
-  if (auto* t = find("rush_btn.dispTime")) t->setText(countdownText());
+  if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
+  if (auto* t = maybe("rush_btn.dispTime")) t->setText(countdownText());
   setLockedLook(false);
   rushStat = 0;
   curtain->close();
@@ -460,7 +477,7 @@ void GameScene::_Kansenritsu() {
     const int area = std::clamp(callObjNo, 0, 18);
     rate = std::min(100, rawRate(so->whole("Area_Norma" + std::to_string(callObjNo)), NormaArray[area]));
   }
-  if (auto* t = find("Stock_Box.kansen_txt")) t->setText("感染率:" + std::to_string(rate) + "%");
+  if (auto* t = maybe("Stock_Box.kansen_txt")) t->setText("感染率:" + std::to_string(rate) + "%");
 }
 
 void GameScene::NextAreaCheck() {
@@ -474,7 +491,7 @@ void GameScene::NextAreaCheck() {
 }
 
 void GameScene::_Hissu_Check() {
-  auto* line = find("Stock_Box.HissuKansen_txt");
+  auto* line = maybe("Stock_Box.HissuKansen_txt");
   auto say = [line](const std::string& text) {
     if (line) line->setText(text);
   };
@@ -508,7 +525,7 @@ void GameScene::_Hissu_Check() {
 
 void GameScene::showNotice(int frame) {
   parentMC->_noticeSE();
-  if (auto* pop = find("notice_pop")) {
+  if (auto* pop = maybe("notice_pop")) {
     pop->x = 320;
     pop->y = 480;
     pop->visible = true;
@@ -524,7 +541,7 @@ void GameScene::onNotice() {
   parentMC->clickSE();
   const bool toMap = standByPopFlg == 1;
   standByPopFlg = 0;
-  if (auto* pop = find("notice_pop")) {
+  if (auto* pop = maybe("notice_pop")) {
     pop->park();
     pop->visible = false;
   }
@@ -537,7 +554,7 @@ void GameScene::onNotice() {
 
 void GameScene::onHelp() {
   parentMC->clickSE();
-  if (auto* help = find("help")) {
+  if (auto* help = maybe("help")) {
     help->gotoAndStop(1);
     help->x = 320;
     help->y = 480;
@@ -548,7 +565,7 @@ void GameScene::onHelp() {
 
 void GameScene::onHelpSheet() {
   parentMC->clickSE();
-  if (auto* help = find("help")) {
+  if (auto* help = maybe("help")) {
     help->park();
     help->visible = false;
   }

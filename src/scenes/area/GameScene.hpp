@@ -110,9 +110,12 @@ class GameScene : public Scene, public NewsHost {
   platform::Clip* menu(const char* name) const;
 
   platform::Connection loop_;
+  void restackHumans();
   // The humans from back to front as last drawn, each with its place in the
-  // two lists, which settles ties.
+  // two lists, which settles ties; and the places among the children they
+  // were given, lowest first (empty until then, or when one is not a child).
   std::vector<std::pair<Target*, int>> depthOrder_;
+  std::vector<int> depthPlaces_;
   std::vector<platform::Clip*> depthClips_;
   // The driver reads the two lists of humans by index.
   struct TargetList : platform::Queryable {

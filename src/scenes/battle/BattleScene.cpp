@@ -49,14 +49,14 @@ std::size_t charCount(const std::string& s) {
 
 BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), CallObjNo(callObjNo) {
   // The parts every frame uses, found once.
-  haikei_ = &part("Haikei");
-  goal_ = &part("goal");
-  horde_ = &part("zombie_Army");
-  hantei_ = &part("hantei_line");
-  enemyBar_ = &part("enemy_HP_meter");
-  armyBar_ = &part("Army_HP_meter");
-  myHP_ = &part("Hp_Box.my_HP");
-  saveText_ = &part("save_txt");
+  haikei_ = &need("Haikei");
+  goal_ = &need("goal");
+  horde_ = &need("zombie_Army");
+  hantei_ = &need("hantei_line");
+  enemyBar_ = &need("enemy_HP_meter");
+  armyBar_ = &need("Army_HP_meter");
+  myHP_ = &need("Hp_Box.my_HP");
+  saveText_ = &need("save_txt");
 
   // 1-2. Music; the effect sounds take their volumes when they are played.
   selectMusic = musicOf(CallObjNo);
@@ -64,9 +64,9 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   // 3.
   armyRestY = horde_->y;
-  part("smork").visible = false;
-  part("smork").addFrameScript(20, [this] { part("smork").visible = false; });
-  if (auto* pop = find("enemy_pop")) {
+  need("smork").visible = false;
+  need("smork").addFrameScript(20, [this] { need("smork").visible = false; });
+  if (auto* pop = maybe("enemy_pop")) {
     pop->addFrameScript(1, [pop] { pop->visible = true; });
     pop->addFrameScript(26, [pop] {
       pop->park();
@@ -81,15 +81,15 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   DisplayMigi = static_cast<int>(640 + (oya.displayWidth - 640) / 2.0);
 
   // 5.
-  handles.push_back(part("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
+  handles.push_back(need("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
 
   // 6. Tall screens: top-anchored parts go up, bottom-anchored ones down.
   double extra = (oya.displaynHeight - 960) / 2.0;
   if (extra > 0) {
     for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
-      if (auto* c = find(name)) c->y -= extra;
+      if (auto* c = maybe(name)) c->y -= extra;
     for (const char* name : {"advance_btn", "Esc_btn"})
-      if (auto* c = find(name)) c->y += extra;
+      if (auto* c = maybe(name)) c->y += extra;
   }
 
   // 7.
@@ -97,11 +97,11 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   aspdArray = table.enemyAspdArray.at(CallObjNo);
 
   // 8.
-  part("Haikei._in").gotoAndStop(CallObjNo);
+  need("Haikei._in").gotoAndStop(CallObjNo);
 
   // 9. The horde's rows, shown from the start view on.
   oya.activateBitmapLine(CallObjNo == 11 ? 9 : CallObjNo - 1);
-  auto& contents = part("zombie_Army.Contents");
+  auto& contents = need("zombie_Army.Contents");
   for (int r = 1; r <= oya.Lane && r < static_cast<int>(oya.zombiePartsArray.size()); ++r) {
     auto& owned = oya.zombiePartsArray[r];
     if (!owned) continue;
@@ -123,15 +123,15 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   // 12.
   enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
-  part("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
-  if (auto* popName = find("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
+  need("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
+  if (auto* popName = maybe("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
 
   // 13.
   kidou = std::make_unique<Kidou2>(this, horde_);
 
   // 14. Strength texts.
   double stock = oya.so->number("stock");
-  auto& maxText = part("Hp_Box.max_HP");
+  auto& maxText = need("Hp_Box.max_HP");
   auto& myText = *myHP_;
   std::string maxLine = "/ " + MyUtil::spritNumber(stock) + "体";
   std::size_t len = charCount(maxLine);
@@ -146,8 +146,8 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   maxHP = stock;
 
   // 15.
-  handles.push_back(part("Esc_btn").onPress.connect([this](platform::PointerEvent&) { _Esc_btn(); }));
-  handles.push_back(part("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
+  handles.push_back(need("Esc_btn").onPress.connect([this](platform::PointerEvent&) { _Esc_btn(); }));
+  handles.push_back(need("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
 
   // 16. Latest area and checkpoint.
   if (CallObjNo <= 9) Latest_Area = oya.so->whole("Next_Area_Jpn") == CallObjNo ? 1 : 0;
@@ -183,24 +183,23 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   if (level >= 1 && level <= 3) ASPD += static_cast<int>(table.getAttackSpeedItemArray()[level]);
 
   // 20.
-  part("Esc_btn").visible = true;
-  part("advance_btn").visible = true;
-  part("help").visible = false;
-  part("help_btn").gotoAndStop(2);
+  need("Esc_btn").visible = true;
+  need("advance_btn").visible = true;
+  need("help").visible = false;
+  need("help_btn").gotoAndStop(2);
   auto& bar = *armyBar_;
   bar.x = 253;
   bar.y = 673;
   bar.visible = false;
   enemyBar_->visible = false;
   saveText_->setText("");
-  part("notice_pop").visible = false;
-  part("battle_pop").visible = false;
+  need("notice_pop").visible = false;
+  need("battle_pop").visible = false;
   walkSpeed = 10;
 }
 
 BattleScene::~BattleScene() = default;
 
-platform::Clip& BattleScene::part(std::string_view path) { return need(path); }
 
 std::vector<double> BattleScene::enemy_StatusSet(int area) const { return parentMC->enemyTable->getEnemyHP().at(area); }
 
@@ -229,11 +228,11 @@ void BattleScene::_start() {
     eArray[n] = &addChildAt(std::move(enemy), at);
   }
   for (const char* name : {"enemy_HP_meter", "Hp_Box", "Esc_btn", "advance_btn"})
-    if (auto* c = find(name)) setChildIndex(*c, numChildren() - 1);
+    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
   setChildIndex(*sign_, numChildren() - 1);
   for (auto* d : digits_) setChildIndex(*d, numChildren() - 1);
   for (const char* name : {"battle_pop", "help"})
-    if (auto* c = find(name)) setChildIndex(*c, numChildren() - 1);
+    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
   _CharSet();
   startView();
 }
@@ -252,8 +251,8 @@ void BattleScene::_CharSet() {
 // --- start view ---
 
 void BattleScene::startView() {
-  part("Esc_btn").alpha = 0.5;
-  part("advance_btn").alpha = 0.5;
+  need("Esc_btn").alpha = 0.5;
+  need("advance_btn").alpha = 0.5;
   unable_esc = 1;
   viewPhase_ = 1;
   view_ = parentMC->stage().onEnterFrame([this] { viewStep(); });
@@ -286,13 +285,13 @@ void BattleScene::viewStep() {
   checkHaikei();
   viewPhase_ = 0;
   view_.disconnect();
-  advancePress_ = part("advance_btn").onPress.connect([this](platform::PointerEvent&) { _advance(); });
-  helpPress_ = part("help_btn").onPress.connect([this](platform::PointerEvent&) { _help(); });
+  advancePress_ = need("advance_btn").onPress.connect([this](platform::PointerEvent&) { _advance(); });
+  helpPress_ = need("help_btn").onPress.connect([this](platform::PointerEvent&) { _help(); });
   loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
   unable_esc = 0;
-  part("help_btn").gotoAndStop(1);
-  part("Esc_btn").alpha = 1;
-  part("advance_btn").alpha = 1;
+  need("help_btn").gotoAndStop(1);
+  need("Esc_btn").alpha = 1;
+  need("advance_btn").alpha = 1;
   armyBar_->visible = true;
   checkPOP();
 }
@@ -313,7 +312,7 @@ void BattleScene::checkHaikei() {
 // --- notice, help, escape ---
 
 void BattleScene::checkPOP() {
-  auto& notice = part("notice_pop");
+  auto& notice = need("notice_pop");
   if (CallObjNo != 2 || parentMC->so->whole("restart_pos") > 1) {
     notice.visible = false;
     return;
@@ -325,8 +324,8 @@ void BattleScene::checkPOP() {
   notice.visible = true;
   setChildIndex(notice, numChildren() - 1);
   noticePress_ = notice.onPress.connect([this](platform::PointerEvent&) { _closeNotice(); });
-  part("Esc_btn").alpha = 0.5;
-  part("advance_btn").alpha = 0.5;
+  need("Esc_btn").alpha = 0.5;
+  need("advance_btn").alpha = 0.5;
   notice_openFlg = 1;
   waitFlg = 1;
 }
@@ -334,18 +333,18 @@ void BattleScene::checkPOP() {
 void BattleScene::_closeNotice() {
   if (waitFlg == 1) return;
   parentMC->clickSE();
-  auto& notice = part("notice_pop");
+  auto& notice = need("notice_pop");
   notice.park();
   notice.visible = false;
-  part("Esc_btn").alpha = 1;
-  part("advance_btn").alpha = 1;
+  need("Esc_btn").alpha = 1;
+  need("advance_btn").alpha = 1;
   notice_openFlg = 0;
   noticePress_.disconnect();
 }
 
 void BattleScene::_help() {
   parentMC->clickSE();
-  auto& help = part("help");
+  auto& help = need("help");
   help.x = 320;
   help.y = 480;
   help.gotoAndStop(2);
@@ -354,7 +353,7 @@ void BattleScene::_help() {
 }
 
 void BattleScene::removeHelp() {
-  auto& help = part("help");
+  auto& help = need("help");
   help.park();
   help.visible = false;
   parentMC->clickSE();
@@ -366,23 +365,23 @@ void BattleScene::_Esc_btn() {
   // The question is already up, or the battle is over.
   if (EscCheckFlg == 1 || !loop_.connected()) return;
   parentMC->clickSE();
-  auto& pop = part("battle_pop");
+  auto& pop = need("battle_pop");
   pop.x = 320;
   pop.y = 480;
   pop.gotoAndStop(3);
   pop.visible = true;
-  yes_ = part("battle_pop.yes_btn").onPress.connect([this](platform::PointerEvent&) { _yes(); });
-  no_ = part("battle_pop.no_btn").onPress.connect([this](platform::PointerEvent&) { _no(); });
+  yes_ = need("battle_pop.yes_btn").onPress.connect([this](platform::PointerEvent&) { _yes(); });
+  no_ = need("battle_pop.no_btn").onPress.connect([this](platform::PointerEvent&) { _no(); });
   EscCheckFlg = 1;
-  part("Esc_btn").visible = false;
-  part("advance_btn").visible = false;
+  need("Esc_btn").visible = false;
+  need("advance_btn").visible = false;
 }
 
 void BattleScene::_yes() {
   parentMC->clickSE();
   yes_.disconnect();
   no_.disconnect();
-  part("battle_pop").gotoAndStop(1);
+  need("battle_pop").gotoAndStop(1);
   EscCheckFlg = 0;
   leaveToMap();
 }
@@ -391,11 +390,11 @@ void BattleScene::_no() {
   parentMC->clickSE();
   yes_.disconnect();
   no_.disconnect();
-  auto& pop = part("battle_pop");
+  auto& pop = need("battle_pop");
   pop.park();
   pop.visible = false;
-  part("Esc_btn").visible = true;
-  part("advance_btn").visible = true;
+  need("Esc_btn").visible = true;
+  need("advance_btn").visible = true;
   EscCheckFlg = 0;
 }
 
@@ -435,50 +434,50 @@ void BattleScene::toWin() {
   parentMC->winSE();
   stopStepSound();
   parentMC->setMainSound(98);
-  auto& pop = part("battle_pop");
+  auto& pop = need("battle_pop");
   setChildIndex(pop, numChildren() - 1);
   pop.gotoAndStop(1);
-  close_ = part("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
+  close_ = need("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
   pop.x = 320;
   pop.y = 480;
   pop.visible = true;
-  part("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
-  part("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
+  need("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
+  need("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
   parentMC->so->set("noticeFlg", 1);
-  tw_ = part("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
-  line_ = part("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
-  MakerButtons::dim(*parentMC, &part("battle_pop.tw_btn"));
-  MakerButtons::dim(*parentMC, &part("battle_pop.line_btn"));
+  tw_ = need("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
+  line_ = need("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
+  MakerButtons::dim(*parentMC, &need("battle_pop.tw_btn"));
+  MakerButtons::dim(*parentMC, &need("battle_pop.line_btn"));
   parentMC->so->flush();
-  part("Esc_btn").visible = false;
-  part("advance_btn").visible = false;
+  need("Esc_btn").visible = false;
+  need("advance_btn").visible = false;
 }
 
 void BattleScene::toLose() {
   loop_.disconnect();
   parentMC->loseSE();
   parentMC->setMainSound(98);
-  auto& pop = part("battle_pop");
+  auto& pop = need("battle_pop");
   setChildIndex(pop, numChildren() - 1);
   pop.x = 320;
   pop.y = 480;
   pop.gotoAndStop(2);
-  close_ = part("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
-  part("battle_pop.battle_msg1").setText(enemyName + "軍に敗北！");
-  part("battle_pop.battle_msg2").setText("いちど撤退します。");
+  close_ = need("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
+  need("battle_pop.battle_msg1").setText(enemyName + "軍に敗北！");
+  need("battle_pop.battle_msg2").setText("いちど撤退します。");
   pop.visible = true;
   // The loss pop-up shows icons 2 to 4 on its own guides; the scene's icon 1 goes.
   for (int n = 2; n <= 4; ++n)
     if (auto* guide = pop.find("icon" + std::to_string(n))) parentMC->placeIcon(n, *guide);
   parentMC->stopAds({1});
-  part("Esc_btn").visible = false;
-  part("advance_btn").visible = false;
+  need("Esc_btn").visible = false;
+  need("advance_btn").visible = false;
 }
 
 void BattleScene::_close_btn() {
   parentMC->clickSE();
   stopStepSound();
-  if (part("battle_pop").currentFrame() == 1) {
+  if (need("battle_pop").currentFrame() == 1) {
     tw_.disconnect();
     line_.disconnect();
   }
@@ -548,7 +547,7 @@ void BattleScene::tintRows(const ColorTransform& tint) {
 void BattleScene::turnHorde() {
   motion_flg = motion_flg == 0 ? 1 : 0;
   double sx = motion_flg == 1 ? -1 : 1;
-  if (auto* sh = find("zombie_Army.sh")) sh->scaleX = sx * std::fabs(sh->scaleX);
+  if (auto* sh = maybe("zombie_Army.sh")) sh->scaleX = sx * std::fabs(sh->scaleX);
   for (int r = 1; r <= 4; ++r) {
     if (!rows[r]) continue;
     for (int k = 1; k <= 9; ++k)
@@ -831,7 +830,7 @@ void BattleScene::marchIntoTown() {
 
 void BattleScene::_advance() {
   if (notice_openFlg == 1 || clearFlg == 1) return;
-  part("advance_btn").gotoAndStop(8);
+  need("advance_btn").gotoAndStop(8);
   if (enemyNo == 4) {
     if (stepPlayFlg == 0) {
       stepPlayFlg = 1;
@@ -846,7 +845,7 @@ void BattleScene::_advance() {
     if (stepPlayFlg == 0) {
       stepPlayFlg = 1;
       playStepSound();
-      auto& smoke = part("smork");
+      auto& smoke = need("smork");
       smoke.gotoAndPlay(1);
       smoke.visible = true;
     }
@@ -864,7 +863,7 @@ void BattleScene::_advance() {
   }
 }
 
-void BattleScene::_advanceMouseUP() { part("advance_btn").gotoAndStop(1); }
+void BattleScene::_advanceMouseUP() { need("advance_btn").gotoAndStop(1); }
 
 void BattleScene::dmgPop() {
   if (digits_.empty()) return;

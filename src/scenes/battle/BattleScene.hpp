@@ -90,7 +90,6 @@ class BattleScene : public Scene {
   std::unique_ptr<Kidou2> kidou;
 
  private:
-  platform::Clip& part(std::string_view path);
   platform::Clip* currentEnemy() const;
   // The steps of one frame of play_loop, in order.
   void countNoticeDelay();

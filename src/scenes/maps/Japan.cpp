@@ -19,7 +19,7 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "Japan", 1, "", kShareMessage, stayPosition, backNewsFlg) {
   auto* so = oya.so;
   bindControls();
-  if (auto* world = part("menu_box.world_btn")) world->gotoAndStop(2);
+  if (auto* world = maybe("menu_box.world_btn")) world->gotoAndStop(2);
   shiftForScreen();
 
   NormaArray = oya.enemyTable->getAreaNormaArray();
@@ -32,23 +32,23 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
   }
 
   for (int i = 1; i <= kRegions; ++i) {
-    if (auto* t = part(key("t", i))) t->visible = false;
-    if (auto* c = part(key("kaikin.kaikin", i))) c->visible = true;
-    if (auto* c = part(key("seiha.seiha", i))) c->visible = false;
-    if (auto* c = part(key("complete_Jpn.complete", i))) c->visible = false;
+    if (auto* t = maybe(key("t", i))) t->visible = false;
+    if (auto* c = maybe(key("kaikin.kaikin", i))) c->visible = true;
+    if (auto* c = maybe(key("seiha.seiha", i))) c->visible = false;
+    if (auto* c = maybe(key("complete_Jpn.complete", i))) c->visible = false;
   }
   regionRules();
   completion();
   header(false);
-  if (auto* panel = part("map_detail")) panel->visible = false;
-  if (auto* notice = part("notice_pop")) notice->park();
+  if (auto* panel = maybe("map_detail")) panel->visible = false;
+  if (auto* notice = maybe("notice_pop")) notice->park();
 }
 
 void Japan::regionRules() {
   auto* so = parentMC->so;
   int c = so->whole("Next_Area_Jpn");
   auto showButton = [this](int i) {
-    auto* t = part(key("t", i));
+    auto* t = maybe(key("t", i));
     if (!t) return;
     t->visible = true;
     handles.push_back(t->onPress.connect([this, i](platform::PointerEvent&) {
@@ -71,7 +71,7 @@ void Japan::regionRules() {
       placeBoss();
       boss_pos = c;
     } else {
-      if (auto* boss = part("boss_icon")) boss->park();
+      if (auto* boss = maybe("boss_icon")) boss->park();
       boss_pos = 0;
     }
   } else {
@@ -96,9 +96,9 @@ void Japan::completion() {
       complete = true;
     }
     if (!complete) continue;
-    if (auto* c = part(key("complete_Jpn.complete", i))) c->visible = true;
-    if (auto* c = part(key("seiha.seiha", i))) c->visible = false;
-    if (auto* c = part(key("kaikin.kaikin", i))) c->visible = false;
+    if (auto* c = maybe(key("complete_Jpn.complete", i))) c->visible = true;
+    if (auto* c = maybe(key("seiha.seiha", i))) c->visible = false;
+    if (auto* c = maybe(key("kaikin.kaikin", i))) c->visible = false;
   }
   checkAllComplete();
 }
@@ -108,7 +108,7 @@ void Japan::_start() {
   parentMC->placeIcons(*this, {1, 2});
   auto* so = parentMC->so;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
-  if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  if (auto* b = maybe("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
   startNews(98);
   autoPlayQueuedNews();
   if (completePopFlg == 0) {
@@ -131,7 +131,7 @@ void Japan::play_loop() {
   if (new_country != 0 && so->whole(key("standBy", new_country)) == 1) {
     if (++frCnt > 12) {
       frCnt = 0;
-      if (auto* k = part(key("kaikin.kaikin", new_country))) k->visible = !k->visible;
+      if (auto* k = maybe(key("kaikin.kaikin", new_country))) k->visible = !k->visible;
     }
   }
 }
@@ -139,7 +139,7 @@ void Japan::play_loop() {
 void Japan::noticeTexts(int frame) {
   auto* so = parentMC->so;
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = part(std::string("notice_pop.") + name)) t->setText(value);
+    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
   };
   switch (frame) {
     case 9:
@@ -174,13 +174,13 @@ void Japan::toCity(int selectTown) { parentMC->toGame(selectTown); }
 void Japan::_tap(int selectTown) {
   auto* so = parentMC->so;
   placeOver("select_icon", selectTown, 7);
-  auto* panel = part("map_detail");
+  auto* panel = maybe("map_detail");
   if (!panel) return;
   if (selectTown <= ClearedArea) {
     fillOpenPanel(selectTown, "感染率:" + std::to_string(percent[selectTown]) + "%", "このエリアへいく");
     return;
   }
-  if (auto* name = part("map_detail.map_name")) name->gotoAndStop(selectTown);
+  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(selectTown);
   panel->gotoAndStop(1);
   std::string text;
   int c = new_country;

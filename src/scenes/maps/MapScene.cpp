@@ -36,7 +36,7 @@ MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string 
 MapScene::~MapScene() = default;
 
 void MapScene::bind(const std::string& path, std::function<void()> action) {
-  if (auto* c = part(path))
+  if (auto* c = maybe(path))
     handles.push_back(c->onPress.connect([action = std::move(action)](platform::PointerEvent&) { action(); }));
 }
 
@@ -73,7 +73,7 @@ void MapScene::bindControls() {
   });
   bind("menu_box.help_btn", [this] {
     parentMC->clickSE();
-    if (auto* help = part("help")) {
+    if (auto* help = maybe("help")) {
       help->gotoAndStop(3);
       help->x = 320;
       help->y = 480;
@@ -81,28 +81,28 @@ void MapScene::bindControls() {
   });
   bind("help", [this] {
     parentMC->clickSE();
-    if (auto* help = part("help")) help->park();
+    if (auto* help = maybe("help")) help->park();
   });
-  wireSoundButton(part("menu_box.sound_btn"), [this] {
+  wireSoundButton(maybe("menu_box.sound_btn"), [this] {
     if (newsPop) newsPop->soundFrameSynchro();
   });
-  wireOwnAppsButton(part("osusume_btn"));
+  wireOwnAppsButton(maybe("osusume_btn"));
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
-  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, part(name));
+  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, maybe(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();
     hideNotice();
   });
   // The ending notice's own share buttons; a press on them also reaches the notice.
-  if (auto* notice = part("notice_pop")) {
+  if (auto* notice = maybe("notice_pop")) {
     notice->addFrameScript(11, [this] {
       bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
       bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
-      MakerButtons::dim(*parentMC, part("notice_pop.tw_btn"));
-      MakerButtons::dim(*parentMC, part("notice_pop.line_btn"));
+      MakerButtons::dim(*parentMC, maybe("notice_pop.tw_btn"));
+      MakerButtons::dim(*parentMC, maybe("notice_pop.line_btn"));
     });
   }
   bind("map_detail", [this] {
@@ -110,16 +110,16 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     onDoubleClick(open_pop);
   });
-  if (auto* help = part("help")) help->park();
+  if (auto* help = maybe("help")) help->park();
 }
 
 void MapScene::shiftForScreen() {
   double shift = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
   for (const char* name :
        {"icon1", "icon2", "waku1", "waku2", "major_data", "map_detail", "osusume_btn", "line_btn", "tw_btn", "review_btn"})
-    if (auto* c = part(name)) c->y -= shift;
+    if (auto* c = maybe(name)) c->y -= shift;
   for (const char* name : {"data_btn", "menu_box"})
-    if (auto* c = part(name)) c->y += shift;
+    if (auto* c = maybe(name)) c->y += shift;
 }
 
 void MapScene::checkAllComplete() {
@@ -141,8 +141,8 @@ void MapScene::header(bool completeIsFull) {
     sum += percent[n];
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
-  if (auto* t = part("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
-  if (auto* t = part("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(so->number("stock")) + "体");
+  if (auto* t = maybe("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
+  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(so->number("stock")) + "体");
 }
 
 void MapScene::startNews(int callObjNo) {
@@ -150,7 +150,7 @@ void MapScene::startNews(int callObjNo) {
   pop->visible = false;
   newsPop = &add(std::move(pop));
   for (const char* name : {"map_detail", "help", "notice_pop"})
-    if (auto* c = part(name)) setChildIndex(*c, numChildren() - 1);
+    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
   setChildIndex(*newsPop, numChildren() - 1);
   newsPop->_start();
 }
@@ -231,7 +231,7 @@ void MapScene::loopMarkers() {
 }
 
 void MapScene::callNotice(int selectFrame) {
-  auto* notice = part("notice_pop");
+  auto* notice = maybe("notice_pop");
   if (!notice) return;
   parentMC->_noticeSE();
   notice->gotoAndStop(selectFrame);
@@ -244,7 +244,7 @@ void MapScene::callNotice(int selectFrame) {
 
 void MapScene::noticeTexts(int frame) {
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = part(std::string("notice_pop.") + name)) t->setText(value);
+    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
   };
   switch (frame) {
     case 2:
@@ -261,7 +261,7 @@ void MapScene::noticeTexts(int frame) {
 }
 
 void MapScene::hideNotice() {
-  if (auto* notice = part("notice_pop")) notice->park();
+  if (auto* notice = maybe("notice_pop")) notice->park();
 }
 
 void MapScene::callNewsPOP(int autoPlay) {
@@ -280,7 +280,7 @@ void MapScene::callNewsPOP(int autoPlay) {
 }
 
 void MapScene::_checkSD(int funNo) {
-  if (auto* panel = part("map_detail")) panel->visible = true;
+  if (auto* panel = maybe("map_detail")) panel->visible = true;
   if (funNo != open_pop) {
     open_pop = funNo;
     _tap(funNo);
@@ -291,23 +291,23 @@ void MapScene::_checkSD(int funNo) {
 }
 
 void MapScene::fillOpenPanel(int nameFrame, const std::string& percentText, const std::string& lockText) {
-  if (auto* panel = part("map_detail")) panel->gotoAndStop(2);
-  if (auto* name = part("map_detail.map_name")) name->gotoAndStop(nameFrame);
-  if (auto* p = part("map_detail.area_percent")) p->setText(percentText);
-  if (auto* l = part("map_detail.lock_txt")) l->setText(lockText);
+  if (auto* panel = maybe("map_detail")) panel->gotoAndStop(2);
+  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(nameFrame);
+  if (auto* p = maybe("map_detail.area_percent")) p->setText(percentText);
+  if (auto* l = maybe("map_detail.lock_txt")) l->setText(lockText);
 }
 
 void MapScene::setLockedText(const std::string& text) {
   bool army = text == "防衛軍を撃退する";
-  if (auto* t = part("map_detail.hissuKansen_txt")) {
+  if (auto* t = maybe("map_detail.hissuKansen_txt")) {
     t->setText(text);
     t->visible = !army;
   }
-  if (auto* b = part("map_detail.army_btn")) b->visible = army;
+  if (auto* b = maybe("map_detail.army_btn")) b->visible = army;
 }
 
 void MapScene::flipSound() {
-  parentMC->flipSound(part("menu_box.sound_btn"));
+  parentMC->flipSound(maybe("menu_box.sound_btn"));
 }
 
 void MapScene::_resetSound() { parentMC->setMainSound(1); }

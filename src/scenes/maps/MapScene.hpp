@@ -64,9 +64,8 @@ class MapScene : public Scene, public NewsHost {
   MapScene(Main& oya, const std::string& symbol, int mapNo, std::string root, std::string shareMessage,
            int stayPosition, int backNewsFlg);
 
-  platform::Clip* part(const std::string& path) const { return find(path); }
-  // Something on the map itself: a button, an overlay or a marker.
-  platform::Clip* onMap(const std::string& path) const { return find(root_ + path); }
+  // Something on the map itself, if it is there: a button, an overlay or a marker.
+  platform::Clip* onMap(const std::string& path) const { return maybe(root_ + path); }
   void bind(const std::string& path, std::function<void()> action);
   void show(const std::string& mapPath, bool on);
   // The name of area n, 1 to 18.

@@ -44,7 +44,7 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "World", 2, "MAP.", kShareMessage, stayPosition, backNewsFlg) {
   auto* so = oya.so;
   bindControls();
-  if (auto* world = part("menu_box.world_btn")) world->gotoAndStop(1);
+  if (auto* world = maybe("menu_box.world_btn")) world->gotoAndStop(1);
   shiftForScreen();
   handles.push_back(onPress.connect([this](platform::PointerEvent& e) {
     pressedCountry_ = 0;
@@ -100,12 +100,12 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
   }
 
   header(true);
-  if (auto* guide = part("haikei_dummy")) {
+  if (auto* guide = maybe("haikei_dummy")) {
     guide->visible = false;
     setChildIndex(*guide, 0);
   }
-  if (auto* panel = part("map_detail")) panel->visible = false;
-  if (auto* notice = part("notice_pop")) notice->park();
+  if (auto* panel = maybe("map_detail")) panel->visible = false;
+  if (auto* notice = maybe("notice_pop")) notice->park();
   checkAllComplete();
 }
 
@@ -157,15 +157,15 @@ void World::_start() {
   auto* so = parentMC->so;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   startNews(99);
-  if (auto* map = part("MAP")) setChildIndex(*map, 0);
+  if (auto* map = maybe("MAP")) setChildIndex(*map, 0);
   autoPlayQueuedNews();
   // The win notice names the country just beaten, or opens the whole world after the last one.
   if (so->whole("noticeFlg") == 1) noticeAfterNews(new_country != 0 ? 7 : 10);
   _checkSD(stayPosition);
-  if (auto* map = part("MAP")) map->x = scrollFor(stayPosition);
+  if (auto* map = maybe("MAP")) map->x = scrollFor(stayPosition);
   keepNamesOnDisplay();
   if (backNewsFlg == 1) callNewsPOP();
-  if (auto* b = part("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  if (auto* b = maybe("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void World::play_loop() {
@@ -185,8 +185,8 @@ void World::play_loop() {
 
 void World::arrow() {
   int target = next_area != 0 ? next_area : new_country;
-  auto* yajirushi = part("yajirushi");
-  auto* map = part("MAP");
+  auto* yajirushi = maybe("yajirushi");
+  auto* map = maybe("MAP");
   if (!yajirushi || !map) return;
   const auto* rule = std::find_if(std::begin(kArrows), std::end(kArrows), [target](auto& r) { return r.button == target; });
   if (rule == std::end(kArrows)) return;
@@ -204,7 +204,7 @@ void World::arrow() {
 }
 
 void World::keepNamesOnDisplay() {
-  auto* map = part("MAP");
+  auto* map = maybe("MAP");
   if (!map) return;
   double half = (parentMC->displayWidth - parentMC->stageWidth) / 2.0;
   double left = -half + 4, right = parentMC->stageWidth + half - 4;
@@ -239,7 +239,7 @@ void World::swipeHandler(double x) {
   if (!following_ || !parentMC->stage().pointerIsDown()) return;
   move_X = static_cast<int>(x);
   int move = click_X - move_X;
-  if (auto* map = part("MAP")) map->x = std::clamp(map->x - move, kMinX, kMaxX);
+  if (auto* map = maybe("MAP")) map->x = std::clamp(map->x - move, kMinX, kMaxX);
   click_X = move_X;
   totalMove += move;
   if (std::abs(totalMove) > kSwipeDistance) swipeMode = 1;
@@ -261,7 +261,7 @@ void World::_tap(int selectCountry) {
   auto* so = parentMC->so;
   int k = selectCountry;
   placeOver("select_icon", k, 0);
-  auto* panel = part("map_detail");
+  auto* panel = maybe("map_detail");
   if (!panel) return;
   if (k == 1) {
     fillOpenPanel(10, "", "日本に戻る");
@@ -272,7 +272,7 @@ void World::_tap(int selectCountry) {
     return;
   }
   panel->gotoAndStop(1);
-  if (auto* name = part("map_detail.map_name")) name->gotoAndStop(k + 9);
+  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(k + 9);
   int w = so->whole("Next_Area_Wrd");
   if (new_country != 0 && so->whole(key("standBy", new_country + 8)) == 1) {
     setLockedText("防衛軍を撃退する");
@@ -301,7 +301,7 @@ void World::toJapanOrWorld() { parentMC->toJapan(); }
 void World::noticeTexts(int frame) {
   auto* so = parentMC->so;
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = part(std::string("notice_pop.") + name)) t->setText(value);
+    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
   };
   switch (frame) {
     case 7: {

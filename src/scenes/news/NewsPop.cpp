@@ -56,7 +56,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   gotoAndStop(1);
   bind("videoBox.box_menu.sound_btn", [this] {
     host_._news_sound();
-    auto* b = part("videoBox.box_menu.sound_btn");
+    auto* b = maybe("videoBox.box_menu.sound_btn");
     b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
   });
   bind("videoBox._movie", [this] {
@@ -87,7 +87,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
     shell().clickSE();
     close(false);
   });
-  MakerButtons::dim(shell(), part("videoBox.osusume_btn"));
+  MakerButtons::dim(shell(), maybe("videoBox.osusume_btn"));
   bind("videoBox.osusume_btn", [this] {
     if (!MakerButtons::available(shell())) return;
     shell().clickSE();
@@ -103,25 +103,25 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   });
   bind("prev_btn", [this] { _prev_btn(); });
 
-  if (auto* v10 = part("videoBox.v10")) v10->gotoAndStop(1);
+  if (auto* v10 = maybe("videoBox.v10")) v10->gotoAndStop(1);
   for (int i = 1; i <= 9; ++i)
-    if (auto* v = find("videoBox.v" + std::to_string(i))) v->visible = false;
-  if (auto* main = part("News.NewsMain")) main->gotoAndStop(1);
+    if (auto* v = maybe("videoBox.v" + std::to_string(i))) v->visible = false;
+  if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(1);
   for (const char* holder : {"News.nWipe", "News.title_telop", "News.news_telop"})
-    if (auto* c = part(holder))
+    if (auto* c = maybe(holder))
       if (auto* dummy = c->getChildByName("dummy")) shell().stage().discard(c->removeChild(*dummy));
-  if (auto* icon = part("next_icon")) icon->visible = false;
-  if (auto* help = part("videoBox.box_menu.help_btn")) help->visible = false;
+  if (auto* icon = maybe("next_icon")) icon->visible = false;
+  if (auto* help = maybe("videoBox.box_menu.help_btn")) help->visible = false;
 }
 
 NewsPop::~NewsPop() = default;
 
 Main& NewsPop::shell() const { return *host_.newsShell(); }
 
-platform::Clip* NewsPop::part(const char* path) const { return find(path); }
+platform::Clip* NewsPop::maybe(std::string_view path) const { return find(path); }
 
 void NewsPop::bind(const char* path, std::function<void()> action) {
-  auto* c = part(path);
+  auto* c = maybe(path);
   if (!c) return;
   handles_.push_back(c->onPress.connect([action = std::move(action)](platform::PointerEvent&) { action(); }));
 }
@@ -130,34 +130,34 @@ void NewsPop::_start() {
   Main& m = shell();
   double surplus = (m.displaynHeight - m.stageHeight) / 2.0;
   for (const char* name : {"icon3", "icon4", "waku3", "waku4"})
-    if (auto* c = part(name)) c->y -= surplus;
-  if (auto* menu = part("videoBox.box_menu")) menu->y += surplus;
+    if (auto* c = maybe(name)) c->y -= surplus;
+  if (auto* menu = maybe("videoBox.box_menu")) menu->y += surplus;
   m.checkSO_CA();
   m.checkENDING_SO();
   cleared_area = m.clearArea;
   ENDING_FLG = m.ending_flg;
-  if (auto* box = part("videoBox")) setChildIndex(*box, numChildren() - 1);
-  if (auto* t = part("news_txt")) t->setText("");
+  if (auto* box = maybe("videoBox")) setChildIndex(*box, numChildren() - 1);
+  if (auto* t = maybe("news_txt")) t->setText("");
   playNo = 0;
-  if (auto* b = part("videoBox.box_menu.sound_btn")) b->gotoAndStop(m.soundNg == 0 ? 1 : 2);
+  if (auto* b = maybe("videoBox.box_menu.sound_btn")) b->gotoAndStop(m.soundNg == 0 ? 1 : 2);
 }
 
 void NewsPop::showList() {
-  if (auto* box = part("videoBox")) {
+  if (auto* box = maybe("videoBox")) {
     box->x = 0;
     box->y = 0;
     box->visible = true;
   }
-  if (auto* v = part("video_btn")) v->gotoAndStop(1);
+  if (auto* v = maybe("video_btn")) v->gotoAndStop(1);
 }
 
 void NewsPop::hideList() {
-  if (auto* box = part("videoBox")) box->visible = false;
+  if (auto* box = maybe("videoBox")) box->visible = false;
 }
 
 void NewsPop::placeListIcons() {
   for (int n : {3, 4})
-    if (auto* guide = find("icon" + std::to_string(n))) shell().placeIcon(n, *guide);
+    if (auto* guide = maybe("icon" + std::to_string(n))) shell().placeIcon(n, *guide);
 }
 
 void NewsPop::NewsOpen() {
@@ -171,18 +171,18 @@ void NewsPop::NewsOpen() {
 
 void NewsPop::checkViewJorW() {
   for (int i = 1; i <= 9; ++i) {
-    auto* v = find("videoBox.v" + std::to_string(i));
+    auto* v = maybe("videoBox.v" + std::to_string(i));
     if (!v) continue;
     int shown = JorWflg == 0 ? i : i + 10;
     v->visible = cleared_area >= shown;
     if (v->visible) v->gotoAndStop(shown);
   }
-  if (auto* movie = part("videoBox._movie")) {
+  if (auto* movie = maybe("videoBox._movie")) {
     movie->gotoAndStop(JorWflg == 0 ? 1 : 2);
     movie->visible = JorWflg == 0 || ENDING_FLG == 1;
   }
-  if (auto* heading = part("videoBox.midashi")) heading->gotoAndStop(JorWflg == 0 ? 1 : 2);
-  if (auto* v10 = part("videoBox.v10")) v10->gotoAndStop(JorWflg == 0 ? 1 : 2);
+  if (auto* heading = maybe("videoBox.midashi")) heading->gotoAndStop(JorWflg == 0 ? 1 : 2);
+  if (auto* v10 = maybe("videoBox.v10")) v10->gotoAndStop(JorWflg == 0 ? 1 : 2);
 }
 
 std::string NewsPop::getvideoTitle(int titleNo) const {
@@ -194,7 +194,7 @@ std::string NewsPop::getvideoTitle(int titleNo) const {
 void NewsPop::loadNews() {
   if (playNo > 19) playNo = 19;
   shell().stopAds({1, 2, 3, 4});
-  if (auto* news = part("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
+  if (auto* news = maybe("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
   nowEnd = 0;
   nullWipe();
   nullText();
@@ -203,20 +203,20 @@ void NewsPop::loadNews() {
   readTextNo = 1;
   SunaArashiCnt = 0;
   changeChannel = 1;
-  if (auto* t = part("news_txt")) t->setText(getvideoTitle(playNo));
+  if (auto* t = maybe("news_txt")) t->setText(getvideoTitle(playNo));
 }
 
 void NewsPop::autoPlayMode(int no) {
   nowEnd = 0;
   playMode = 1;
-  if (auto* v = part("video_btn")) v->gotoAndStop(2);
+  if (auto* v = maybe("video_btn")) v->gotoAndStop(2);
   playNo = no;
   shell().setMainSound(6);
   shell().stopAds({1, 2, 3, 4});
   if (playNo > 19) playNo = 19;
-  if (auto* news = part("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
-  if (auto* prev = part("prev_btn")) prev->visible = false;
-  if (auto* t = part("news_txt")) t->setText(getvideoTitle(playNo));
+  if (auto* news = maybe("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
+  if (auto* prev = maybe("prev_btn")) prev->visible = false;
+  if (auto* t = maybe("news_txt")) t->setText(getvideoTitle(playNo));
   checkViewJorW();
   hideList();
   frameNo = 1;
@@ -230,8 +230,8 @@ void NewsPop::autoPlayMode(int no) {
   loadText();
   existText();
   // Title and caption wait until the breaking-news jingle has finished.
-  if (auto* c = part("News.news_telop")) c->visible = false;
-  if (auto* c = part("News.title_telop")) c->visible = false;
+  if (auto* c = maybe("News.news_telop")) c->visible = false;
+  if (auto* c = maybe("News.title_telop")) c->visible = false;
 }
 
 void NewsPop::tap() {
@@ -256,12 +256,12 @@ void NewsPop::tap() {
     existText();
     readTextNo = 1;
     loadText();
-    if (auto* main = part("News.NewsMain")) main->gotoAndStop(1);
+    if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(1);
     return;
   }
-  if (auto* main = part("News.NewsMain")) main->gotoAndStop(2);
+  if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(2);
   if (playMode == 1) tap_backFlg = 1;
-  if (auto* icon = part("next_icon")) icon->visible = false;
+  if (auto* icon = maybe("next_icon")) icon->visible = false;
   nowEnd = 1;
 }
 
@@ -275,8 +275,8 @@ void NewsPop::close(bool afterAutoPlay) {
   if (afterAutoPlay) {
     park();
     playMode = 0;
-    if (auto* prev = part("prev_btn")) prev->visible = true;
-    if (auto* v = part("video_btn")) v->gotoAndStop(1);
+    if (auto* prev = maybe("prev_btn")) prev->visible = true;
+    if (auto* v = maybe("video_btn")) v->gotoAndStop(1);
     frameNo = 1;
     tap_backFlg = 0;
   } else {
@@ -297,13 +297,13 @@ void NewsPop::_prev_btn() {
 void NewsPop::play_loop() {
   if (playNo == 0 || nowEnd == 1) return;
   Main& m = shell();
-  auto* icon = part("next_icon");
+  auto* icon = maybe("next_icon");
   if (m.sePlayFlg == 1) {
     if (icon) icon->visible = false;
     iconCnt = 0;
   } else {
-    if (auto* c = part("News.news_telop")) c->visible = true;
-    if (auto* c = part("News.title_telop")) c->visible = true;
+    if (auto* c = maybe("News.news_telop")) c->visible = true;
+    if (auto* c = maybe("News.title_telop")) c->visible = true;
     if (++iconCnt > 7) {
       iconCnt = 0;
       if (icon) icon->visible = !icon->visible;
@@ -325,10 +325,10 @@ void NewsPop::play_loop() {
     ++SunaArashiCnt;
     if (SunaArashiCnt == 1) {
       m.sunaArashiSE(1);
-      if (auto* main = part("News.NewsMain")) main->gotoAndStop(3);
+      if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(3);
     } else if (SunaArashiCnt >= 18) {
       if (m.seChannel) m.sunaArashiSE(0);
-      if (auto* main = part("News.NewsMain")) main->gotoAndStop(1);
+      if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(1);
       checkEndFrame();
       loadPictures();
       loadText();
@@ -341,7 +341,7 @@ void NewsPop::play_loop() {
 }
 
 void NewsPop::soundFrameSynchro() {
-  if (auto* b = part("videoBox.box_menu.sound_btn")) b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
+  if (auto* b = maybe("videoBox.box_menu.sound_btn")) b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
 }
 
 void NewsPop::_remove() {
@@ -392,7 +392,7 @@ void NewsPop::existText() {
 void NewsPop::loadPictures() {
   nullWipe();
   TimerCnt = 0;
-  auto* holder = part("News.nWipe");
+  auto* holder = maybe("News.nWipe");
   if (!holder) return;
   std::string still = frameName();
   if (shell().assets().exists(still)) {
@@ -407,7 +407,7 @@ void NewsPop::loadPictures() {
 
 void NewsPop::loadText() {
   nullText();
-  if (auto* holder = part("News.news_telop")) {
+  if (auto* holder = maybe("News.news_telop")) {
     holder->addChild(bitmap(frameName() + "-" + std::to_string(readTextNo) + "t", true));
     holder->visible = true;
   }
@@ -415,11 +415,11 @@ void NewsPop::loadText() {
 
 void NewsPop::loadTitle() {
   nullTitle();
-  if (auto* holder = part("News.title_telop")) holder->addChild(bitmap(std::to_string(playNo) + "-title", false));
+  if (auto* holder = maybe("News.title_telop")) holder->addChild(bitmap(std::to_string(playNo) + "-title", false));
 }
 
 void NewsPop::nullWipe() {
-  if (auto* holder = part("News.nWipe")) {
+  if (auto* holder = maybe("News.nWipe")) {
     while (holder->numChildren() > 0) shell().stage().discard(holder->removeChildAt(0));
   }
   wipe1_ = wipe2_ = nullptr;
@@ -427,12 +427,12 @@ void NewsPop::nullWipe() {
 }
 
 void NewsPop::nullText() {
-  if (auto* holder = part("News.news_telop"))
+  if (auto* holder = maybe("News.news_telop"))
     while (holder->numChildren() > 0) shell().stage().discard(holder->removeChildAt(0));
 }
 
 void NewsPop::nullTitle() {
-  if (auto* holder = part("News.title_telop"))
+  if (auto* holder = maybe("News.title_telop"))
     while (holder->numChildren() > 0) shell().stage().discard(holder->removeChildAt(0));
 }
 

@@ -51,7 +51,8 @@ class NewsPop : public platform::Clip, public platform::Queryable {
 
  private:
   Main& shell() const;
-  platform::Clip* part(const char* path) const;
+  // A part of the viewer it plays on without, as a scene's maybe().
+  platform::Clip* maybe(std::string_view path) const;
   void bind(const char* path, std::function<void()> action);
   void checkViewJorW();
   void showList();

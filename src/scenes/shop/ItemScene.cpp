@@ -27,14 +27,14 @@ ItemScene::ItemScene(Main& oya, int back, int country)
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "icon3", "icon4", "waku1", "waku2", "waku3", "waku4", "major_data"})
-    if (auto* c = find(name)) c->y -= surplus;
+    if (auto* c = maybe(name)) c->y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = find(name)) c->y += surplus;
+    if (auto* c = maybe(name)) c->y += surplus;
 
   // The loop runs from the start so that the buttons are right under the loading cover.
   handles.push_back(oya.stage().onEnterFrame([this] { play_loop(); }));
 
-  if (auto* back = find("menu_box.back_btn"))
+  if (auto* back = maybe("menu_box.back_btn"))
     handles.push_back(back->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
       if (backNo == 1) parentMC->toJapan(countryNo);
@@ -42,9 +42,9 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       else parentMC->toGame(countryNo);
     }));
   for (int i = 4; i <= 12; ++i)
-    if (auto* item = find("Item" + std::to_string(i)))
+    if (auto* item = maybe("Item" + std::to_string(i)))
       handles.push_back(item->onPress.connect([this, i](platform::PointerEvent&) { selectItem(i); }));
-  if (auto* pop = find("check_pop")) {
+  if (auto* pop = maybe("check_pop")) {
     // Every press on the dialog reaches it, the buttons' too: only the effect view closes on any press.
     handles.push_back(pop->onPress.connect([this](platform::PointerEvent&) {
       if (!effectView) return;
@@ -52,21 +52,21 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       closeCheck();
     }));
   }
-  if (auto* buyBtn = find("check_pop.buy_btn"))
+  if (auto* buyBtn = maybe("check_pop.buy_btn"))
     handles.push_back(buyBtn->onPress.connect([this](platform::PointerEvent&) { buy(); }));
-  if (auto* cancel = find("check_pop.cancel_btn"))
+  if (auto* cancel = maybe("check_pop.cancel_btn"))
     handles.push_back(cancel->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
       closeCheck();
     }));
-  wireSoundButton(find("menu_box.sound_btn"));
-  wireOwnAppsButton(find("osusume_btn"));
+  wireSoundButton(maybe("menu_box.sound_btn"));
+  wireOwnAppsButton(maybe("osusume_btn"));
 
   stock = oya.so->number("stock");
   showStock();
 
   for (int i = 4; i <= 12; ++i) {
-    auto* item = find("Item" + std::to_string(i));
+    auto* item = maybe("Item" + std::to_string(i));
     if (!item) continue;
     int line = (i - 1) / 3;  // 1 bonus, 2 rush, 3 walk
     if (auto* icon = item->find("item_icon")) {
@@ -77,7 +77,7 @@ ItemScene::ItemScene(Main& oya, int back, int country)
     if (auto* name = item->find("name_txt"); name && i < static_cast<int>(itemEffectNum.size()))
       name->setText(itemEffectNum[i]);
   }
-  if (auto* help = find("menu_box.help_btn")) help->visible = false;
+  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
   play_loop();
 }
 
@@ -92,7 +92,7 @@ int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
 
 void ItemScene::_start() {
   removeLoading();
-  if (auto* sound = find("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
   parentMC->placeIcons(*this, {1, 2, 3, 4});
 }
 
@@ -112,7 +112,7 @@ void ItemScene::refreshLine(int first, int level) {
   if (level < 0 || level > 3) return;
   for (int k = 1; k <= 3; ++k) {
     int i = first + k - 1;
-    auto* item = find("Item" + std::to_string(i));
+    auto* item = maybe("Item" + std::to_string(i));
     if (!item) continue;
     item->alpha = 1;
     if (k == level + 1) {
@@ -142,7 +142,7 @@ void ItemScene::selectItem(int itemNo) {
 }
 
 void ItemScene::openCheck(int itemNo) {
-  auto* pop = find("check_pop");
+  auto* pop = maybe("check_pop");
   if (!pop) return;
   effectView = false;
   pop->x = 320;
@@ -163,7 +163,7 @@ void ItemScene::openCheck(int itemNo) {
 
 void ItemScene::openEffect(int itemNo) {
   parentMC->clickSE();
-  auto* pop = find("check_pop");
+  auto* pop = maybe("check_pop");
   if (!pop) return;
   effectView = true;
   pop->x = 320;
@@ -179,7 +179,7 @@ void ItemScene::openEffect(int itemNo) {
 
 void ItemScene::closeCheck() {
   effectView = false;
-  if (auto* pop = find("check_pop")) pop->park();
+  if (auto* pop = maybe("check_pop")) pop->park();
 }
 
 void ItemScene::buy() {
@@ -203,7 +203,7 @@ void ItemScene::buy() {
 }
 
 void ItemScene::showStock() {
-  if (auto* t = find("major_data.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
+  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
 }
 
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }

@@ -13,39 +13,39 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
     : Scene(oya, "DataScene"), returnObjNo(returnObj), backPosition(position) {
   writePlayTime();
   handles.push_back(oya.stage().onEnterFrame([this] { tick(); }));
-  if (auto* back = find("menu_box.back_btn"))
+  if (auto* back = maybe("menu_box.back_btn"))
     handles.push_back(back->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
       if (returnObjNo == 1) parentMC->toJapan(backPosition);
       else if (returnObjNo == 2) parentMC->toWorld(backPosition);
       else parentMC->toHome();
     }));
-  wireSoundButton(find("menu_box.sound_btn"));
-  wireOwnAppsButton(find("osusume_btn"));
-  if (auto* help = find("menu_box.help_btn")) help->visible = false;
+  wireSoundButton(maybe("menu_box.sound_btn"));
+  wireOwnAppsButton(maybe("osusume_btn"));
+  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    if (auto* c = find(name)) c->y -= surplus;
+    if (auto* c = maybe(name)) c->y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = find(name)) c->y += surplus;
+    if (auto* c = maybe(name)) c->y += surplus;
 
   shougouArray = oya.enemyTable->getShougouArray();
   clear_joukyou = oya.checkSO_CA();
   auto& so = *oya.so;
   got_item = so.whole("bonus") + so.whole("walkUP") + so.whole("rushUP");
 
-  if (auto* t = find("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(so.whole("rushCounter")) + "回");
+  if (auto* t = maybe("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(so.whole("rushCounter")) + "回");
   int complete = 0;
   for (int n = 1; n <= 18; ++n) complete += so.whole("Area_Comp" + std::to_string(n)) == 1 ? 1 : 0;
-  if (auto* t = find("complete_txt")) t->setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
+  if (auto* t = maybe("complete_txt")) t->setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
   int jpn = so.whole("Next_Area_Jpn");
   int opened = jpn >= 10 ? 9 + (so.whole("Next_Area_Wrd") - 2) : jpn - 1;
   int share = static_cast<int>(std::ceil(double(opened) / 18 * 100));
-  if (auto* t = find("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = find("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(so.number("totalZombie")) + "体");
+  if (auto* t = maybe("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
+  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(so.number("totalZombie")) + "体");
   int title = shougouNo(clear_joukyou, got_item, so.whole("walkUP"), so.whole("rushCounter"));
-  if (auto* t = find("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
+  if (auto* t = maybe("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
     TextFit::write(*t, shougouArray[title]);
 }
 
@@ -75,7 +75,7 @@ std::string DataScene::playTimeText(double seconds) {
 
 void DataScene::writePlayTime() {
   double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
-  if (auto* t = find("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
+  if (auto* t = maybe("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
 }
 
 void DataScene::tick() {
@@ -88,7 +88,7 @@ void DataScene::tick() {
 void DataScene::_start() {
   removeLoading();
   parentMC->placeIcons(*this, {1, 2});
-  if (auto* sound = find("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void DataScene::_remove() {

@@ -4,12 +4,12 @@
 
 namespace murko {
 
-HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(find("haikei")), zombie_(find("zombie")) {
+HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
   oya.setMainSound(1);
   double up = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    if (auto* c = find(name)) c->y -= up;
-  if (auto* start = find("start_btn"))
+    if (auto* c = maybe(name)) c->y -= up;
+  if (auto* start = maybe("start_btn"))
     handles.push_back(start->onPress.connect([this](platform::PointerEvent&) { onStart(); }));
   handles.push_back(oya.stage().onEnterFrame([this] { pan(); }));
 }

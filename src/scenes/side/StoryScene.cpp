@@ -9,7 +9,7 @@ StoryScene::StoryScene(Main& oya, int storyNo, int callObjNo, int countryNo)
     : Scene(oya, "StoryScene"), storyNo(storyNo), callObjNo(callObjNo), countryNo(countryNo) {
   oya.setMainSound(98);
   // The tap area lies beneath the opening; on a tall screen it reaches the edges.
-  if (auto* tapArea = find("tapArea")) {
+  if (auto* tapArea = maybe("tapArea")) {
     double surplus = oya.displaynHeight - oya.stageHeight;
     tapArea->y -= surplus / 2;
     tapArea->setHeight(tapArea->height() + surplus);
@@ -18,9 +18,9 @@ StoryScene::StoryScene(Main& oya, int storyNo, int callObjNo, int countryNo)
 
 void StoryScene::_start() {
   removeLoading();
-  if (auto* tapArea = find("tapArea"))
+  if (auto* tapArea = maybe("tapArea"))
     handles.push_back(tapArea->onPress.connect([this](platform::PointerEvent&) { toPlayEnd(); }));
-  auto* skip = find("skip_btn");
+  auto* skip = maybe("skip_btn");
   if (skip) {
     handles.push_back(skip->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
@@ -29,7 +29,7 @@ void StoryScene::_start() {
     }));
     skip->visible = false;
   }
-  auto* holder = find("op_dummy");
+  auto* holder = maybe("op_dummy");
   if (storyNo == 1 && holder) {
     if (auto* dummy = holder->getChildByName("dummy")) parentMC->stage().discard(holder->removeChild(*dummy));
     auto clip = std::make_unique<Openning>(*parentMC, [this] { toPlayStart(); }, [this] { toPlayEnd(); });
@@ -47,7 +47,7 @@ void StoryScene::toPlayEnd() {
   // The last frame, the skip button and the tap area may meet in one frame; one end is enough.
   if (ended_) return;
   ended_ = true;
-  if (auto* holder = find("op_dummy")) {
+  if (auto* holder = maybe("op_dummy")) {
     openning = nullptr;
     parentMC->stage().discard(removeChild(*holder));
   }
