@@ -277,7 +277,7 @@ TEST(DesktopSession, AKilledDesktopSessionReplaysHeadlessUpToWhereItStopped) {
   EXPECT_EQ(session.find("\nend "), std::string::npos);
   // Every step the game ran is on its own line, and was written as it ran.
   long steps = 0;
-  std::istringstream lines(session);
+  std::istringstream lines(session.substr(0, session.rfind('\n') + 1));
   for (std::string line; std::getline(lines, line);)
     if (line.find(" step") != std::string::npos) ++steps;
 

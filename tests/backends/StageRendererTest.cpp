@@ -313,6 +313,85 @@ TEST_F(StageRendererTest, BigPicturesRasterisedInTheBackgroundShowWhenReady) {
   EXPECT_EQ(canvas->renderer().picturesDecoded(), 3);
 }
 
+// Channels that differ by more than 40 between two images of one size.
+int channelsOff(const desktop::StageImage& a, const desktop::StageImage& b) {
+  int off = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a.pixels[i] >> shift) & 255) - int((b.pixels[i] >> shift) & 255)) > 40) ++off;
+  return off;
+}
+
+// Rectangles are filled straight on the output: a thin translucent rule
+// blends once, as a tall one does, and strokes ring the inside.
+TEST_F(StageRendererTest, TranslucentRectanglesBlendOnceWhateverTheirHeight) {
+  for (double height : {1.0, 3.0, 40.0}) {
+    stage.add(shapeClip(20 + height * 10, 20, {0, 0, 8, height}, 0x80ff0000));
+  }
+  auto& framed = stage.add(std::make_unique<Clip>());
+  framed.x = 300;
+  framed.y = 300;
+  framed.setShape(ShapeContent{{0, 0, 100, 60}, 0, 0xff00ff00, 4, 0, false});
+  auto image = draw();
+  for (int x : {34, 54, 424}) EXPECT_NEAR(red(image.at(x, 20)), 128, 2) << "x " << x;
+  EXPECT_EQ(image.at(300, 330) & 0xffffff, 0x00ff00u);  // the stroke, on the left edge
+  EXPECT_EQ(image.at(350, 330) & 0xffffff, 0u);         // nothing inside it
+  EXPECT_EQ(litPixels(image, 295, 295, 405, 365), 104 * 64 - 96 * 56);
+}
+
+// A backdrop many screens wide is rasterised only in the strips near the
+// screen, and shows what the plain way shows wherever it stands, mirrored
+// too; in a window its strips come from a helper.
+TEST_F(StageRendererTest, AFarWiderPictureShowsAsThePlainWayWhileItSlides) {
+  // The same drawing twice, the second mirrored: SDL's software triangles
+  // cannot draw a texture this big mirrored, so the plain way draws that one.
+  for (bool mirrored : {false, true}) {
+    std::ofstream svg(dir / "pictures" / (mirrored ? "wide_mirrored.svg" : "wide.svg"));
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="960" viewBox="0 0 4000 960">)"
+           R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#203060"/>)"
+           R"svg(<stop offset="1" stop-color="#c08040"/></linearGradient></defs><rect width="4000" height="960" fill="url(#g)"/>)svg";
+    for (int x = 0; x < 4000; x += 150)
+      svg << R"(<circle cx=")" << (mirrored ? 4000 - x - 37 : x + 37) << R"(" cy=")" << 200 + x % 500
+          << R"(" r="60" fill="#)" << (x % 300 ? "ffffff" : "ff0000") << R"(" fill-opacity="0.7"/>)";
+    svg << "</svg>";
+  }
+  platform::AssetLibrary library(dir.string());
+  Clip& wide = stage.add(std::make_unique<Clip>());
+  wide.setPicture(library.picture("wide"));
+  platform::Stage mirror{timers};
+  Clip& mirroredWide = mirror.add(std::make_unique<Clip>());
+  mirroredWide.setPicture(library.picture("wide_mirrored"));
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  auto fast = desktop::OffscreenCanvas::create(*face, &error);
+  auto plain = desktop::OffscreenCanvas::create(*face, &error);
+  auto helped = desktop::OffscreenCanvas::create(*face, &error);
+  ASSERT_TRUE(fast && plain && helped) << error;
+  plain->renderer().drawPlainly(true);
+  helped->renderer().rasteriseInBackground(1);
+  struct Case {
+    double x, scaleX;
+  };
+  for (const Case& c : {Case{-1000, 1}, Case{-1000.4, 1}, Case{-3500, 1}, Case{200, 1}, Case{2500, -1}}) {
+    SCOPED_TRACE("x " + std::to_string(c.x) + ", scale " + std::to_string(c.scaleX));
+    wide.x = c.x;
+    wide.scaleX = c.scaleX;
+    mirroredWide.x = c.x - 4000;
+    int before = fast->renderer().picturesDecoded();
+    fast->draw(stage);
+    plain->draw(c.scaleX < 0 ? mirror : stage);
+    // The screen and a strip either side of it, not the 16 strips of the whole.
+    EXPECT_LE(fast->renderer().picturesDecoded() - before, 6);
+    EXPECT_LT(channelsOff(fast->image(), plain->image()), 200);
+    for (int i = 0; i < 200 && channelsOff(helped->image(), plain->image()) >= 200; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      helped->draw(stage);
+    }
+    EXPECT_LT(channelsOff(helped->image(), plain->image()), 200);
+  }
+}
+
 TEST_F(StageRendererTest, TextIsRasterisedOnlyWhenItChanges) {
   std::string error;
   auto face = desktop::FontLocator::locate("", &error);

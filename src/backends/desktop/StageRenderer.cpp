@@ -48,6 +48,15 @@ constexpr std::uint64_t kResizeWindow = 24;
 // thread; smaller ones take a millisecond or two and are made at once, so
 // that an animation never misses a frame of itself.
 constexpr double kBackgroundPixels = 300000;
+// A picture whose raster holds more than this many screens, and is wider or
+// taller than the screen by half again, is rasterised in strips of this many
+// pixels, only those within the margin of the screen: a scrolling backdrop
+// shows a fraction of itself at a time. Strips out of reach this long are
+// freed.
+constexpr double kWindowedScreens = 2;
+constexpr int kWindowPixels = 256;
+constexpr double kWindowMargin = 256;
+constexpr std::uint64_t kWindowKeepFrames = 48;
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
@@ -192,7 +201,7 @@ void StageRenderer::rasterWorker() {
       jobs_.pop_front();
     }
     auto& [path, w, h, fx, fy] = job.key;
-    job.surface = decodePicture(path, w, h, fx, fy);
+    job.surface = decodePicture(path, w, h, fx, fy, job.window >= 0 ? &job.area : nullptr);
     std::lock_guard<std::mutex> lock(jobsMutex_);
     done_.push_back(std::move(job));
   }
@@ -208,6 +217,23 @@ void StageRenderer::collectRasterised() {
     done.swap(done_);
   }
   for (auto& job : done) {
+    if (job.window >= 0) {
+      // A window still wanted takes its pixels; one given up since is dropped.
+      auto it = pictures_.find(job.key);
+      if (it != pictures_.end() && job.window < int(it->second.windows.size())) {
+        Window& window = it->second.windows[std::size_t(job.window)];
+        if (window.ticket == job.ticket) {
+          window.ticket = 0;
+          window.ready = true;
+          ++picturesDecoded_;
+          bool blank = false;
+          if (job.surface) cutTiles(job.surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+          else cannotDraw(std::get<0>(job.key));
+        }
+      }
+      SDL_FreeSurface(job.surface);
+      continue;
+    }
     std::erase(waiting_, job.key);
     Raster& raster = pictures_[job.key];
     raster.flipX = std::get<3>(job.key);
@@ -218,14 +244,15 @@ void StageRenderer::collectRasterised() {
       makeTiles(raster, job.surface);
       SDL_FreeSurface(job.surface);
     }
-    if (raster.tiles.empty() && !raster.blank) {
-      const std::string& path = std::get<0>(job.key);
-      if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
-        failedPictures_.push_back(path);
-        std::fprintf(stderr, "murko: cannot draw picture %s\n", path.c_str());
-      }
-    }
+    if (raster.tiles.empty() && !raster.blank) cannotDraw(std::get<0>(job.key));
   }
+}
+
+// Said once for each picture.
+void StageRenderer::cannotDraw(const std::string& path) {
+  if (std::find(failedPictures_.begin(), failedPictures_.end(), path) != failedPictures_.end()) return;
+  failedPictures_.push_back(path);
+  std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
 }
 
 void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
@@ -283,8 +310,16 @@ bool StageRenderer::coversScreen(const platform::PictureContent& picture, const 
   const Matrix px = pixelMatrix(view_, paint.matrix);
   if (px.b != 0 || px.c != 0 || px.a <= 0 || px.d <= 0) return false;
   auto it = pictures_.find(pictureKey(picture, paint));
-  if (it == pictures_.end() || !it->second.opaque) return false;
+  if (it == pictures_.end()) return false;
   const Raster& raster = it->second;
+  if (!raster.windows.empty()) {
+    // Only as far as the windows on the screen are there and opaque.
+    Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
+    for (const Window& window : raster.windows)
+      if (intersects(windowOnScreen(raster, window, px), screen) && !(window.ready && window.opaque)) return false;
+  } else if (!raster.opaque) {
+    return false;
+  }
   Rect on = px.apply(picture.place);
   if (std::abs(on.width - raster.width) >= 0.5 || std::abs(on.height - raster.height) >= 0.5) return false;
   int x0 = int(float(on.x)), y0 = int(float(on.y));
@@ -303,9 +338,11 @@ void StageRenderer::drawPicture(const platform::Clip& clip, const platform::Pict
   Raster* raster = pictureRaster(clip, picture, paint);
   if (!raster) return;
   std::string path = picture.picture->path();
+  if (!raster->windows.empty()) showWindows(*raster, path, paint);
   int w = raster->width, h = raster->height;
   bool fx = raster->flipX, fy = raster->flipY;
-  drawRaster(*raster, paint, [this, path, w, h, fx, fy] { return decodePicture(path, w, h, fx, fy); });
+  drawRaster(*raster, paint,
+             [this, path, w, h, fx, fy](const SDL_Rect* area) { return decodePicture(path, w, h, fx, fy, area); });
 }
 
 void StageRenderer::drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
@@ -317,7 +354,7 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
   if (!raster) return;
   platform::TextContent content = raster->content;
   double scale = raster->scale;
-  drawRaster(*raster, paint, [this, content, scale] {
+  drawRaster(*raster, paint, [this, content, scale](const SDL_Rect*) {
     Rect ignored;
     return rasteriseText(content, scale, ignored);
   });
@@ -325,7 +362,8 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
 
 // A raster drawn at one alpha for a while gets a copy with that alpha in its
 // pixels: SDL blends a modulated alpha far more slowly than a pixel's own.
-bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const std::function<SDL_Surface*()>& again) {
+bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const Again& again) {
+  if (!raster.windows.empty()) return false;  // its windows come and go: faded through the modulation
   if (raster.fadeAlpha != alpha) {
     raster.fadeAlpha = alpha;
     raster.fadeDraws = 0;
@@ -335,7 +373,7 @@ bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const std::function<S
   if (raster.fadeMade) return true;
   if (++raster.fadeDraws < kFadeSteadyDraws) return false;
   raster.fadeMade = true;
-  SDL_Surface* source = again();
+  SDL_Surface* source = again(nullptr);
   if (!source) return false;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(source, textureFormat_, 0);
   SDL_FreeSurface(source);
@@ -368,10 +406,54 @@ bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const std::function<S
   return true;
 }
 
-void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
-                               bool tinted, Uint8 alphaMod) {
+// Positive colour offsets add the offset colour where the raster is opaque:
+// a white copy with the same alpha, made the first time one is needed.
+void StageRenderer::makeSilhouettes(Raster& raster, const Again& again) {
+  auto make = [&](std::vector<Tile>& tiles, const SDL_Rect* area) {
+    SDL_Surface* source = again(area);
+    if (!source) return;
+    if (SDL_Surface* white = silhouetteOf(source)) {
+      SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_NONE);
+      for (auto& tile : tiles) {
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
+        if (!part) continue;
+        SDL_Rect from = tile.at;
+        if (area) from.x -= area->x, from.y -= area->y;
+        SDL_BlitSurface(white, &from, part, nullptr);
+        tile.silhouette.reset(SDL_CreateTextureFromSurface(renderer_, part));
+        SDL_FreeSurface(part);
+        if (tile.silhouette) {
+          SDL_SetTextureBlendMode(tile.silhouette.get(), SDL_BLENDMODE_ADD);
+          SDL_SetTextureScaleMode(tile.silhouette.get(), SDL_ScaleModeLinear);
+        }
+      }
+      SDL_FreeSurface(white);
+    }
+    SDL_FreeSurface(source);
+  };
+  if (raster.windows.empty()) {
+    if (!raster.silhouetteTried) make(raster.tiles, nullptr);
+    raster.silhouetteTried = true;
+    return;
+  }
+  for (Window& window : raster.windows)
+    if (window.shown && window.ready && !window.silhouetteTried) {
+      window.silhouetteTried = true;
+      make(window.tiles, &window.area);
+    }
+}
+
+void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const Again& again, bool tinted, Uint8 alphaMod) {
   raster.lastUsed = frame_;
-  if (raster.tiles.empty() || raster.width <= 0 || raster.height <= 0) return;  // blank, or failed
+  if ((raster.tiles.empty() && raster.windows.empty()) || raster.width <= 0 || raster.height <= 0)
+    return;  // blank, or failed
+  // The tiles to draw: the raster's own, or those of its windows on the screen.
+  std::vector<Tile*>& tiles = drawnTiles_;
+  tiles.clear();
+  for (auto& tile : raster.tiles) tiles.push_back(&tile);
+  for (auto& window : raster.windows)
+    if (window.shown && window.ready)
+      for (auto& tile : window.tiles) tiles.push_back(&tile);
   const ColorTransform& ct = paint.colour;
   double alpha = std::clamp(paint.alpha * ct.alphaMultiplier + ct.alphaOffset / 255, 0.0, 1.0);
   if (alpha <= 0 && tinted) return;
@@ -384,29 +466,7 @@ void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::fu
             byte(255 * (ct.blueMultiplier + std::min(0.0, ct.blueOffset) / 255)), byte(255 * alpha)};
   if (tint.a == 0) return;
   const bool offsets = tinted && (ct.redOffset > 0 || ct.greenOffset > 0 || ct.blueOffset > 0);
-  if (offsets && !raster.silhouetteTried) {
-    // Positive offsets add the offset colour where the raster is opaque.
-    raster.silhouetteTried = true;
-    if (SDL_Surface* source = again()) {
-      if (SDL_Surface* white = silhouetteOf(source)) {
-        for (auto& tile : raster.tiles) {
-          SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
-          if (!part) continue;
-          SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_NONE);
-          SDL_Rect from = tile.at;
-          SDL_BlitSurface(white, &from, part, nullptr);
-          tile.silhouette.reset(SDL_CreateTextureFromSurface(renderer_, part));
-          SDL_FreeSurface(part);
-          if (tile.silhouette) {
-            SDL_SetTextureBlendMode(tile.silhouette.get(), SDL_BLENDMODE_ADD);
-            SDL_SetTextureScaleMode(tile.silhouette.get(), SDL_ScaleModeLinear);
-          }
-        }
-        SDL_FreeSurface(white);
-      }
-      SDL_FreeSurface(source);
-    }
-  }
+  if (offsets) makeSilhouettes(raster, again);
   SDL_Color add{byte(ct.redOffset), byte(ct.greenOffset), byte(ct.blueOffset), byte(255 * alpha)};
 
   const Rect& r = raster.place;
@@ -421,7 +481,8 @@ void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::fu
     Rect on = px.apply(r);
     int x0 = int(float(on.x)), y0 = int(float(on.y));
     const bool faded = !offsets && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 && fadedCopy(raster, tint.a, again);
-    for (auto& tile : raster.tiles) {
+    for (Tile* drawn : tiles) {
+      Tile& tile = *drawn;
       SDL_Rect to{x0 + tile.at.x, y0 + tile.at.y, tile.at.w, tile.at.h};
       if (tile.solid && !offsets && tint.a == 255) {
         // One opaque colour: a plain fill.
@@ -461,7 +522,8 @@ void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const std::fu
     return;
   }
   static const int quad[6] = {0, 1, 2, 0, 2, 3};
-  for (auto& tile : raster.tiles) {
+  for (Tile* drawn : tiles) {
+    Tile& tile = *drawn;
     // The tile's corners in the clip's coordinates; a mirrored raster runs
     // from the far edge back.
     double u0 = double(tile.at.x) / raster.width, u1 = double(tile.at.x + tile.at.w) / raster.width;
@@ -558,14 +620,51 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
                      byte(255 * (a * paint.alpha * ct.alphaMultiplier) + ct.alphaOffset)};
   };
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (fills) {
-    SDL_Color c = colourOf(shape.fill);
-    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, false, c))) drawShapeTriangles(shape, paint, false, c);
+  auto part = [&](bool stroke, SDL_Color c) {
+    if (c.a == 0) return;
+    if (plain_ || !(drawRectangle(shape, paint, stroke, c) || drawShapePart(shape, paint, stroke, c)))
+      drawShapeTriangles(shape, paint, stroke, c);
+  };
+  if (fills) part(false, colourOf(shape.fill));
+  if (strokes) part(true, colourOf(shape.stroke));
+}
+
+// An upright rectangle with square corners is filled straight on the output,
+// with no raster to keep: a dim or a backdrop colour can be several times the
+// screen. It covers the pixels the rasterised triangles would: SDL's software
+// triangles take each corner to the pixel it falls in.
+bool StageRenderer::drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                  SDL_Color colour) {
+  if (shape.ellipse || shape.radius > 0) return false;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  if (std::abs(px.b) > 1e-9 || std::abs(px.c) > 1e-9) return false;
+  auto pixels = [&](const Rect& r) {
+    Rect on = px.apply(r);
+    auto at = [](double v) { return int(std::floor(float(v))); };
+    int x0 = at(on.x), y0 = at(on.y);
+    return SDL_Rect{x0, y0, at(on.right()) - x0, at(on.bottom()) - y0};
+  };
+  double half = stroke ? shape.strokeWidth / 2 : 0;
+  SDL_Rect outer = pixels(inflated(shape.rect, half));
+  SDL_Rect rects[4] = {outer};
+  int count = 1;
+  if (stroke) {
+    SDL_Rect inner = pixels(inflated(shape.rect, -std::min(half, std::min(shape.rect.width, shape.rect.height) / 2)));
+    if (inner.w > 0 && inner.h > 0) {
+      // The ring around the inner rectangle: bands above and below, sides between.
+      rects[0] = {outer.x, outer.y, outer.w, inner.y - outer.y};
+      rects[1] = {outer.x, inner.y + inner.h, outer.w, outer.y + outer.h - inner.y - inner.h};
+      rects[2] = {outer.x, inner.y, inner.x - outer.x, inner.h};
+      rects[3] = {inner.x + inner.w, inner.y, outer.x + outer.w - inner.x - inner.w, inner.h};
+      count = 4;
+    }
   }
-  if (strokes) {
-    SDL_Color c = colourOf(shape.stroke);
-    if (c.a > 0 && (plain_ || !drawShapePart(shape, paint, true, c))) drawShapeTriangles(shape, paint, true, c);
-  }
+  SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  for (int i = 0; i < count; ++i)
+    if (rects[i].w > 0 && rects[i].h > 0) SDL_RenderFillRect(renderer_, &rects[i]);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
@@ -645,19 +744,29 @@ bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Pai
     pos.ty = want.y - p0.y;
     upright.matrix = pos;
   }
-  drawRaster(raster, upright, [] { return nullptr; }, false, mod);
+  drawRaster(raster, upright, [](const SDL_Rect*) { return nullptr; }, false, mod);
   return true;
 }
 
-SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height, bool flipX, bool flipY) {
+SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height, bool flipX, bool flipY,
+                                          const SDL_Rect* area) {
+  // The part of the unmirrored raster that becomes `area` once mirrored.
+  SDL_Rect part = area ? *area : SDL_Rect{0, 0, width, height};
+  if (flipX) part.x = width - part.x - part.w;
+  if (flipY) part.y = height - part.y - part.h;
   SDL_Surface* loaded = nullptr;
+  bool cut = false;  // `loaded` holds only the part
   if (endsWithSvg(path)) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::string svg = svgForDecoder(std::string(std::istreambuf_iterator<char>(in), {}));
+    if (area) {
+      std::string window = svgWindow(svg, width, height, part.x, part.y, part.w, part.h);
+      if (!window.empty()) svg = std::move(window), cut = true;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
-    loaded = IMG_LoadSizedSVG_RW(rw, width, height);
+    loaded = cut ? IMG_LoadSizedSVG_RW(rw, part.w, part.h) : IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
   } else {
     loaded = IMG_Load(path.c_str());
@@ -666,12 +775,25 @@ SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, in
   SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, textureFormat_, 0);
   SDL_FreeSurface(loaded);
   if (!s) return nullptr;
-  if (s->w != width || s->h != height) {
+  if (!cut && (s->w != width || s->h != height)) {
     // A bitmap is resampled once to the size it is drawn at.
     if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, textureFormat_)) {
       if (SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) std::swap(s, sized);
       SDL_FreeSurface(sized);
     }
+  }
+  SDL_Rect from = cut ? SDL_Rect{0, 0, part.w, part.h} : part;
+  if (s->w != part.w || s->h != part.h) {
+    // Only the part is kept; the decoder may round a cut window up by a pixel.
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, textureFormat_);
+    if (kept) {
+      SDL_FillRect(kept, nullptr, 0);
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(s, &from, kept, nullptr);
+    }
+    SDL_FreeSurface(s);
+    s = kept;
+    if (!s) return nullptr;
   }
   flip(s, flipX, flipY);
   return s;
@@ -774,18 +896,25 @@ TileLook lookAt(SDL_Surface* s, const SDL_Rect& cell) {
 }  // namespace
 
 bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
-  raster.tiles.clear();
   raster.width = surface->w;
   raster.height = surface->h;
+  return cutTiles(surface, {0, 0}, raster.tiles, &raster.blank, &raster.opaque);
+}
+
+// Cuts pixels that stand at `at` within their raster into textures.
+bool StageRenderer::cutTiles(SDL_Surface* surface, SDL_Point at, std::vector<Tile>& tiles, bool* blank,
+                             bool* opaque) {
+  tiles.clear();
+  *opaque = false;
   // Only the inked part is kept: transparent margins would cost every frame.
   SDL_Rect ink = inkBounds(surface);
-  raster.blank = ink.w <= 0 || ink.h <= 0;
-  if (raster.blank) return true;
-  raster.opaque = ink.w == surface->w && ink.h == surface->h && fullyOpaque(surface);
+  *blank = ink.w <= 0 || ink.h <= 0;
+  if (*blank) return true;
+  *opaque = ink.w == surface->w && ink.h == surface->h && fullyOpaque(surface);
   int limit = maxTexture_ > 0 ? maxTexture_ : std::max(surface->w, surface->h);
   // Big translucent rasters are cut into cells, so that their empty parts
   // are skipped and their flat parts filled.
-  if (!raster.opaque && double(ink.w) * ink.h >= kCellSplitPixels) limit = std::min(limit, kCell);
+  if (!*opaque && double(ink.w) * ink.h >= kCellSplitPixels) limit = std::min(limit, kCell);
   SDL_LockSurface(surface);
   std::vector<std::pair<SDL_Rect, TileLook>> cells;
   for (int y = ink.y; y < ink.y + ink.h; y += limit)
@@ -808,9 +937,11 @@ bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
       SDL_FreeSurface(part);
     }
     if (!tile.texture) {
-      raster.tiles.clear();
+      tiles.clear();
       return false;
     }
+    tile.at.x += at.x;
+    tile.at.y += at.y;
     SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
     tile.solid = look.uniform && tile.colour.a == 255;
@@ -822,16 +953,82 @@ bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
         if (tile.flat) SDL_SetTextureBlendMode(tile.flat.get(), SDL_BLENDMODE_BLEND);
       }
     }
-    raster.tiles.push_back(std::move(tile));
+    tiles.push_back(std::move(tile));
   }
   return true;
+}
+
+bool StageRenderer::windowed(int width, int height) const {
+  const SDL_Rect& s = view_.screen;
+  if (plain_ || s.w <= 0 || s.h <= 0) return false;
+  return double(width) * height > kWindowedScreens * s.w * s.h && (width > 1.5 * s.w || height > 1.5 * s.h);
+}
+
+// Strips across the longer side, each the raster's full other side: every
+// strip is rasterised from the whole drawing, so fewer are quicker.
+void StageRenderer::cutWindows(Raster& raster) {
+  raster.windows.clear();
+  bool across = raster.width >= raster.height;
+  int length = across ? raster.width : raster.height;
+  for (int at = 0; at < length; at += kWindowPixels) {
+    Window window;
+    int size = std::min(kWindowPixels, length - at);
+    window.area = across ? SDL_Rect{at, 0, size, raster.height} : SDL_Rect{0, at, raster.width, size};
+    raster.windows.push_back(std::move(window));
+  }
+}
+
+// Where a window of a raster lands on the output, as drawn by `px`.
+Rect StageRenderer::windowOnScreen(const Raster& raster, const Window& window, const Matrix& px) const {
+  const Rect& r = raster.place;
+  auto localX = [&](int u) { return raster.flipX ? r.right() - u * r.width / raster.width : r.x + u * r.width / raster.width; };
+  auto localY = [&](int v) {
+    return raster.flipY ? r.bottom() - v * r.height / raster.height : r.y + v * r.height / raster.height;
+  };
+  double x0 = localX(window.area.x), x1 = localX(window.area.x + window.area.w);
+  double y0 = localY(window.area.y), y1 = localY(window.area.y + window.area.h);
+  return px.apply(Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)});
+}
+
+// Marks the windows of a raster on the screen for this draw, and asks for
+// those near it that it does not have: of a helper in a window, at once
+// otherwise. Moving art finds the strips it moves into ready.
+void StageRenderer::showWindows(Raster& raster, const std::string& path, const Paint& paint) {
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
+  Rect near = inflated(screen, kWindowMargin);
+  PictureKey key{path, raster.width, raster.height, raster.flipX, raster.flipY};
+  for (std::size_t i = 0; i < raster.windows.size(); ++i) {
+    Window& window = raster.windows[i];
+    Rect on = windowOnScreen(raster, window, px);
+    window.shown = intersects(on, screen);
+    if (!intersects(on, near)) continue;
+    window.wanted = frame_;
+    if (window.ready || window.ticket != 0) continue;
+    if (workers_.empty()) {
+      ++picturesDecoded_;
+      SDL_Surface* surface = decodePicture(path, raster.width, raster.height, raster.flipX, raster.flipY, &window.area);
+      bool blank = false;
+      if (surface) cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+      else cannotDraw(path);
+      SDL_FreeSurface(surface);
+      window.ready = true;
+      continue;
+    }
+    window.ticket = ++tickets_;
+    {
+      std::lock_guard<std::mutex> lock(jobsMutex_);
+      jobs_.push_back(Job{key, nullptr, int(i), window.ticket, window.area});
+    }
+    jobsReady_.notify_one();
+  }
 }
 
 StageRenderer::Raster* StageRenderer::nearestRaster(const std::string& path, int width) {
   Raster* best = nullptr;
   for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
        at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
-    if (at->second.tiles.empty()) continue;
+    if (at->second.tiles.empty() && at->second.windows.empty()) continue;
     if (!best || std::abs(at->second.width - width) < std::abs(best->width - width)) best = &at->second;
   }
   return best;
@@ -875,7 +1072,16 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
         return best;
       }
     }
-    if (!workers_.empty() && double(w) * h >= kBackgroundPixels) {
+    if (windowed(w, h)) {
+      // Its windows are rasterised as they come near the screen.
+      Raster& raster = pictures_[key];
+      raster.width = w;
+      raster.height = h;
+      raster.flipX = fx;
+      raster.flipY = fy;
+      cutWindows(raster);
+      it = pictures_.find(key);
+    } else if (!workers_.empty() && double(w) * h >= kBackgroundPixels) {
       // Asked of a helper; until it is done, a raster of another size stands in.
       if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
         waiting_.push_back(key);
@@ -888,28 +1094,26 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
       Raster* stand = nearestRaster(path, w);
       if (stand) stand->place = picture.place;
       return stand;
-    }
-    Raster& raster = pictures_[key];
+    } else {
+      Raster& raster = pictures_[key];
     raster.flipX = fx;
     raster.flipY = fy;
-    ++picturesDecoded_;
-    SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
-    if (surface) {
-      makeTiles(raster, surface);
-      SDL_FreeSurface(surface);
-    }
-    if (raster.tiles.empty() && !raster.blank) {
-      // Kept as an empty entry so that a broken file is not read every frame.
-      if (std::find(failedPictures_.begin(), failedPictures_.end(), path) == failedPictures_.end()) {
-        failedPictures_.push_back(path);
-        std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
+      raster.flipX = fx;
+      raster.flipY = fy;
+      ++picturesDecoded_;
+      SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
+      if (surface) {
+        makeTiles(raster, surface);
+        SDL_FreeSurface(surface);
       }
+      // Kept as an empty entry so that a broken file is not read every frame.
+      if (raster.tiles.empty() && !raster.blank) cannotDraw(path);
+      it = pictures_.find(key);
     }
-    it = pictures_.find(key);
   }
   it->second.place = picture.place;
   it->second.lastUsed = frame_;
-  return it->second.tiles.empty() ? nullptr : &it->second;
+  return it->second.tiles.empty() && it->second.windows.empty() ? nullptr : &it->second;
 }
 
 StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
@@ -933,18 +1137,30 @@ StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip,
   return raster.tiles.empty() ? nullptr : &raster;
 }
 
+// One face for each weight, plain and outlined, sized for each use: a
+// Japanese face holds megabytes of tables, and a face for every size loaded
+// them again.
 TTF_Font* StageRenderer::font(int pixelSize, bool bold, int outline) {
-  auto key = std::make_tuple(pixelSize, bold, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-  TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-  if (f) {
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  } else {
-    std::fprintf(stderr, "murko: cannot open font %s: %s\n", face_.path.c_str(), TTF_GetError());
+  auto key = std::make_pair(bold, outline > 0);
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) {
+    TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+    if (f) {
+      if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+      TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    } else {
+      std::fprintf(stderr, "murko: cannot open font %s: %s\n", face_.path.c_str(), TTF_GetError());
+    }
+    it = fonts_.emplace(key, SizedFont{std::unique_ptr<TTF_Font, FontDeleter>(f), pixelSize, 0}).first;
   }
-  fonts_[key].reset(f);
+  SizedFont& sized = it->second;
+  TTF_Font* f = sized.font.get();
+  if (!f) return nullptr;
+  if (sized.size != pixelSize && TTF_SetFontSize(f, pixelSize) == 0) sized.size = pixelSize;
+  if (sized.outline != outline) {
+    TTF_SetFontOutline(f, outline);
+    sized.outline = outline;
+  }
   return f;
 }
 
@@ -1015,6 +1231,13 @@ SDL_Surface* StageRenderer::rasteriseText(const platform::TextContent& text, dou
 void StageRenderer::sweep() {
   std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
   std::erase_if(pictures_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  for (auto& [key, raster] : pictures_)
+    for (Window& window : raster.windows)
+      if ((window.ready || window.ticket != 0) && frame_ - window.wanted > kWindowKeepFrames) {
+        Window freed;
+        freed.area = window.area;
+        window = std::move(freed);
+      }
   std::erase_if(shapes_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
   std::erase_if(sizes_, [&](auto& entry) { return frame_ - entry.second.seen > kResizeWindow; });
 }

@@ -76,8 +76,21 @@ class StageRenderer {
   // sits in the clip's own coordinates. Pictures and shapes are rasterised at
   // the size they are drawn at (mirrored too), so that most frames copy
   // pixels one to one instead of resampling them.
+  // A strip of a raster far bigger than the screen, rasterised only while it
+  // is on the screen or near it.
+  struct Window {
+    SDL_Rect area{0, 0, 0, 0};  // within the raster's pixels
+    std::vector<Tile> tiles;
+    std::uint64_t wanted = 0;  // the last frame it was near the screen
+    std::uint64_t ticket = 0;  // the helper's job making it; 0: none asked
+    bool ready = false;
+    bool opaque = false;
+    bool shown = false;  // on the screen in the draw under way
+    bool silhouetteTried = false;
+  };
   struct Raster {
     std::vector<Tile> tiles;
+    std::vector<Window> windows;  // when not empty, they hold the pixels instead of `tiles`
     int width = 0, height = 0;  // pixels
     bool flipX = false, flipY = false;
     bool blank = false;   // nothing but transparent pixels: no tiles
@@ -108,22 +121,32 @@ class StageRenderer {
   void drawPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   void drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
+  bool drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   void drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
-  bool fadedCopy(Raster& raster, Uint8 alpha, const std::function<SDL_Surface*()>& again);
-  void drawRaster(Raster& raster, const Paint& paint, const std::function<SDL_Surface*()>& again,
-                  bool tinted = true, Uint8 alphaMod = 255);
+  // Rasterises again the pixels of `area` of a raster (all of them when null),
+  // for the copies made from them.
+  using Again = std::function<SDL_Surface*(const SDL_Rect* area)>;
+  bool fadedCopy(Raster& raster, Uint8 alpha, const Again& again);
+  void makeSilhouettes(Raster& raster, const Again& again);
+  void drawRaster(Raster& raster, const Paint& paint, const Again& again, bool tinted = true, Uint8 alphaMod = 255);
+  platform::Rect windowOnScreen(const Raster& raster, const Window& window, const platform::Matrix& px) const;
+  void showWindows(Raster& raster, const std::string& path, const Paint& paint);
   bool visible(const platform::Rect& local, const platform::Matrix& m) const;
 
   PictureKey pictureKey(const platform::PictureContent& picture, const Paint& paint) const;
   bool coversScreen(const platform::PictureContent& picture, const Paint& paint);
   Raster* pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   bool makeTiles(Raster& raster, SDL_Surface* surface);
+  bool cutTiles(SDL_Surface* surface, SDL_Point at, std::vector<Tile>& tiles, bool* blank, bool* opaque);
+  bool windowed(int width, int height) const;
+  void cutWindows(Raster& raster);
   TextRaster* textRaster(const platform::Clip& clip, const platform::TextContent& text);
   SDL_Surface* rasteriseText(const platform::TextContent& text, double scale, platform::Rect& place);
   SDL_Surface* decodePicture(const std::string& path, int width, int height, bool flipX = false,
-                             bool flipY = false);
+                             bool flipY = false, const SDL_Rect* area = nullptr);
   TTF_Font* font(int pixelSize, bool bold, int outline);
+  void cannotDraw(const std::string& path);
   void sweep();
   void collectRasterised();
   void rasterWorker();
@@ -151,7 +174,11 @@ class StageRenderer {
   struct Job {
     PictureKey key;
     SDL_Surface* surface = nullptr;
+    int window = -1;  // a window of the raster, or all of it
+    std::uint64_t ticket = 0;
+    SDL_Rect area{0, 0, 0, 0};
   };
+  std::uint64_t tickets_ = 0;
   std::vector<std::thread> workers_;
   std::mutex jobsMutex_;
   std::condition_variable jobsReady_;
@@ -165,9 +192,14 @@ class StageRenderer {
   const platform::Clip* cover_ = nullptr;
   bool hidden_ = false;  // drawing has not reached the cover yet
   std::map<const platform::Clip*, TextRaster> texts_;
-  std::map<std::tuple<int, bool, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts_;
+  struct SizedFont {
+    std::unique_ptr<TTF_Font, FontDeleter> font;
+    int size = 0, outline = 0;
+  };
+  std::map<std::pair<bool, bool>, SizedFont> fonts_;  // by bold, outlined
   std::vector<std::string> failedPictures_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<Tile*> drawnTiles_;
   std::vector<int> indices_;
   int picturesDecoded_ = 0;
   int textsRasterised_ = 0;
