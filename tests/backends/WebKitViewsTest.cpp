@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -142,11 +146,16 @@ TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
     std::string url;
     const char* expected;
   };
-  std::string refused;
-  {
-    PageServer gone;  // a port nobody answers on once it is gone
-    refused = gone.url("/x");
-  }
+  // A port held but not listened on refuses every connection, and no other
+  // test running meanwhile can take it (as it could a closed server's).
+  int held = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
   const Case cases[] = {{server.url("/missing"), "error"},
                         {server.url("/broken"), "error"},
                         {server.url("/binary"), "error"},
@@ -161,13 +170,14 @@ TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
     made.back()->setViewport({0, 100.0 * i, 640, 100});
     made.back()->load(cases[i].url);
   }
-  ASSERT_TRUE(frameUntil([&] {
+  EXPECT_TRUE(frameUntil([&] {
     return std::all_of(events.begin(), events.end(), [](const Events& e) { return !e.seen.empty(); });
   }));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].url);
     EXPECT_EQ(events[i].seen, (std::vector<std::string>{cases[i].expected}));
   }
+  close(held);
 }
 
 TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
