@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "backends/desktop/Mixer.hpp"
 #include "backends/desktop/SdlSound.hpp"
@@ -113,20 +118,127 @@ TEST(MixerTest, AGainChangeGlidesAndAStoppedVoiceIsSilentAndNeverFinishes) {
   EXPECT_TRUE(mixer.takeFinished().empty());
 }
 
-TEST(SdlSoundTest, WithoutARealAudioDeviceSoundsKeepTimeSilently) {
+TEST(SdlSoundTest, ASoundHeardLateJoinsTheMixWhereTheClockSaysItIs) {
+  struct Case {
+    double startMs;
+    int loops;
+    double elapsedMs;
+    double offset;
+    int loopsLeft;
+  };
+  // Plays of 100 ms.
+  const Case cases[] = {
+      {0, 1, 0, 0, 1},       {20, 1, 30, 50, 1},  {0, 1, 99, 99, 1},    {0, 1, 100, 0, 0},
+      {20, 3, 79, 99, 3},    {20, 3, 80, 0, 2},   {20, 3, 185, 5, 1},   {20, 3, 280, 0, 0},
+      {250, 2, 0, 0, 1},     {250, 2, 10, 10, 1}, {0, 0, 50, 50, 1},    {0, 5, 1e6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto at = desktop::SdlSound::resumeAt(c.startMs, c.loops, c.elapsedMs, 100);
+    EXPECT_EQ(at.loops, c.loopsLeft) << c.startMs << " " << c.loops << " " << c.elapsedMs;
+    if (c.loopsLeft > 0) EXPECT_NEAR(at.startMs, c.offset, 1e-9) << c.startMs << " " << c.loops << " " << c.elapsedMs;
+  }
+  EXPECT_EQ(desktop::SdlSound::resumeAt(0, 3, 0, 0).loops, 0);  // an empty sound is over at once
+}
+
+// SDL's disk driver, asked for by name, plays into a file in real time: a
+// sound asked for before it was rendered is heard all the same, and ends.
+TEST(SdlSoundTest, ASoundNotRenderedYetIsHeardOnceItIs) {
+  char dir[] = "/tmp/murko-sound-XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  std::string file = std::string(dir) + "/mix.raw";
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  struct WallClock : platform::Clock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double wallMs() const override { return sinceStartMs(); }
+    double sinceStartMs() const override {
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+  } clock;
+  platform::AssetLibrary assets(MURKO_SOURCE_ASSETS);
+  bool done = false;
+  {
+    desktop::SdlSound sound(assets, clock);
+    sound.openDevice();
+    ASSERT_TRUE(sound.waitForDevice());
+    auto channel = sound.play("AttackSound", 0, 1, 1);
+    ASSERT_TRUE(channel);
+    auto c = channel->onComplete.connect([&] { done = true; });
+    while (!done && clock.sinceStartMs() < 5000) {
+      sound.pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  EXPECT_TRUE(done);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> mix;
+  float f;
+  while (in.read(reinterpret_cast<char*>(&f), sizeof f)) mix.push_back(f);
+  EXPECT_GT(mix.size(), 1000u);
+  EXPECT_TRUE(std::any_of(mix.begin(), mix.end(), [](float x) { return std::fabs(x) > 0.01f; }));
+  std::filesystem::remove_all(dir);
+}
+
+// Without a device that plays, sounds keep their time on the game's clock,
+// as TimedSound does: before the device is asked for, while SDL looks for it,
+// and for good when there is only the dummy driver.
+TEST(SdlSoundTest, WithoutADeviceThatPlaysSoundsKeepTheirTimeOnTheClock) {
   const char* before = std::getenv("SDL_AUDIODRIVER");
   std::string saved = before ? before : "";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  struct FixedClock : platform::Clock {
-    double wallMs() const override { return 0; }
-    double sinceStartMs() const override { return 0; }
-  } clock;
-  platform::AssetLibrary assets("/nonexistent");
-  auto sound = desktop::SdlSound::open(assets, clock);
+  struct SetClock : platform::Clock {
+    double now = 0;
+    double wallMs() const override { return now; }
+    double sinceStartMs() const override { return now; }
+  };
+  platform::AssetLibrary assets(MURKO_SOURCE_ASSETS);
+  for (bool askForDevice : {false, true}) {
+    SCOPED_TRACE(askForDevice ? "dummy driver" : "no device asked for");
+    SetClock clock;
+    clock.now = 500;
+    desktop::SdlSound sound(assets, clock);
+    platform::TimedSound timed(assets, clock);
+    if (askForDevice) {
+      sound.openDevice();
+      EXPECT_FALSE(sound.waitForDevice());
+    }
+    double length = sound.lengthMs("AttackSound");
+    ASSERT_GT(length, 50);
+    EXPECT_DOUBLE_EQ(length, timed.lengthMs("AttackSound"));
+    sound.pump();
+    clock.now = 1000;  // time before a sound starts does not count toward it
+    // Two plays, the first from 20 ms in.
+    struct Played {
+      platform::ChannelPtr channel;
+      bool done = false;
+    } loud, silent;
+    loud.channel = sound.play("AttackSound", 20, 2, 1);
+    silent.channel = timed.play("AttackSound", 20, 2, 1);
+    ASSERT_TRUE(loud.channel && silent.channel);
+    auto c1 = loud.channel->onComplete.connect([&] { loud.done = true; });
+    auto c2 = silent.channel->onComplete.connect([&] { silent.done = true; });
+    double end = 1000 + 2 * length - 20;
+    for (double t : {1000 + length, end - 2}) {
+      clock.now = t;
+      sound.pump();
+      timed.pump();
+      EXPECT_FALSE(loud.done) << t;
+      EXPECT_FALSE(silent.done) << t;
+    }
+    clock.now = end + 2;
+    sound.pump();
+    timed.pump();
+    EXPECT_TRUE(loud.done);
+    EXPECT_TRUE(silent.done);
+    EXPECT_FALSE(loud.channel->playing());
+  }
   if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else unsetenv("SDL_AUDIODRIVER");
-  ASSERT_TRUE(sound);
-  EXPECT_NE(dynamic_cast<platform::TimedSound*>(sound.get()), nullptr);
 }
 
 }  // namespace

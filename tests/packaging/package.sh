@@ -16,7 +16,7 @@ deb=$(tail -n 1 "$root/package.log")
 case "$deb" in *.deb) ;; *) fail "the last line is not the package: $deb" ;; esac
 [ "$(basename "$deb")" = "murko_$(dpkg-deb -f "$deb" Version)_amd64.deb" ] || fail "badly named: $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libwebkit2gtk-4.1-0 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libcurl4 libc6; do
+for lib in libwebkit2gtk-4.1-0 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libcurl4 libc6; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 

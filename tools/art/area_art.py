@@ -98,6 +98,17 @@ def tree(cx, cy, r, leaf="#3f7a3a", trunk="#5a3b22"):
         ell(cx - r * 0.3, cy - r * 0.3, r * 0.35, r * 0.25, shade(leaf, 1.3), stroke=None)
 
 
+def snowy_fir(cx, cy, r):
+    """A fir under snow: on white ground a round white tree reads as a hole."""
+    out = [rect(cx - 5, cy + r * 0.2, 10, r * 0.7, "#5a3b22", sw=3)]
+    for top, half, base in ((cy - r * 1.5, r * 0.55, cy - r * 0.5), (cy - r * 0.9, r * 0.8, cy + r * 0.3)):
+        out.append(poly([(cx, top), (cx + half, base), (cx - half, base)], "#2f5a44", sw=3))
+        out.append(poly([(cx, top), (cx + half * 0.45, top + (base - top) * 0.45), (cx + half * 0.15, top + (base - top) * 0.38),
+                         (cx - half * 0.1, top + (base - top) * 0.5), (cx - half * 0.45, top + (base - top) * 0.45)],
+                        "#f4f6fb", stroke=None))
+    return "".join(out)
+
+
 def palm(cx, cy, s=1.0):
     out = [path(f"M{cx:.0f},{cy:.0f} q{6*s:.0f},{-40*s:.0f} {-2*s:.0f},{-80*s:.0f}", "none", sw=8), ]
     out.append(path(f"M{cx:.0f},{cy:.0f} q{6*s:.0f},{-40*s:.0f} {-2*s:.0f},{-80*s:.0f}", "none", stroke="#8a6a3c", sw=4))
@@ -147,8 +158,8 @@ def ground(kind, base, accent):
 def road(y, h, colour="#4a4d5c"):
     out = [rect(-4, y, W + 8, h, colour, stroke=None), line(0, y, W, y, stroke="#d9d9d9", sw=4),
            line(0, y + h, W, y + h, stroke="#d9d9d9", sw=4)]
-    for i in range(0, W, 70):
-        out.append(rect(i + 10, y + h / 2 - 3, 36, 6, "#e8d36a", stroke=None))
+    for i in range(0, W, 80):  # a whole number of dashes a stage, so copies side by side keep the beat
+        out.append(rect(i + 20, y + h / 2 - 3, 40, 6, "#e8d36a", stroke=None))
     return "".join(out)
 
 
@@ -249,13 +260,16 @@ def osaka_castle(cx, b):
 
 
 def seto_bridge(cx, b):
-    out = [rect(cx - 230, b - 40, 460, 44, "#3d6ea0", stroke=None)]
+    # On a wide display the bridge's far end shows, so its cables come down to piers.
+    out = [rect(cx - 256, b - 40, 512, 44, "#3d6ea0", stroke=None)]
     for tx in (cx - 110, cx + 110):
         out.append(rect(tx - 10, b - 210, 8, 180, "#d9442e", sw=3) + rect(tx + 4, b - 210, 8, 180, "#d9442e", sw=3))
         out.append(rect(tx - 12, b - 160, 26, 8, "#d9442e", sw=2) + rect(tx - 12, b - 100, 26, 8, "#d9442e", sw=2))
-    out.append(path(f"M{cx-230},{b-150} Q{cx-170},{b-60} {cx-110},{b-208} Q{cx},{b-40} {cx+110},{b-208} Q{cx+170},{b-60} {cx+230},{b-150}",
+    out.append(path(f"M{cx-232},{b-58} Q{cx-170},{b-120} {cx-110},{b-208} Q{cx},{b-40} {cx+110},{b-208} Q{cx+170},{b-120} {cx+232},{b-58}",
                     "none", stroke="#f1ece4", sw=5))
     out.append(rect(cx - 240, b - 62, 480, 14, "#cfcfd6", sw=3))
+    for px in (cx - 244, cx + 224):
+        out.append(rect(px, b - 70, 20, 74, "#9a9aa6", sw=3))
     for i in range(-9, 10):
         x = cx + i * 24
         yy = b - 60 - 140 * ((abs(i * 24) % 220) / 220) ** 2 if abs(i * 24) < 220 else b - 60
@@ -409,6 +423,28 @@ AREAS = {
 }
 
 
+def wave(base, a1, p1=0.0, a2=0.0, p2=0.0):
+    """Points of a gentle wave across one stage width and 10 units past each
+    side. It repeats every 640 units, so copies side by side join without a step."""
+    out = []
+    for x in range(-10, W + 11, 10):
+        t = 2 * math.pi * x / W
+        out.append((x, base + a1 * math.sin(t + p1) + a2 * math.sin(2 * t + p2)))
+    return out
+
+
+def wave_d(pts):
+    return "M" + " L".join(f"{x},{y:.1f}" for x, y in pts)
+
+
+def band_between(top, bottom, fill, edge, sw=3):
+    """A filled band between two waves: the fill has no outline of its own, so
+    its cut ends at the sides never show; only the two wavy edges are inked."""
+    d = wave_d(top) + " L" + " L".join(f"{x},{y:.1f}" for x, y in reversed(bottom)) + " Z"
+    return (path(d, fill, stroke=None) + path(wave_d(top), "none", stroke=edge, sw=sw)
+            + path(wave_d(bottom), "none", stroke=edge, sw=sw))
+
+
 def decorations(kind, rnd):
     out = []
     if kind == "city":
@@ -421,16 +457,18 @@ def decorations(kind, rnd):
     elif kind == "country":
         for x, y in ((40, 380), (600, 400), (90, 690), (560, 700)):
             out.append(tree(x, y, 30, "#4c7a36"))
-        out.append(path("M-10,560 Q200,520 320,560 T650,550 L650,600 Q400,590 320,600 T-10,610 Z", "#b8a074", sw=3))
+        out.append(band_between(wave(548, 18, 0.4, 6, 1.0), wave(602, 7, 2.2), "#b8a074", INK))
     elif kind == "snow":
         out.append(road(520, 60, "#7a8098"))
         for x, y in ((50, 400), (590, 420), (300, 690)):
-            out.append(tree(x, y, 28, "#e8ecf4"))
+            out.append(snowy_fir(x, y, 30))
         for i in range(60):
             out.append(ell(rnd.uniform(0, W), rnd.uniform(0, H), 3, 3, "#ffffff", stroke=None, op=0.8))
     elif kind == "beach":
-        out.append(path("M-10,640 Q160,610 320,650 T650,630 L650,960 L-10,960 Z", "#3d7ab0", sw=3))
-        out.append(path("M-10,650 Q160,620 320,660 T650,640", "none", stroke="#e6f2ff", sw=5))
+        shore = wave(636, 14, 3.6, 5, 0.8)
+        out.append(path(wave_d(shore) + " L650,964 L-10,964 Z", "#3d7ab0", stroke=None))
+        out.append(path(wave_d(shore), "none", stroke=INK, sw=3))
+        out.append(path(wave_d([(x, y + 10) for x, y in shore]), "none", stroke="#e6f2ff", sw=5))
         out.append(palm(60, 460, 1.0) + palm(590, 430, 0.9))
     elif kind == "shrine":
         out.append(rect(270, 310, 100, 460, "#c8bca4", stroke=None, op=0.8))
@@ -445,7 +483,7 @@ def decorations(kind, rnd):
         for x, y in ((70, 420), (580, 680)):
             out.append(rect(x - 8, y - 50, 16, 56, "#4e8a46", sw=3) + rect(x - 28, y - 36, 12, 24, "#4e8a46", sw=3) +
                        rect(x + 16, y - 44, 12, 26, "#4e8a46", sw=3))
-        out.append(path("M-10,600 Q180,560 360,610 T650,590", "none", stroke="#c8a060", sw=6))
+        out.append(path(wave_d(wave(592, 20, 3.4, 6, 0.5)), "none", stroke="#c8a060", sw=6))
     return "".join(out)
 
 

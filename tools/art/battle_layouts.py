@@ -91,12 +91,13 @@ def battle_scene():
         text("my_HP", "0体", 6, 58, 222, 40, 28, "#ffffff", "right"),
         text("max_HP", "/ 0体", 234, 58, 232, 40, 28, "#cfd3ea", "left")]}
     enemy_pop = {"name": "enemy_pop", "x": 0, "y": 0, "frames": 30, "autoplay": True, "mouse": False, "children": [
+        # The band spans the widest display, and slides in and out from beyond it.
         {"name": "banner", "x": 0, "y": 400, "children": [
-            rect(-200, 0, 1040, 150, "#b3202ae6", INK, 4),
-            rect(-200, 10, 1040, 4, GOLD), rect(-200, 136, 1040, 4, GOLD),
+            rect(-840, 0, 2320, 150, "#b3202ae6", INK, 4),
+            rect(-840, 10, 2320, 4, GOLD), rect(-840, 136, 2320, 4, GOLD),
             text("name_txt", "", 0, 20, 640, 60, 46, "#ffffff"),
             text(None, "が現れた！", 0, 82, 640, 50, 34, GOLD)],
-         "keys": [{"f": 1, "x": 700}, {"f": 6, "x": 0}, {"f": 20, "x": 0}, {"f": 25, "x": -700}]}]}
+         "keys": [{"f": 1, "x": 1400}, {"f": 6, "x": 0}, {"f": 20, "x": 0}, {"f": 25, "x": -1400}]}]}
     notice = {"name": "notice_pop", "x": -3000, "y": 480, "frames": 8, "visible": False, "children": [
         {"children": panel(560, 560) + [
             text(None, "防衛軍 出現！", -260, -248, 520, 60, 44, GOLD),

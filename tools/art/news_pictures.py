@@ -1577,6 +1577,7 @@ def studio_wing(earth=False):
         p.add(boxes([(r.uniform(0, 640), r.uniform(0, 960), 2, 2) for _ in range(160)], "#f4ecc2", 0.8))
     else:
         p.add(boxes([(x, 0, 2, 960) for x in range(0, 640, 40)] + [(0, y, 640, 2) for y in range(0, 960, 40)], "#5a8ac0", 0.12))
+    desk(p, earth, GOLD if not earth else "#6d9a4f")
     return p.svg()
 
 
@@ -1611,10 +1612,15 @@ def studio(earth=False):
     p.add(rect(14, 616, 612, 130, band, trim, 4, 14, None))
     p.add(rect(14, 616, 612, 130, band, None, 0, 14, 0.0))
     p.add(rect(14, 616, 120, 12, "#c8323c", None, 0, 4), rect(506, 734, 120, 12, "#3a6ea5" if not earth else trim, None, 0, 4))
-    # desk at the bottom
-    p.add(path("M0 770H640V960H0Z", p.grad("desk", [("0", "#2f3556" if not earth else "#1a2a1a"), ("1", "#141833")]), INK, 4))
-    p.add(rect(-4, 766, 648, 10, trim, INK, 3))
+    desk(p, earth, trim)
     return p.svg()
+
+
+def desk(p, earth, trim):
+    """The desk along the bottom, running on into the wings: no ink at its
+    sides, so the studio and its wings join without a line."""
+    p.add(path("M-4 770H644V964H-4Z", p.grad("desk", [("0", "#2f3556" if not earth else "#1a2a1a"), ("1", "#141833")]), None, 0))
+    p.add(rect(-4, 766, 648, 10, trim, INK, 3))
 
 
 def noise(seed):

@@ -113,8 +113,10 @@ COUNTRIES = {
 # The names are drawn above the markers as well, and slide back onto the
 # display at its edges (World keeps them there).
 ANCHORS = {5: (-90, 58), 10: (33, 25)}
-# Where a name stands (its top centre, lon and lat) when not under the land's centre.
-LABELS = {3: (-6, 51), 5: (-134, 67)}
+# Where a name stands (its top centre, lon and lat) when not under the land's centre:
+# イギリス's west of its land and ロシア's south-west of its middle, so that the
+# markers of エジプト and 中国, stepping aside when selected, leave them clear.
+LABELS = {3: (-19.5, 53), 4: (60, 60), 5: (-134, 67)}
 
 
 def anchor(k):

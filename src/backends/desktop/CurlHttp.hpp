@@ -11,7 +11,8 @@ namespace desktop {
 // frame, moves every transfer on as far as it can without waiting and delivers
 // the answers that are complete. A request gives up after 10 s without a
 // connection or 30 s in all. Only http and https are fetched, redirects too.
-// An answer keeps at most the first kMaxBody bytes of its body.
+// An answer keeps at most the first kMaxBody bytes of its body. libcurl is
+// opened on the first request; without it every request fails with the reason.
 class CurlHttp : public platform::HttpClient {
  public:
   static constexpr size_t kMaxBody = 64 * 1024;

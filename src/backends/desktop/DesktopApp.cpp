@@ -82,7 +82,7 @@ class DesktopApp {
         random_(seed),
         timers_([this] { return clock_.sinceStartMs(); }),
         assets_(platform::AssetLibrary::locate(options.assetsDir)),
-        sound_(SdlSound::open(assets_, clock_)),
+        sound_(std::make_unique<SdlSound>(assets_, clock_)),
         urls_(options.appSchemes),
         session_(session),
         seam_(session, *sound_, http_, webViews_, urls_, notifications_),
@@ -104,6 +104,8 @@ class DesktopApp {
         renderer_(renderer, std::move(font)),
         input_(stage_, window, options.screenWidth, options.screenHeight) {
     renderer_.rasteriseInBackground(1);
+    // Last, once SDL is no longer being set up on this thread.
+    sound_->openDevice();
     session_.observe(stage_, lifecycle_);
     if (options.frameStats) {
       stats_ = std::make_unique<FrameStats>();
@@ -259,7 +261,7 @@ class DesktopApp {
   DesktopRandom random_;
   platform::TimerQueue timers_;
   platform::AssetLibrary assets_;
-  std::unique_ptr<platform::SoundService> sound_;
+  std::unique_ptr<SdlSound> sound_;
   CurlHttp http_;
   XdgOpener urls_;
   WebKitViews webViews_;
@@ -284,7 +286,6 @@ int runDesktop(const DesktopOptions& options,
     std::fprintf(stderr, "murko: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n");
     return 1;
   }
-  SdlSound::startAudio();
   std::string error;
   auto font = FontLocator::locate(options.fontFile, &error);
   if (!font) {
