@@ -91,6 +91,7 @@ class StageRenderer {
   struct Raster {
     std::vector<Tile> tiles;
     std::vector<Window> windows;  // when not empty, they hold the pixels instead of `tiles`
+    bool windowsShown = false;    // every window on the screen was there once
     int width = 0, height = 0;  // pixels
     bool flipX = false, flipY = false;
     bool blank = false;   // nothing but transparent pixels: no tiles
@@ -122,6 +123,7 @@ class StageRenderer {
   void drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
   bool drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
+  SDL_Texture* flatTexture(SDL_Color colour);
   bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   void drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   // Rasterises again the pixels of `area` of a raster (all of them when null),
@@ -170,6 +172,13 @@ class StageRenderer {
   };
   std::map<const platform::Clip*, SizeHistory> sizes_;
   std::map<ShapeKey, Raster> shapes_;
+  // Opaque squares of one colour each, by colour, that translucent fills are
+  // copied from.
+  struct Flat {
+    TexturePtr texture;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::uint32_t, Flat> flats_;
   // Rasterisation on helper threads: keys asked for, surfaces done.
   struct Job {
     PictureKey key;
