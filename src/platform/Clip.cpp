@@ -81,11 +81,6 @@ void Clip::setChildIndex(Clip& child, int index) {
   children_.insert(children_.begin() + index, std::move(owned));
 }
 
-void Clip::swapChildrenAt(int a, int b) {
-  if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) return;
-  std::swap(children_[a], children_[b]);
-}
-
 void Clip::arrangeChildren(const std::vector<Clip*>& order) {
   // Each clip carries its rank while this runs: one pass over the children
   // finds them, with no search.

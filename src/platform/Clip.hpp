@@ -71,6 +71,11 @@ inline constexpr double kOffStage = -3000;
 // their parent; they are in the tree only while the parent shows one of those
 // frames.
 class Clip {
+  // A frame reads these of every child it passes: first, they share a line
+  // of memory with the placement, which the game reads of the same clips.
+  int needingFrame_ = 0;  // clips of this subtree, this one included, that need a frame
+  bool needsFrame_ = false;
+
  public:
   explicit Clip(std::string name = {});
   virtual ~Clip();
@@ -101,7 +106,9 @@ class Clip {
   int getChildIndex(const Clip& child) const;
   void setChildIndex(Clip& child, int index);
   // Swaps two children's places; nothing when either index is out of range.
-  void swapChildrenAt(int a, int b);
+  void swapChildrenAt(int a, int b) {
+    if (a >= 0 && b >= 0 && a < numChildren() && b < numChildren()) std::swap(children_[a], children_[b]);
+  }
   // Restacks some of the children among the places they hold: the lowest of
   // those places gets the first of `order`, the next the second, and so on.
   // Clips that are not children are left out. One pass, however many.
@@ -215,14 +222,16 @@ class Clip {
   // Counts a child's subtree in (+1) or out (-1) of this clip's ancestors' tallies.
   void tallyChild(const Clip& child, int sign);
 
-  std::string name_;
+  // What a change of frame reads, together.
   Clip* parent_ = nullptr;
   std::vector<std::unique_ptr<Clip>> children_;
-  std::variant<std::monostate, PictureContent, TextContent, ShapeContent> content_;
-  int currentFrame_ = 1;
-  int totalFrames_ = 1;
   bool playing_ = false;
   bool pendingScript_ = false;
+  bool timelineIndexed_ = false;
+  int currentFrame_ = 1;
+  int totalFrames_ = 1;
+  int syncedFrame_ = 1;   // the frame the timeline children were last put in place for
+  int arrangeRank_ = -1;  // only while arrangeChildren runs
   std::map<int, std::function<void()>> frameScripts_;
   std::vector<TimelineEntry> timeline_;
   // The entries each frame shows, by their place in timeline_, lowest first:
@@ -231,11 +240,8 @@ class Clip {
   // visits only the entries shown on the frame left and the frame entered;
   // every other entry is parked and stays so.
   std::vector<int> shownFrom_, shownList_;
-  bool timelineIndexed_ = false;
-  int syncedFrame_ = 1;  // the frame the timeline children were last put in place for
-  bool needsFrame_ = false;
-  int needingFrame_ = 0;  // clips of this subtree, this one included, that need a frame
-  int arrangeRank_ = -1;  // only while arrangeChildren runs
+  std::string name_;
+  std::variant<std::monostate, PictureContent, TextContent, ShapeContent> content_;
 };
 
 }  // namespace platform

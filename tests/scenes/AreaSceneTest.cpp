@@ -470,6 +470,22 @@ TEST(AreaHumans, HumansStandingLowerAreDrawnInFrontInThePlacesTheyHold) {
   }
   walk(places(), "after the moves");
   EXPECT_EQ(scene.getChildAt(0)->name(), "newcomer");
+
+  // Everyone frozen and scattered at once, many on the same few heights: far
+  // from the last frame's order, with long runs out of place and ties.
+  const auto now = places();
+  unsigned seed = 7;
+  for (int round = 0; round < 12; ++round) {
+    for (auto* h : humans) {
+      auto* t = const_cast<murko::Target*>(static_cast<const murko::Target*>(h));
+      t->timerFlg = 0;
+      seed = seed * 1103515245u + 12345u;
+      t->y = round % 3 == 0 ? 300 + (seed >> 16) % 6 * 50 : round % 3 == 1 ? 900 - rank(h) * 10 : (seed >> 16) % 700;
+    }
+    a.frames(1);
+    expectBackToFront("scattered, round " + std::to_string(round));
+    ASSERT_EQ(places(), now);
+  }
 }
 
 TEST(AreaHumans, InARushHumansOnTheFieldWalkAtHalfSpeed) {

@@ -130,6 +130,46 @@ TEST(World, EveryCountrysButtonLiesOnScreenWhereTheMapRestsForIt) {
   }
 }
 
+// A name whose land shows at all stands whole on the display, at every place
+// the map can rest, on a portrait and on a wider tablet display.
+TEST(World, ANameIsNeverCutByTheDisplaysEdge) {
+  for (const char* screen : {"640x960", "768x1024"}) {
+    SCOPED_TRACE(screen);
+    TempDir dir;
+    std::ostringstream out;
+    app::Options o;
+    o.dataDir = dir.path();
+    app::Driver d(o, out);
+    int line = 1;
+    for (const std::string& cmd : {std::string("options --screen ") + screen, std::string("record Next_Area_Jpn 10"),
+                                   std::string("record Next_Area_Wrd 11"), std::string("launch")})
+      ASSERT_TRUE(d.run(cmd, line++)) << out.str();
+    d.game()->toWorld(1);
+    ASSERT_TRUE(d.run("frames 11", line++));
+    auto& shell = *d.game();
+    double half = (shell.displayWidth - shell.stageWidth) / 2;
+    for (double mapX = -40; mapX <= 680; mapX += 8) {
+      d.clip("MAP")->x = mapX;
+      ASSERT_TRUE(d.run("frames 1", line++));
+      for (int k = 1; k <= 10; ++k) {
+        auto* land = d.clip("MAP.t" + std::to_string(k));
+        auto* name = d.clip("MAP.labels.label" + std::to_string(k));
+        ASSERT_TRUE(land && name && name->textContent());
+        auto landBox = land->bounds(nullptr);
+        // (A land showing less than a few units is as good as off the display.)
+        if (landBox.right() <= -half + 4 || landBox.x >= shell.stageWidth + half - 4) continue;
+        const auto& text = name->textContent()->text;
+        int glyphs = 0;
+        for (unsigned char c : text) glyphs += (c & 0xc0) != 0x80;
+        auto box = name->bounds(nullptr);
+        double mid = box.x + box.width / 2, inked = glyphs * name->textContent()->size / 2;
+        EXPECT_GE(mid - inked, -half) << text << " at map x " << mapX;
+        EXPECT_LE(mid + inked, shell.stageWidth + half) << text << " at map x " << mapX;
+      }
+    }
+  }
+}
+
 TEST(World, ADragScrollsTheMapWithinItsBoundsAndOnlyAShortOneSelects) {
   WorldMap m(armyAt(3), 1);
   auto [x, y] = m.at(2);

@@ -54,6 +54,13 @@ def skyline(rng, w, base, lo, hi, colour, lit, step=(30, 70)):
     return "".join(out)
 
 
+def tiling(body, w=640):
+    """A drawing that runs over its picture's sides, drawn again a picture's
+    width to either side: copies of the picture side by side then meet
+    without a cut, each showing the other's overhang."""
+    return body + f'<g transform="translate({-w},0)">{body}</g><g transform="translate({w},0)">{body}</g>'
+
+
 def draw_pictures():
     rng = random.Random(2030)
     os.makedirs(PIC, exist_ok=True)
@@ -160,9 +167,13 @@ def draw_pictures():
                     for x, y, r, o in ((100, 120, 70, 0.45), (170, 90, 80, 0.4), (240, 130, 60, 0.45),
                                        (150, 150, 60, 0.5), (60, 150, 40, 0.4), (270, 80, 30, 0.35)))
     svg("OpGas", 320, 220, blobs + '<circle cx="120" cy="110" r="6" fill="#d9ffc9"/><circle cx="210" cy="140" r="5" fill="#d9ffc9"/>')
-    # The alarm light: a red glow over the whole stage.
+    # The alarm light: red flooding in from above and below. It changes only
+    # from top to bottom, so copies side by side make one light on any display.
     svg("OpAlarm", 640, 960, '<rect width="640" height="960" fill="url(#al)"/>',
-        rgrad("al", [(0, "#b3202a", 0.05), (0.7, "#b3202a", 0.35), (1, "#b3202a", 0.75)]))
+        '<linearGradient id="al" x1="0" y1="0" x2="0" y2="1">'
+        + "".join(f'<stop offset="{o}" stop-color="#b3202a" stop-opacity="{a}"/>'
+                  for o, a in ((0, 0.75), (0.3, 0.3), (0.5, 0.1), (0.7, 0.3), (1, 0.75)))
+        + '</linearGradient>')
     # A zombie seen from the side, arms reaching forward (facing right).
     def zombie(name, coat, trousers, hair):
         body = (f'<g stroke="{INK}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round">'
@@ -189,22 +200,23 @@ def draw_pictures():
         '<path d="M60 10 q8 30 30 14 q-10 24 20 30 q-28 8 -10 30 q-26 -10 -32 24 q-8 -30 -34 -14 q14 -22 -14 -34 q30 -6 14 -30 q22 10 26 -20 z" fill="#b3202a" stroke="#1b1b2f" stroke-width="3"/>'
         '<circle cx="20" cy="100" r="6" fill="#b3202a"/><circle cx="104" cy="100" r="5" fill="#b3202a"/>')
     # The night street: a road, shop fronts and street lamps.
-    street = [f'<rect width="640" height="560" fill="url(#st)"/>']
-    street.append(skyline(rng, 640, 380, 140, 300, "#4a4064", 0.3, (60, 110)))
+    # No sky of its own: it stands in front of the night sky, which runs on across the display.
+    street = []
+    street.append(tiling(skyline(rng, 640, 380, 140, 300, "#4a4064", 0.3, (60, 110))))
     shops = ["#c8323c", "#3a6ea5", "#e8d36a", "#6a9a5a", "#b07ad6"]
     for i, x in enumerate(range(0, 640, 128)):
         street.append(f'<rect x="{x}" y="300" width="124" height="82" fill="#efe6d2" stroke="{INK}" stroke-width="4"/>')
         street.append(f'<path d="M{x} 300 h124 l-8 22 h-108 z" fill="{shops[i % 5]}" stroke="{INK}" stroke-width="3"/>')
         street.append(f'<rect x="{x + 14}" y="330" width="96" height="44" fill="#f6d76b" opacity="0.8" stroke="{INK}" stroke-width="3"/>')
-    street.append(f'<rect y="382" width="640" height="178" fill="#3c3e52" stroke="{INK}" stroke-width="4"/>')
-    street.append(f'<rect y="382" width="640" height="26" fill="#8a8ea3" stroke="{INK}" stroke-width="3"/>')
-    for x in range(20, 640, 110):
+    street.append(f'<rect x="-4" y="382" width="648" height="182" fill="#3c3e52" stroke="{INK}" stroke-width="4"/>')
+    street.append(f'<rect x="-4" y="382" width="648" height="26" fill="#8a8ea3" stroke="{INK}" stroke-width="3"/>')
+    for x in range(20, 640, 128):  # five to a picture, so the copies side by side keep the beat
         street.append(f'<rect x="{x}" y="480" width="60" height="8" fill="#e8e8e8"/>')
     for x in (90, 400):
         street.append(f'<path d="M{x} 400 V210 q0 -14 16 -14 h16" fill="none" stroke="{INK}" stroke-width="6"/>')
         street.append(f'<ellipse cx="{x + 34}" cy="198" rx="14" ry="8" fill="#fff3b0" stroke="{INK}" stroke-width="3"/>')
         street.append(f'<path d="M{x + 34} 206 l-50 190 h100 z" fill="#fff3b0" opacity="0.12"/>')
-    svg("OpStreet", 640, 560, "".join(street), grad("st", [(0, "#2b2d4a"), (1, "#6b4a6e")]))
+    svg("OpStreet", 640, 560, "".join(street))
     # A fire glow for the panic scene.
     svg("OpFire", 200, 200,
         '<circle cx="100" cy="120" r="90" fill="url(#fg)"/>'
@@ -235,12 +247,14 @@ def draw_pictures():
     svg("OpFlash", 80, 80,
         '<path d="M40 0 L50 28 L80 40 L50 52 L40 80 L30 52 L0 40 L30 28 Z" fill="#fff3b0" stroke="#f08a24" stroke-width="3"/>')
     # Rubble under the moon, where the player's zombie wakes.
-    rubble = [f'<rect y="250" width="640" height="310" fill="#3c3440" stroke="{INK}" stroke-width="4"/>']
+    rubble = [f'<rect x="-4" y="250" width="648" height="314" fill="#3c3440" stroke="{INK}" stroke-width="4"/>']
+    heap = []
     for _ in range(40):
         x, y = rng.randint(-20, 640), rng.randint(240, 540)
         w, h = rng.randint(40, 110), rng.randint(20, 50)
         c = rng.choice(["#5a5266", "#6d6478", "#4a4456", "#7b7288"])
-        rubble.append(f'<path d="M{x} {y + h} l{w * 0.2:.0f} {-h} h{w * 0.6:.0f} l{w * 0.2:.0f} {h} z" fill="{c}" stroke="{INK}" stroke-width="3"/>')
+        heap.append(f'<path d="M{x} {y + h} l{w * 0.2:.0f} {-h} h{w * 0.6:.0f} l{w * 0.2:.0f} {h} z" fill="{c}" stroke="{INK}" stroke-width="3"/>')
+    rubble.append(tiling("".join(heap)))
     for x in (80, 520):
         rubble.append(f'<path d="M{x} 260 l8 -140 l20 10 l-4 60 l16 -4 l-6 80 z" fill="#4a4456" stroke="{INK}" stroke-width="4"/>')
         rubble.append(f'<path d="M{x + 10} 140 l30 -30" stroke="#8a8ea3" stroke-width="5"/>')
@@ -348,10 +362,10 @@ def storyboard():
     add(human(15, "c", [71, 140], [k(71, 200, 540, s=2.2), k(140, 200, 540, s=2.2)]))
     add(pic("OpBroken", [71, 183], x=260, y=780))
     add(pic("OpGas", [71, 140], keys=[k(71, 250, 700, s=0.4, a=0.6), k(100, 120, 520, s=1.2), k(140, 0, 380, s=2.0, a=0.9)]))
-    # The alarm's glow ends in its edge colour; around the stage it carries on flat.
+    # The alarm's light, side by side across wide displays, its edge colour on above and below.
     edge = "#b3202abf"
-    glow = [pic("OpAlarm", None), *[{"rect": r, "fill": edge, "mouse": False} for r in
-                                    ([-640, -400, 1920, 400], [-640, 960, 1920, 400], [-640, 0, 640, 960], [640, 0, 640, 960])]]
+    glow = [*[pic("OpAlarm", None, x=x) for x in (-640, 0, 640)],
+            *[{"rect": r, "fill": edge, "mouse": False} for r in ([-640, -400, 1920, 400], [-640, 960, 1920, 400])]]
     for g in glow:
         g.pop("on", None)
     for start in (71, 102, 120):

@@ -41,8 +41,10 @@ def sky(s):
 
 
 def moon(s, cx, cy):
-    s.radial("glow", [(0, "#f4ecc2", 0.45), (0.5, "#f4ecc2", 0.12), (1, "#f4ecc2", 0)])
-    s.circle(cx, cy, 230, fill="url(#glow)")
+    # The halo fades out before the picture's top edge: on a tall display the
+    # flat sky above would show it cut off.
+    s.radial("glow", [(0, "#f4ecc2", 0.45), (0.7, "#f4ecc2", 0.15), (1, "#f4ecc2", 0)])
+    s.circle(cx, cy, min(230, cy), fill="url(#glow)")
     s.circle(cx, cy, 92, fill="#f4ecc2", stroke=INK, stroke_width=4)
     for dx, dy, r in ((-30, -22, 16), (24, 10, 22), (-10, 40, 10), (36, -36, 9)):
         s.circle(cx + dx, cy + dy, r, fill="#e0d3a0")

@@ -66,6 +66,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   NormaArray = tables.getAreaNormaArray();
   seihaNormaArray = tables.getSeihaNormaArray();
 
+  for (int n = 1; n < static_cast<int>(markers_.size()); ++n) markers_[n] = getChildByName("t" + std::to_string(n));
   adaptToScreen();
 
   if (auto* b = menu("sound_btn")) b->gotoAndStop(oya.soundNg == 0 ? 1 : 2);
@@ -169,7 +170,9 @@ platform::Clip* GameScene::menu(const char* name) const {
   return box ? box->getChildByName(name) : nullptr;
 }
 
-platform::Clip* GameScene::marker(int n) const { return getChildByName("t" + std::to_string(n)); }
+platform::Clip* GameScene::marker(int n) const {
+  return n >= 1 && n < static_cast<int>(markers_.size()) ? markers_[n] : getChildByName("t" + std::to_string(n));
+}
 
 void GameScene::adaptToScreen() {
   const double dw = parentMC->displayWidth - parentMC->stageWidth;
@@ -284,30 +287,64 @@ void GameScene::stackHumansByDepth() {
   const std::size_t count = targetArray.size() + rushOnlyTargetArray.size();
   if (depthOrder_.size() != count) {
     depthOrder_.clear();
-    for (auto* t : targetArray) depthOrder_.push_back({t, 0});
-    for (auto* t : rushOnlyTargetArray) depthOrder_.push_back({t, 0});
-    for (std::size_t i = 0; i < count; ++i) depthOrder_[i].second = int(i);
+    for (auto* t : targetArray) depthOrder_.push_back({t, 0, 0});
+    for (auto* t : rushOnlyTargetArray) depthOrder_.push_back({t, 0, 0});
+    for (std::size_t i = 0; i < count; ++i) depthOrder_[i].rank = int(i);
     depthPlaces_.clear();
   }
   // While every human still stands where the last frame put it, each swap of
   // the sort is a swap of two places among the children. Anything else (the
   // first frame, a child added or moved since) lays the whole order down.
+  const auto& kids = children();
   bool inPlace = depthPlaces_.size() == count;
-  for (std::size_t r = 0; inPlace && r < count; ++r) inPlace = getChildAt(depthPlaces_[r]) == depthOrder_[r].first;
-  auto lower = [](const std::pair<Target*, int>& a, const std::pair<Target*, int>& b) {
-    return a.first->y < b.first->y || (a.first->y == b.first->y && a.second < b.second);
-  };
-  for (std::size_t i = 1; i < count; ++i)
-    for (std::size_t j = i; j > 0 && lower(depthOrder_[j], depthOrder_[j - 1]); --j) {
-      std::swap(depthOrder_[j], depthOrder_[j - 1]);
-      if (inPlace) swapChildrenAt(depthPlaces_[j], depthPlaces_[j - 1]);
-    }
+  for (std::size_t r = 0; r < count; ++r) {
+    Standing& s = depthOrder_[r];
+    s.y = s.human->y;
+    inPlace = inPlace && depthPlaces_[r] < static_cast<int>(kids.size()) && kids[depthPlaces_[r]].get() == s.human;
+  }
+  sortByDepth(inPlace);
   if (!inPlace) restackHumans();
+}
+
+void GameScene::sortByDepth(bool mirrorOnChildren) {
+  // An insertion sort: from the back, whoever stands lower than the one
+  // behind moves back step by step. With hundreds of humans half of them
+  // move each frame, and a branch on each would go wrong as often as not:
+  // those out of place are listed first, without one. The moves are those
+  // of a visit of every human, in the same order.
+  auto lower = [](const Standing& a, const Standing& b) {
+    return (a.y < b.y) | ((a.y == b.y) & (a.rank < b.rank));
+  };
+  auto moveBack = [&](std::size_t i) {
+    const Standing moving = depthOrder_[i];
+    std::size_t j = i;
+    do {
+      depthOrder_[j] = depthOrder_[j - 1];
+      if (mirrorOnChildren) swapChildrenAt(depthPlaces_[j], depthPlaces_[j - 1]);
+      --j;
+    } while (j > 0 && lower(moving, depthOrder_[j - 1]));
+    depthOrder_[j] = moving;
+  };
+  const std::size_t count = depthOrder_.size();
+  outOfPlace_.resize(count);
+  std::size_t listed = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    outOfPlace_[listed] = i;
+    listed += lower(depthOrder_[i], depthOrder_[i - 1]);
+  }
+  for (std::size_t k = 0; k < listed; ++k) {
+    std::size_t i = outOfPlace_[k];
+    if (lower(depthOrder_[i], depthOrder_[i - 1])) moveBack(i);
+    // The one that stood behind it now stands behind the next, which may
+    // have to move back too; a listed one waits for its turn.
+    while (++i < count && !(k + 1 < listed && outOfPlace_[k + 1] == i) && lower(depthOrder_[i], depthOrder_[i - 1]))
+      moveBack(i);
+  }
 }
 
 void GameScene::restackHumans() {
   depthClips_.clear();
-  for (auto& [t, rank] : depthOrder_) depthClips_.push_back(t);
+  for (auto& s : depthOrder_) depthClips_.push_back(s.human);
   arrangeChildren(depthClips_);
   std::vector<const platform::Clip*> humans(depthClips_.begin(), depthClips_.end());
   std::sort(humans.begin(), humans.end());

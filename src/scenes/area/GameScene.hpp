@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,12 +111,21 @@ class GameScene : public Scene, public NewsHost {
   platform::Clip* menu(const char* name) const;
 
   platform::Connection loop_;
+  // The markers t1..t20, found once: the humans walk to them every few frames.
+  std::array<platform::Clip*, 21> markers_{};
+  void sortByDepth(bool mirrorOnChildren);
   void restackHumans();
-  // The humans from back to front as last drawn, each with its place in the
-  // two lists, which settles ties; and the places among the children they
-  // were given, lowest first (empty until then, or when one is not a child).
-  std::vector<std::pair<Target*, int>> depthOrder_;
+  // The humans from back to front as last drawn, and the places among the
+  // children they were given, lowest first (empty until then, or when one is
+  // not a child).
+  struct Standing {
+    Target* human;
+    int rank;  // its place in the two lists, which settles ties
+    double y;  // where it stood when last sorted
+  };
+  std::vector<Standing> depthOrder_;
   std::vector<int> depthPlaces_;
+  std::vector<std::size_t> outOfPlace_;  // room for the sort, kept from frame to frame
   std::vector<platform::Clip*> depthClips_;
   // The driver reads the two lists of humans by index.
   struct TargetList : platform::Queryable {

@@ -29,27 +29,38 @@ class Target : public platform::Clip, public platform::Queryable {
 
   std::optional<platform::FieldValue> field(std::string_view name) const override;
 
+ private:
+  alignas(64) platform::Clip* body_ = nullptr;
+  GameScene& callObj_;
+  int animCnt_ = 0;
+
+ public:
+  // Read and written every frame, with the two pointers before them: on two
+  // lines of memory of their own, so that a field of hundreds of humans
+  // moves with few trips to memory.
+  int stat = 0;
+  int timerFlg = 0;
+  int notRunningFlg = 0;
+  int nigeteruFlg = 0;
+  int repopFlg = 0;
+  int HitStopCnt = 0, HitStopEndFlg = 0;
+  int tableNo = 1;
+  int targetX = 0, targetY = 0;
+  int timer_cnt = 0, loop_num = 1;
+  int eatX = 40, eatY = 50;
+  int speed = 2;
+  int speed2 = 3;
+  int dotti = 1;
+  double moveX = 0, moveY = 0;
+  double kyoriX = 0, kyoriY = 0;
+
+  // Set when the human comes (back) onto the field.
   int no = 0;
   int country = 99;
   int rushOnly = 0;
-  int tableNo = 1;
   std::vector<int> humanTable;
   double addZombie = 1;
-  int speed = 2;
-  int speed2 = 3;
-  int stat = 0;
-  int nigeteruFlg = 0;
-  int repopFlg = 0;
-  int timerFlg = 0;
-  int notRunningFlg = 0;
-  int HitStopCnt = 0, HitStopEndFlg = 0;
-  int targetX = 0, targetY = 0;
-  double moveX = 0, moveY = 0;
-  int timer_cnt = 0, loop_num = 1;
-  double kyoriX = 0, kyoriY = 0;
-  int eatX = 40, eatY = 50;
   int ue = 0, shita = 0, hidari = 0, migi = 0;
-  int dotti = 1;
 
  private:
   void chooseEscape(int mode);
@@ -58,10 +69,6 @@ class Target : public platform::Clip, public platform::Queryable {
   void showWalk(int pose);
   void showCaught();
   void respawn(int asRushOnly);
-
-  GameScene& callObj_;
-  platform::Clip* body_ = nullptr;
-  int animCnt_ = 0;
 };
 
 }  // namespace murko

@@ -225,7 +225,13 @@ void World::keepNamesOnDisplay() {
     double at = map->x + nameX_[k] + boxHalf;
     double lo = std::max(left, map->x + landBox.x) + textHalf;
     double hi = std::min(right, map->x + landBox.right()) - textHalf;
-    if (lo <= hi) at = std::clamp(at, lo, hi);
+    if (lo <= hi) {
+      at = std::clamp(at, lo, hi);
+    } else if (map->x + landBox.right() > left && map->x + landBox.x < right) {
+      // Less of the land shows than its name is wide: the whole name stands
+      // at the display's edge beside that sliver, rather than cut in half.
+      at = std::clamp(at, left + textHalf, right - textHalf);
+    }
     name->x = at - boxHalf - map->x;
   }
 }
