@@ -141,6 +141,7 @@ class DesktopApp {
         ++steps;
       }
       if (now >= nextStep) nextStep = now + period;
+      if (stats_) stats_->stepped();
       // In the background nothing on the stage moves: the picture is drawn
       // again only when an event may have changed it, not on every step.
       bool ticking = stage_.frameRate() > 0;
@@ -182,6 +183,7 @@ class DesktopApp {
     renderer_.draw(stage_, shown);
     webViews_.draw(sdlRenderer_, shown);
     input_.drawCursor(sdlRenderer_, shown);
+    if (stats_) stats_->drawn();
     SDL_RenderPresent(sdlRenderer_);
   }
 
