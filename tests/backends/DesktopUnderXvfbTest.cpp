@@ -14,6 +14,7 @@
 #include "TempDir.hpp"
 #include "backends/desktop/DesktopApp.hpp"
 #include "backends/desktop/DesktopWindow.hpp"
+#include "backends/desktop/WindowRenderer.hpp"
 #include "scenes/maps/Japan.hpp"
 #include "scenes/side/HomeScene.hpp"
 #include "scenes/side/Openning.hpp"
@@ -121,6 +122,30 @@ TEST(DesktopWindow, HasTheGameTitleAndIcon) {
   ASSERT_TRUE(window) << error;
   EXPECT_STREQ(SDL_GetWindowTitle(window->get()), "murko");
   EXPECT_EQ(iconWidth(window->get()), 128u);
+}
+
+// A virtual X server renders nothing directly: OpenGL there would be Mesa's
+// software rasteriser, so the window draws with SDL's own software renderer,
+// unless SDL_RENDER_DRIVER says otherwise.
+TEST(DesktopWindow, ADisplayWithoutDirectRenderingIsDrawnBySdlsSoftwareRenderer) {
+  if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
+  ConfigHome home;
+  Video video;
+  ASSERT_TRUE(video.ok);
+  std::string error;
+  auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_TRUE(desktop::openGlIsSoftware(window->get()));
+  auto name = [](SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    std::string n = r && SDL_GetRendererInfo(r, &info) == 0 ? info.name : "none";
+    if (r) SDL_DestroyRenderer(r);
+    return n;
+  };
+  EXPECT_EQ(name(desktop::createWindowRenderer(window->get())), "software");
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  EXPECT_EQ(name(desktop::createWindowRenderer(window->get())), "opengl");
+  unsetenv("SDL_RENDER_DRIVER");
 }
 
 TEST(DesktopWindow, RemembersItsSizeAndPlaceForTheNextRun) {

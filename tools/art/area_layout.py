@@ -146,8 +146,9 @@ def game_scene():
     help_kids = [{"rect": [-900, -1400, 1800, 2800], "fill": "#1b1b2f99"},
                  {"picture": "PopupPanel", "anchor": "center", "w": 560, "h": 760},
                  text(None, "あそびかた", -270, -356, 540, 60, 46, colour=GOLD, align="center"),
-                 {"picture": "AreaZombie_walk1", "x": -250, "y": -280},
-                 {"picture": "AreaZombie_eat", "x": 160, "y": -280}]
+                 # Beside the first lines, below the blood splash of the panel's corner.
+                 {"picture": "AreaZombie_walk1", "x": -250, "y": -258},
+                 {"picture": "AreaZombie_eat", "x": 160, "y": -258}]
     help_kids += lines(["画面をタップすると", "ゾンビがそこへ歩いていく"], -270, 40, 26)
     help_kids += lines(["人間をつかまえると", "仲間のゾンビが増える！"], -170, 40, 26)
     help_kids += lines(["エリアの感染率を上げると", "次のエリアに防衛軍が現れる"], -70, 40, 26, colour="#ff8a8a")

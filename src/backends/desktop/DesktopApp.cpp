@@ -18,6 +18,7 @@
 #include "backends/desktop/LinuxNotifications.hpp"
 #include "backends/desktop/SdlSound.hpp"
 #include "backends/desktop/StageRenderer.hpp"
+#include "backends/desktop/WindowRenderer.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/WebKitViews.hpp"
 #include "backends/desktop/XdgOpener.hpp"
@@ -300,9 +301,7 @@ int runDesktop(const DesktopOptions& options,
     std::fprintf(stderr, "murko: %s\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-      SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window->get(), -1, SDL_RENDERER_SOFTWARE));
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(createWindowRenderer(window->get()));
   if (!renderer) {
     std::fprintf(stderr, "murko: cannot draw in the window: %s\n", SDL_GetError());
     return 1;

@@ -181,6 +181,7 @@ StageRenderer::~StageRenderer() {
   for (auto& job : done_) SDL_FreeSurface(job.surface);
   pictures_.clear();
   shapes_.clear();
+  flats_.clear();
   texts_.clear();
   fonts_.clear();
   if (ttfStarted_) TTF_Quit();
@@ -659,12 +660,43 @@ bool StageRenderer::drawRectangle(const platform::ShapeContent& shape, const Pai
       count = 4;
     }
   }
-  SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  if (colour.a == 255) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+    for (int i = 0; i < count; ++i)
+      if (rects[i].w > 0 && rects[i].h > 0) SDL_RenderFillRect(renderer_, &rects[i]);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  // Translucent: an opaque square of the colour copied over it, faded by the
+  // alpha modulation, which SDL's software renderer blends several times
+  // faster than a blended fill.
+  SDL_Texture* flat = flatTexture(colour);
+  if (!flat) return false;
+  SDL_SetTextureAlphaMod(flat, colour.a);
   for (int i = 0; i < count; ++i)
-    if (rects[i].w > 0 && rects[i].h > 0) SDL_RenderFillRect(renderer_, &rects[i]);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (int y = rects[i].y; y < rects[i].y + rects[i].h; y += kCell)
+      for (int x = rects[i].x; x < rects[i].x + rects[i].w; x += kCell) {
+        SDL_Rect to{x, y, std::min(kCell, rects[i].x + rects[i].w - x), std::min(kCell, rects[i].y + rects[i].h - y)};
+        SDL_Rect from{0, 0, to.w, to.h};
+        SDL_RenderCopy(renderer_, flat, &from, &to);
+      }
   return true;
+}
+
+SDL_Texture* StageRenderer::flatTexture(SDL_Color colour) {
+  std::uint32_t rgb = (std::uint32_t(colour.r) << 16) | (std::uint32_t(colour.g) << 8) | colour.b;
+  Flat& flat = flats_[rgb];
+  flat.lastUsed = frame_;
+  if (!flat.texture) {
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kCell, kCell, 32, SDL_PIXELFORMAT_RGB888)) {
+      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, colour.r, colour.g, colour.b));
+      flat.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
+      SDL_FreeSurface(s);
+      if (flat.texture) SDL_SetTextureBlendMode(flat.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+  }
+  return flat.texture.get();
 }
 
 void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
@@ -1239,6 +1271,7 @@ void StageRenderer::sweep() {
         window = std::move(freed);
       }
   std::erase_if(shapes_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  std::erase_if(flats_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
   std::erase_if(sizes_, [&](auto& entry) { return frame_ - entry.second.seen > kResizeWindow; });
 }
 

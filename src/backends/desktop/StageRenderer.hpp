@@ -122,6 +122,7 @@ class StageRenderer {
   void drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
   void drawShape(const platform::ShapeContent& shape, const Paint& paint);
   bool drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
+  SDL_Texture* flatTexture(SDL_Color colour);
   bool drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   void drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour);
   // Rasterises again the pixels of `area` of a raster (all of them when null),
@@ -170,6 +171,13 @@ class StageRenderer {
   };
   std::map<const platform::Clip*, SizeHistory> sizes_;
   std::map<ShapeKey, Raster> shapes_;
+  // Opaque squares of one colour each, by colour, that translucent fills are
+  // copied from.
+  struct Flat {
+    TexturePtr texture;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::uint32_t, Flat> flats_;
   // Rasterisation on helper threads: keys asked for, surfaces done.
   struct Job {
     PictureKey key;
