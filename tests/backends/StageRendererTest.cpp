@@ -350,7 +350,7 @@ TEST_F(StageRendererTest, AFarWiderPictureShowsAsThePlainWayWhileItSlides) {
     svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="960" viewBox="0 0 4000 960">)"
            R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#203060"/>)"
            R"svg(<stop offset="1" stop-color="#c08040"/></linearGradient></defs><rect width="4000" height="960" fill="url(#g)"/>)svg";
-    for (int x = 0; x < 4000; x += 150)
+    for (int x = 0; x < 4000; x += 5)
       svg << R"(<circle cx=")" << (mirrored ? 4000 - x - 37 : x + 37) << R"(" cy=")" << 200 + x % 500
           << R"(" r="60" fill="#)" << (x % 300 ? "ffffff" : "ff0000") << R"(" fill-opacity="0.7"/>)";
     svg << "</svg>";
@@ -384,8 +384,14 @@ TEST_F(StageRendererTest, AFarWiderPictureShowsAsThePlainWayWhileItSlides) {
     // The screen and a strip either side of it, not the 16 strips of the whole.
     EXPECT_LE(fast->renderer().picturesDecoded() - before, 6);
     EXPECT_LT(channelsOff(fast->image(), plain->image()), 200);
-    for (int i = 0; i < 200 && channelsOff(helped->image(), plain->image()) >= 200; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // On its first showing the picture is there whole or not at all.
+    bool first = c.x == -1000;
+    for (int i = 0; i < 2000 && channelsOff(helped->image(), plain->image()) >= 200; ++i) {
+      if (first) {
+        EXPECT_EQ(litPixels(helped->image(), 0, 0, 640, 960), 0) << "draw " << i;
+      }
+      // Drawn often, to catch the strips as they come.
+      std::this_thread::sleep_for(std::chrono::milliseconds(first ? 1 : 10));
       helped->draw(stage);
     }
     EXPECT_LT(channelsOff(helped->image(), plain->image()), 200);

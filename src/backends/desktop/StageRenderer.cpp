@@ -1054,6 +1054,15 @@ void StageRenderer::showWindows(Raster& raster, const std::string& path, const P
     }
     jobsReady_.notify_one();
   }
+  // The first time, the picture shows whole or not at all, as one rasterised
+  // whole would; after that a window late for fast moving art is left out.
+  if (!raster.windowsShown) {
+    bool all = std::all_of(raster.windows.begin(), raster.windows.end(),
+                           [](const Window& w) { return !w.shown || w.ready; });
+    if (!all)
+      for (Window& window : raster.windows) window.shown = false;
+    raster.windowsShown = all;
+  }
 }
 
 StageRenderer::Raster* StageRenderer::nearestRaster(const std::string& path, int width) {
@@ -1263,9 +1272,12 @@ SDL_Surface* StageRenderer::rasteriseText(const platform::TextContent& text, dou
 void StageRenderer::sweep() {
   std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
   std::erase_if(pictures_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  // Only the windows of a raster still drawn: one hidden under a cover for a
+  // moment comes back whole.
   for (auto& [key, raster] : pictures_)
     for (Window& window : raster.windows)
-      if ((window.ready || window.ticket != 0) && frame_ - window.wanted > kWindowKeepFrames) {
+      if (raster.lastUsed == frame_ && (window.ready || window.ticket != 0) &&
+          frame_ - window.wanted > kWindowKeepFrames) {
         Window freed;
         freed.area = window.area;
         window = std::move(freed);

@@ -91,6 +91,7 @@ class StageRenderer {
   struct Raster {
     std::vector<Tile> tiles;
     std::vector<Window> windows;  // when not empty, they hold the pixels instead of `tiles`
+    bool windowsShown = false;    // every window on the screen was there once
     int width = 0, height = 0;  // pixels
     bool flipX = false, flipY = false;
     bool blank = false;   // nothing but transparent pixels: no tiles
