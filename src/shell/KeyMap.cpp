@@ -34,8 +34,9 @@ std::vector<std::string_view> overlaysThen(std::initializer_list<std::string_vie
 Bindings mapKeys() {
   return {
       {"Escape", overlaysThen({kNewsBack[0], kNewsBack[1], "notice_pop", "help"})},
-      {"Space", {kNewsTap}},
-      {"Return", {kNewsTap}},
+      // Reading on also closes a notice or the help sheet, which ask for a tap.
+      {"Space", {kNewsTap, "notice_pop", "help"}},
+      {"Return", {kNewsTap, "notice_pop", "help"}},
       {"M", {kNewsSound, "menu_box.sound_btn"}, true},
       {"F1", {"menu_box.help_btn"}},
   };
@@ -60,8 +61,8 @@ const std::map<std::string_view, Bindings>& tables() {
       {"GameScene",
        {
            {"Escape", overlaysThen({"help", kNewsBack[0], kNewsBack[1], "notice_pop", "menu_box.world_btn"})},
-           {"Space", {kNewsTap}},
-           {"Return", {kNewsTap}},
+           {"Space", {kNewsTap, "help", "notice_pop"}},
+           {"Return", {kNewsTap, "help", "notice_pop"}},
            {"M", {kNewsSound, "menu_box.sound_btn"}, true},
            {"F1", {"menu_box.help_btn"}},
        }},
@@ -70,6 +71,10 @@ const std::map<std::string_view, Bindings>& tables() {
            // The escape question's "no" keeps the battle going; the outcome's close leaves.
            {"Escape",
             overlaysThen({"notice_pop", "help", "battle_pop.no_btn", "battle_pop.close_btn", "Esc_btn"})},
+           // The fight is the advance button pressed again and again. The outcome's
+           // close stays on Escape, so a key still held from the fight cannot skip it.
+           {"Space", {"notice_pop", "help", "advance_btn"}},
+           {"Return", {"notice_pop", "help", "advance_btn"}},
            {"F1", {"help_btn"}},
        }},
       {"ItemScene",

@@ -9,7 +9,8 @@ class Main;
 
 // The keyboard, as a phone's back button and a desktop's habits would have it:
 // Escape closes the open pop-up or does what the scene's back button does,
-// Space and Return tap on through the opening and the news, M presses the
+// Space and Return tap on through the opening, the news, the notices and
+// the help sheets and press a battle's advance button, M presses the
 // sound button, F1 the help button. A key never has rules of its own: it taps
 // a button that a finger could tap right now, through the button's own
 // handlers, so guards, click sounds and scene switches stay as they are.

@@ -79,6 +79,53 @@ TEST(KeyMap, EscapeInBattleAsksFirstAndASecondEscapeAnswersNo) {
   EXPECT_EQ(g.main().battleScene->helpOpenFlg, 0);
 }
 
+TEST(KeyMap, SpaceAndReturnCloseTheMapsNoticeAndHelpSheetOnceATapWould) {
+  Keys g({{"storyView", 1}});
+  g.frames(10);
+  g.key("Return");
+  g.frames(10);
+  ASSERT_EQ(g.x("notice_pop"), 320);
+  EXPECT_EQ(g.key("Space"), 0) << "the notice's press guard holds";
+  g.frames(21);
+  EXPECT_EQ(g.key("Space"), 1);
+  EXPECT_EQ(g.x("notice_pop"), -3000);
+  g.key("F1");
+  ASSERT_EQ(g.x("help"), 320);
+  EXPECT_EQ(g.key("Return"), 1);
+  EXPECT_EQ(g.x("help"), -3000);
+  EXPECT_EQ(g.key("Return"), 0) << "nothing left to read on";
+  g.main().toGame(1);
+  g.frames(10);
+  g.key("F1");
+  ASSERT_EQ(g.main().gameScene->open_helpFlg, 1);
+  EXPECT_EQ(g.key("Space"), 1);
+  EXPECT_EQ(g.main().gameScene->open_helpFlg, 0);
+}
+
+TEST(KeyMap, SpaceFightsTheBattleToItsEndButOnlyEscapeClosesTheOutcome) {
+  Keys g({{"storyView", 1}, {"stock", 50000}, {"standBy2", 1}, {"restart_pos", 3}});
+  g.main().toBattle(2);
+  g.frames(10);
+  EXPECT_EQ(g.key("Space"), 0) << "the start view has no advance yet";
+  g.frames(240);
+  auto* battle = g.main().battleScene;
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(g.key("Space"), 1);
+  EXPECT_EQ(battle->stepPlayFlg, 1);
+  // Keys pressed as fast as a player would, until the outcome shows.
+  for (int i = 0; i < 600 && g.x("battle_pop") != 320; ++i) {
+    g.key(i % 2 ? "Space" : "Return");
+    g.frames(3);
+  }
+  ASSERT_EQ(g.x("battle_pop"), 320) << "the battle was not won by keys";
+  EXPECT_EQ(g.clip("battle_pop")->currentFrame(), 1);
+  EXPECT_EQ(g.key("Space"), 0);
+  EXPECT_EQ(g.key("Return"), 0);
+  EXPECT_STREQ(g.main().liveScene()->sceneClass(), "BattleScene");
+  EXPECT_EQ(g.key("Escape"), 1);
+  EXPECT_STREQ(g.main().liveScene()->sceneClass(), "Japan");
+}
+
 TEST(KeyMap, EscapeClosesTheFullScreenAdBeforeAnythingOfTheScene) {
   Keys g({{"pushFlg", 1}, {"install", 1}, {"storyView", 1}}, {"--scripted-http", "--server", "http://ads.test"});
   g.frames(10);

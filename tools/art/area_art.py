@@ -500,7 +500,9 @@ def background(n):
     for x0 in (-WING, W):
         for _ in range(40):
             parts.append(ell(x0 + wing.uniform(0, WING), wing.uniform(0, 200), 1.6, 1.6, "#ffffff", stroke=None, op=0.7))
-    parts.append(ell(90, 60, 24, 24, "#f3ecc8", stroke=None, op=0.85))
+    # The moon hangs in the sky beside the stage: over the stage the top
+    # corners belong to the ad icons and the own-apps button on every shape.
+    parts.append(ell(-250, 70, 24, 24, "#f3ecc8", stroke=None, op=0.85))
 
     # far skyline in silhouette
     def skyline(r, x, end):

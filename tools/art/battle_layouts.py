@@ -70,15 +70,17 @@ def battle_scene():
          "keys": [{"f": 1, "x": 494.6, "y": 56.5, "sx": -1, "tween": False}, {"f": 11, "x": 477.1, "y": 82.15, "sx": -1}]},
         {"symbol": "Smork", "x": 376.95, "y": 96.7, "sx": -1,
          "keys": [{"f": 1, "x": 376.95, "y": 96.7, "sx": -1, "tween": False}, {"f": 11, "x": 372, "y": 86.5, "sx": -1}]}]}
-    advance = {"name": "advance_btn", "x": 400, "y": 908, "frames": 8, "children": [
-        {"on": [1, 8], "children": [rect(-190, -36, 380, 80, "#8e1f28", INK, 4, 22)]},
+    # The buttons keep low and flat enough that the horde's last row stands
+    # clear above them on the shortest display.
+    advance = {"name": "advance_btn", "x": 400, "y": 918, "frames": 8, "children": [
+        {"on": [1, 8], "children": [rect(-190, -30, 380, 66, "#8e1f28", INK, 4, 22)]},
         {"on": [1, 7], "children": [
-            rect(-190, -42, 380, 76, RED, INK, 4, 22),
-            rect(-178, -36, 356, 24, "#ffffff4d", radius=12, mouse=False),
-            text(None, "進撃！", -190, -32, 380, 60, 42)]},
+            rect(-190, -36, 380, 64, RED, INK, 4, 22),
+            rect(-178, -31, 356, 20, "#ffffff4d", radius=12, mouse=False),
+            text(None, "進撃！", -190, -34, 380, 60, 40)]},
         {"on": 8, "children": [
-            rect(-190, -36, 380, 76, "#b02a35", INK, 4, 22),
-            text(None, "進撃！", -190, -26, 380, 60, 42, "#f3d6d6")]}]}
+            rect(-190, -30, 380, 64, "#b02a35", INK, 4, 22),
+            text(None, "進撃！", -190, -28, 380, 60, 40, "#f3d6d6")]}]}
     help_btn = {"name": "help_btn", "x": 592, "y": 160, "frames": 2, "children": [
         {"ellipse": [-32, -32, 64, 64], "fill": BLUE, "stroke": GOLD, "strokeWidth": 4, "on": 1},
         {"ellipse": [-32, -32, 64, 64], "fill": "#4a4e66", "stroke": "#8d8f9c", "strokeWidth": 4, "on": 2},
@@ -160,7 +162,7 @@ def battle_scene():
         {"name": "waku1", "x": 488, "y": 4, "visible": False, "mouse": False,
          "children": [rect(0, 0, 148, 112, "#00000000", GOLD, 4, 10)]},
         help_btn,
-        button("Esc_btn", "撤退", 92, 908, 160, 76, BLUE, 32),
+        button("Esc_btn", "撤退", 92, 918, 160, 64, BLUE, 30),
         advance,
         enemy_pop,
         notice,

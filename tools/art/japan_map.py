@@ -147,6 +147,12 @@ def overlay_set(name, prefix, picture, first=1):
     return {"name": name, "mouse": False, "mouseChildren": False, "children": kids}
 
 
+# The maps' pop-ups: centred on the stage's middle (480), they keep clear of
+# the detail panel, which ends at 300, on the shortest display.
+POP_H = 344
+POP_SQUEEZE = 0.82
+
+
 def tap_to_close(f):
     return text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
 
@@ -173,18 +179,25 @@ def notice_pop(tap_only, before_won, after_won):
              dict(button("tw_btn", "Twitter", -100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
              dict(button("line_btn", "LINE", 100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
              text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a", on=11)]
+    # The pop-up stands at the display's middle; at its drawn height it would
+    # reach over the detail panel's lower edge, so the panel is drawn shorter
+    # and what is on it drawn closer together about its middle.
+    kids[0]["h"] = POP_H
+    for kid in kids[1:]:
+        middle = kid["y"] + kid.get("h", 0) / 2
+        kid["y"] = round(middle * POP_SQUEEZE - kid.get("h", 0) / 2, 1)
     return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
 
 
 def notice():
     # 6: first play, the army of 東北 stands by.
-    army = [text(None, "防衛軍があらわれた！", -230, -170, 460, 60, 40, colour="#e8d36a", on=6),
+    army = [text(None, "防衛軍があらわれた！", -230, -178, 460, 60, 36, colour="#e8d36a", on=6),
             text(None, "関東の感染率が20％に達し、\n東北エリアに防衛軍が出動した。\n\n光っている東北をタップして\n防衛軍を撃退しよう！\nゾンビが多いほど有利だ。",
-                 -230, -96, 460, 240, 26, on=6), tap_to_close(6)]
+                 -230, -88, 460, 200, 24, on=6), tap_to_close(6)]
     # 9: first play.
-    first = [text(None, "感染を広げろ！", -230, -170, 460, 60, 40, colour="#e8d36a", on=9),
+    first = [text(None, "感染を広げろ！", -230, -178, 460, 60, 36, colour="#e8d36a", on=9),
              text(None, "まずは関東エリアをタップして、\n街の人間をおそおう。\n\n関東の感染率が20％になると、\n次の東北エリアに\n防衛軍があらわれる。",
-                  -230, -96, 460, 240, 26, on=9), tap_to_close(9)]
+                  -230, -88, 460, 200, 24, on=9), tap_to_close(9)]
     return notice_pop((1, 3, 4, 5, 8, 10), army, first)
 
 
@@ -195,11 +208,13 @@ def help_panel(map_page=("マップのみかた", "エリアをタップで選�
         2: ("防衛軍とのたたかい", "ゾンビの大群が街へ進む。\n敵をタップして攻撃しよう。\n敵の攻撃でゾンビは減っていく。\n3体の敵をすべて倒せば勝利！"),
         3: map_page,
     }
-    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0}]
+    # As short as the notices, and the texts fill it: no empty lower half.
+    kids = [{"picture": "PopupPanel", "anchor": "center", "x": 0, "y": 0, "h": POP_H}]
     for f, (title, body) in pages.items():
-        kids += [text(None, title, -230, -180, 460, 56, 36, colour="#e8d36a", on=f),
-                 text(None, body, -230, -110, 460, 250, 26, on=f)]
-    kids.append(text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a"))
+        lines = body.count("\n") + 1
+        kids += [text(None, title, -230, -146, 460, 56, 36, colour="#e8d36a", on=f),
+                 text(None, body, -230, 22 - lines * 17, 460, lines * 34 + 8, 26, on=f)]
+    kids.append(text(None, "タップでとじる", -200, 118, 400, 34, 22, colour="#e8d36a"))
     return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
 
 

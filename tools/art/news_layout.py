@@ -90,15 +90,20 @@ def layout():
             text("jp", "日本のニュース", 0, 0, 640, 60, 40, on=1),
             text("world", "世界のニュース", 0, 0, 640, 60, 40, on=2)]},
         *[entry(i) for i in range(1, 10)],
+        # The list's own row: the story, the own-apps page and the other page.
+        # The own-apps button keeps its place on tall displays while the menu
+        # below moves down, so it stands in this row and not in the menu's.
         {"name": "_movie", "x": 40, "y": 790, "frames": 2, "children": [
-            {"rect": [0, 0, 270, 62], "fill": "#c8323c", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
-            text("story", "オープニングを見る", 0, 14, 270, 36, 24, on=1),
-            text("earth", "地球のニュース", 0, 14, 270, 36, 24, on=2)]},
-        {"name": "v10", "x": 330, "y": 790, "frames": 2, "children": [
-            {"rect": [0, 0, 270, 62], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
-            text("to_world", "世界のニュースへ ▶", 0, 14, 270, 36, 24, on=1),
-            text("to_japan", "◀ 日本のニュースへ", 0, 14, 270, 36, 24, on=2)]},
-        button("osusume_btn", "おすすめ", 330, 900, w=170, h=60, fill="#6b4a6e"),
+            {"rect": [0, 0, 222, 62], "fill": "#c8323c", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
+            text("story", "オープニングを見る", 0, 15, 222, 34, 22, on=1),
+            text("earth", "地球のニュース", 0, 15, 222, 34, 22, on=2)]},
+        {"name": "osusume_btn", "x": 272, "y": 790, "children": [
+            {"rect": [0, 0, 96, 62], "fill": "#6b4a6e", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
+            text("label", "おすすめ", 0, 18, 96, 28, 20)]},
+        {"name": "v10", "x": 378, "y": 790, "frames": 2, "children": [
+            {"rect": [0, 0, 222, 62], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
+            text("to_world", "世界のニュースへ ▶", 0, 15, 222, 34, 22, on=1),
+            text("to_japan", "◀ 日本のニュースへ", 0, 15, 222, 34, 22, on=2)]},
         box_menu]}
     return {"children": [
         news,

@@ -188,22 +188,17 @@ def draw():
         for dx in (-W, 0, W):
             if 0 <= x + dx + PAD <= WW - 40:
                 body += f'<path d="M{x + dx + PAD} {y} q10 -6 20 0 q10 6 20 0" fill="none" stroke="#4a6a9a" stroke-width="2" opacity="0.6"/>'
-    # Scenery land, and the countries' land beneath their own shapes, each once a turn around the edges.
+    # Scenery land, and the countries' land beneath their own shapes: the
+    # earth once, from one side of the Atlantic to the other. Past it lies
+    # open sea: a second turn of grey land would read as a second world whose
+    # countries never take their colours.
     land = list(BASE.values()) + [c[0] for c in COUNTRIES.values()]
     for pts in land:
-        proj = [(px(lon) + ox, py(lat) + oy) for lon, lat in pts]
-        for n in (-2, -1, 0, 1, 2):
-            xs = [p[0] + n * PERIOD for p in proj]
-            if max(xs) < 0 or min(xs) > WW:
-                continue
-            body += poly(proj, "#4f5570", width=3, dx=n * PERIOD)
+        body += poly([(px(lon) + ox, py(lat) + oy) for lon, lat in pts], "#4f5570", width=3)
     # Outbreak dots scattered on the land, the map's mood.
     for lon, lat in [(100, 62), (60, 58), (120, 60), (45, 40), (20, 10), (25, -20), (-110, 64), (-150, 64), (-60, -30),
                      (-100, 20), (-40, 75), (12, 50), (55, 25), (140, 60), (125, -22), (-68, -40)]:
-        for n in (-1, 0, 1, 2):
-            x = px(lon) + ox + n * PERIOD
-            if 0 <= x <= WW:
-                body += f'<circle cx="{x:.1f}" cy="{py(lat) + oy:.1f}" r="4" fill="#b3202a" stroke="{INK}" stroke-width="1" opacity="0.8"/>'
+        body += f'<circle cx="{px(lon) + ox:.1f}" cy="{py(lat) + oy:.1f}" r="4" fill="#b3202a" stroke="{INK}" stroke-width="1" opacity="0.8"/>'
     svg("WdSea", WW, H, body,
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/>'
         '<stop offset="1" stop-color="#2b4a78"/></linearGradient>')
