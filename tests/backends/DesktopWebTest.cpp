@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -30,7 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint32_t kFooter = 0xff00ff, kIcon = 0x00ffff, kFailing = 0xff0000, kApps = 0xffff00;
+constexpr std::uint32_t kFooter = 0xff00ff, kIcon = 0x00ffff, kFailing = 0xff0000, kApps = 0xffff00,
+                        kFullScreenAd = 0x00ff00, kAppsBelow = 0x0000ff;
 
 std::string colourPage(const std::string& title, std::uint32_t colour, const std::string& link = "") {
   char hex[8];
@@ -77,6 +79,16 @@ StageRect rectOf(const std::string& tree, const std::string& name, bool child = 
   return {};
 }
 
+// Where a clip of an overlay lies once the overlay is shown at the stage's
+// origin (the tree has it parked).
+StageRect inOverlay(const std::string& tree, const std::string& overlay, const std::string& name) {
+  StageRect origin = rectOf(tree, overlay);
+  // The overlay's own lines follow its name; its clip is the first of that name there.
+  std::string rest = tree.substr(tree.find("\n" + overlay + " ") + 1);
+  StageRect r = rectOf(rest, name);
+  return {r.x - origin.x, r.y - origin.y, r.w, r.h};
+}
+
 std::string runHeadless(const std::string& dataDir, const std::string& script) {
   std::string command = std::string("'") + MURKO_BINARY + "' --headless --data-dir '" + dataDir + "' --script -";
   std::string scriptFile = dataDir + "/layout.murko";
@@ -106,7 +118,8 @@ class DesktopGame {
     layout_ = runHeadless(dir_.path() + "/data",
                           "record storyView 1\nrecord Next_Area_Jpn 3\nlaunch\nframes 80\nprint-tree icon1\n"
                           "print-tree icon2\n"
-                          "print-tree start_btn\ntap-on start_btn\nframes 80\nprint-tree osusume_btn\nexit\n");
+                          "print-tree start_btn\nprint-tree /Main.Zengamen\nprint-tree /Main.Appjisha\ntap-on start_btn\nframes 80\n"
+                          "print-tree osusume_btn\nexit\n");
     server_ = server;
   }
   ~DesktopGame() {
@@ -248,6 +261,36 @@ class DesktopGame {
     XFlush(dpy_);
   }
   void click(const StageRect& r) { click(r.x + r.w / 2, r.y + r.h / 2); }
+  // The pointer to a stage point, and the wheel turned `notches` towards the user.
+  void wheel(double stageX, double stageY, int notches) {
+    Shot s = shot();
+    platform::Point p = s.view.toPixels({stageX, stageY});
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(dpy_, window_, DefaultRootWindow(dpy_), int(p.x), int(p.y), &rx, &ry, &child);
+    XTestFakeMotionEvent(dpy_, -1, rx, ry, CurrentTime);
+    XFlush(dpy_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int i = 0; i < notches; ++i) {
+      XTestFakeButtonEvent(dpy_, 5, True, CurrentTime);
+      XTestFakeButtonEvent(dpy_, 5, False, CurrentTime);
+      XFlush(dpy_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  // A key pressed and let go on the keyboard, by its X name.
+  void key(KeySym sym) {
+    KeyCode code = XKeysymToKeycode(dpy_, sym);
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XFlush(dpy_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    XFlush(dpy_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  }
+  void type(const std::string& letters) {
+    for (char c : letters) key(XStringToKeysym(std::string(1, c).c_str()));
+  }
 
   std::string opened() const {
     std::ifstream in(opened_);
@@ -339,41 +382,82 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
   EXPECT_TRUE(game.running());
 }
 
-TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
-  PageServer server;
-  serveThePages(server);
-  DesktopGame game(server.url(""));
-  StageRect start = rectOf(game.layout(), "start_btn", true), apps = rectOf(game.layout(), "osusume_btn", true);
-  ASSERT_TRUE(game.start());
-  // The title is up once its icon shows; then on to the map, which is up
-  // once the start button has gone, and its button (pressed again until the
-  // map has started and takes it).
-  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(rectOf(game.layout(), "icon1"), kIcon); }, 60));
+// Whether most of the rectangle has changed from `before`.
+bool changed(const DesktopGame::Shot& before, const DesktopGame::Shot& now, const StageRect& r) {
+  int differ = 0, all = 0;
+  for (double y = r.y; y < r.y + r.h; y += 4)
+    for (double x = r.x; x < r.x + r.w; x += 4, ++all) differ += now.at(x, y) != before.at(x, y);
+  return differ * 2 > all;
+}
+
+// The own-apps page, two bands of colour taller than its area, telling the
+// server how far it is scrolled.
+std::string tallAppsPage() {
+  return PageServer::html(
+      "<!doctype html><html><head><title>Apps</title><style>html,body{margin:0}div{height:900px}</style></head>"
+      "<body><div style='background:#ffff00'></div><div style='background:#0000ff'></div><div></div>"
+      "<script>addEventListener('scroll',()=>fetch('/scrolled?y='+scrollY))</script></body></html>");
+}
+
+// The title is up once its first icon shows; a tap on its start button leads
+// to the map, which is up once the start button has gone.
+bool toTheMap(DesktopGame& game, std::uint32_t iconColour = kIcon) {
+  StageRect start = rectOf(game.layout(), "start_btn", true);
+  if (!game.waitFor([&] { return game.shot().anywhere(rectOf(game.layout(), "icon1"), iconColour); }, 60))
+    return false;
   DesktopGame::Shot title = game.shot();
   game.click(start);
-  ASSERT_TRUE(game.waitFor(
+  return game.waitFor([&] { return changed(title, game.shot(), start); }, 60);
+}
+
+// The own-apps page's area, as it is drawn: its two bands together.
+StageRect appsDrawn(const DesktopGame::Shot& shot) {
+  StageRect top = shot.extent(kApps), below = shot.extent(kAppsBelow);
+  if (top.w == 0) return below;
+  if (below.w == 0) return top;
+  return {top.x, std::min(top.y, below.y), top.w, top.h + below.h};
+}
+
+// Presses the map's own-apps button until the page is up (the map takes
+// presses once it has started).
+bool openOwnApps(DesktopGame& game, DesktopGame::Shot* shot = nullptr) {
+  StageRect apps = rectOf(game.layout(), "osusume_btn", true);
+  auto end = Clock::now() + std::chrono::seconds(40);
+  while (Clock::now() < end) {
+    game.click(apps);
+    if (game.waitFor(
+            [&] {
+              DesktopGame::Shot now = game.shot();
+              StageRect r = appsDrawn(now);
+              if (shot) *shot = now;
+              return r.w > 600 && r.h > 800;
+            },
+            3))
+      return true;
+  }
+  return false;
+}
+
+bool ownAppsGone(DesktopGame& game) {
+  return game.waitFor(
       [&] {
         DesktopGame::Shot now = game.shot();
-        int changed = 0, all = 0;
-        for (double y = start.y; y < start.y + start.h; y += 4)
-          for (double x = start.x; x < start.x + start.w; x += 4, ++all) changed += now.at(x, y) != title.at(x, y);
-        return changed * 2 > all;
+        return now.extent(kApps).w == 0 && now.extent(kAppsBelow).w == 0;
       },
-      60));
+      20);
+}
+
+TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaScrollsWithTheWheelAndClosesBackToAWorkingMap) {
+  PageServer server;
+  serveThePages(server);
+  server.route("/prof/index.php", tallAppsPage());
+  server.route("/scrolled", PageServer::html("ok"));
+  DesktopGame game(server.url(""));
+  StageRect close = inOverlay(game.layout(), "Appjisha", "close_btn");
+  ASSERT_TRUE(game.start());
+  ASSERT_TRUE(toTheMap(game));
   DesktopGame::Shot shot;
-  auto end = Clock::now() + std::chrono::seconds(40);
-  bool up = false;
-  while (!up && Clock::now() < end) {
-    game.click(apps);
-    up = game.waitFor(
-        [&] {
-          shot = game.shot();
-          StageRect r = shot.extent(kApps);
-          return r.w > 600 && r.h > 800;
-        },
-        3);
-  }
-  ASSERT_TRUE(up);
+  ASSERT_TRUE(openOwnApps(game, &shot));
   // The page asks for the area's size and fills exactly that.
   StageRect drawn = shot.extent(kApps);
   EXPECT_NEAR(drawn.w, 620, 1.5);
@@ -382,6 +466,123 @@ TEST(DesktopWebTest, TheOwnAppsPageCoversItsAreaOverTheMap) {
   EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& r) {
     return r.rfind("/prof/index.php?", 0) == 0 && r.find("&width=620&height=840") != std::string::npos;
   }));
+
+  // The wheel over the page scrolls it: the page says so, and its lower band
+  // comes up from the bottom of the area.
+  game.wheel(drawn.x + drawn.w / 2, drawn.y + drawn.h / 2, 5);
+  EXPECT_TRUE(game.waitFor(
+      [&] {
+        auto r = server.requests();
+        return std::any_of(r.begin(), r.end(), [](const std::string& q) {
+          return q.rfind("/scrolled?y=", 0) == 0 && std::atoi(q.c_str() + 12) > 0;
+        });
+      },
+      20));
+  EXPECT_TRUE(game.waitFor([&] { return game.shot().at(320, drawn.y + drawn.h - 5) == kAppsBelow; }, 20))
+      << std::hex << game.shot().at(320, drawn.y + drawn.h - 5);
+
+  // Its close button takes the page away, and the map takes presses again:
+  // its own-apps button brings the page back.
+  game.click(close);
+  ASSERT_TRUE(ownAppsGone(game));
+  EXPECT_TRUE(openOwnApps(game));
+  EXPECT_TRUE(game.running());
+}
+
+// The icon page with a text field in its middle that tells the server what
+// it holds, and when it gains and loses the focus.
+std::string fieldIconPage() {
+  return PageServer::html(
+      "<!doctype html><html><head><title>Icon</title><style>html,body{margin:0;height:100%;background:#00ffff}"
+      "input{position:absolute;left:20%;top:20%;width:60%;height:60%;border:0;padding:0}</style></head><body>"
+      "<input id=f><script>f.addEventListener('input',()=>fetch('/typed?v='+encodeURIComponent(f.value)));"
+      "f.onfocus=()=>fetch('/focused');f.onblur=()=>fetch('/blurred')"
+      "</script></body></html>");
+}
+
+TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeysThePageDoesNotUse) {
+  PageServer server;
+  serveThePages(server);
+  server.route("/ad/murko/murko_icon.php", fieldIconPage());
+  for (const char* path : {"/typed", "/focused", "/blurred"}) server.route(path, PageServer::html("ok"));
+  server.route("/prof/index.php", tallAppsPage());
+  DesktopGame game(server.url(""));
+  StageRect icon1 = rectOf(game.layout(), "icon1"), start = rectOf(game.layout(), "start_btn", true);
+  ASSERT_TRUE(game.start());
+  ASSERT_TRUE(game.waitFor([&] { return game.shot().anywhere(icon1, kIcon); }, 60));
+  DesktopGame::Shot title = game.shot();
+  auto typed = [&] {
+    std::string last;
+    for (const auto& r : server.requests())
+      if (r.rfind("/typed?v=", 0) == 0) last = r.substr(9);
+    return last;
+  };
+  auto asked = [&](const std::string& path) {
+    auto r = server.requests();
+    return std::find(r.begin(), r.end(), path) != r.end();
+  };
+  // Pressed, the field takes the letters, and the space that would start the
+  // game (typed once the page has taken the press: the engine may pass a key
+  // before a press still on its way).
+  game.click(icon1);
+  ASSERT_TRUE(game.waitFor([&] { return asked("/focused"); }, 20));
+  game.type("zombie");
+  game.key(XK_space);
+  EXPECT_TRUE(game.waitFor([&] { return typed() == "zombie%20"; }, 20)) << typed();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(changed(title, game.shot(), start));
+  // Pressed beside its field, the page has no use for Return: it is the
+  // game's, and the title starts.
+  game.click(icon1.x + 8, icon1.y + 8);
+  ASSERT_TRUE(game.waitFor([&] { return asked("/blurred"); }, 20));
+  game.key(XK_Return);
+  ASSERT_TRUE(game.waitFor([&] { return changed(title, game.shot(), start); }, 30));
+
+  // On the map, with the own-apps page pressed, Escape closes it, and the
+  // map takes presses again.
+  ASSERT_TRUE(openOwnApps(game));
+  game.click(320, 500);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  game.key(XK_Escape);
+  ASSERT_TRUE(ownAppsGone(game));
+  EXPECT_TRUE(openOwnApps(game));
+  EXPECT_EQ(typed(), "zombie%20");
+  EXPECT_TRUE(game.running());
+}
+
+TEST(DesktopWebTest, TheFullScreenAdComesUpOverTheTitleAndClosesBackToTheSmallAds) {
+  PageServer server;
+  serveThePages(server);
+  server.route("/app_cm/300x250_disp.php", PageServer::html(colourPage("Ad", kFullScreenAd)));
+  DesktopGame game(server.url(""));
+  StageRect icon1 = rectOf(game.layout(), "icon1");
+  StageRect close = inOverlay(game.layout(), "Zengamen", "close_btn");
+  const StageRect ad{80, 235, 480, 400};
+  ASSERT_TRUE(game.start());
+  // A later launch: the ad comes up over the title once the title has started.
+  DesktopGame::Shot shot;
+  ASSERT_TRUE(game.waitFor(
+      [&] {
+        shot = game.shot();
+        return shot.fills(ad, kFullScreenAd);
+      },
+      60));
+  StageRect drawn = shot.extent(kFullScreenAd);
+  EXPECT_NEAR(drawn.x, ad.x, 1.5);
+  EXPECT_NEAR(drawn.y, ad.y, 1.5);
+  EXPECT_NEAR(drawn.w, ad.w, 1.5);
+  EXPECT_NEAR(drawn.h, ad.h, 1.5);
+  // The small ads wait while it is up.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(game.shot().anywhere(icon1, kIcon));
+  // Its close button takes it away, and the small ads come back.
+  game.click(close);
+  EXPECT_TRUE(game.waitFor(
+      [&] {
+        shot = game.shot();
+        return !shot.anywhere(ad, kFullScreenAd) && shot.fills(icon1, kIcon);
+      },
+      30));
   EXPECT_TRUE(game.running());
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -141,11 +146,16 @@ TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
     std::string url;
     const char* expected;
   };
-  std::string refused;
-  {
-    PageServer gone;  // a port nobody answers on once it is gone
-    refused = gone.url("/x");
-  }
+  // A port held but not listened on refuses every connection, and no other
+  // test running meanwhile can take it (as it could a closed server's).
+  int held = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  getsockname(held, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
   const Case cases[] = {{server.url("/missing"), "error"},
                         {server.url("/broken"), "error"},
                         {server.url("/binary"), "error"},
@@ -160,13 +170,14 @@ TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
     made.back()->setViewport({0, 100.0 * i, 640, 100});
     made.back()->load(cases[i].url);
   }
-  ASSERT_TRUE(frameUntil([&] {
+  EXPECT_TRUE(frameUntil([&] {
     return std::all_of(events.begin(), events.end(), [](const Events& e) { return !e.seen.empty(); });
   }));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].url);
     EXPECT_EQ(events[i].seen, (std::vector<std::string>{cases[i].expected}));
   }
+  close(held);
 }
 
 TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
@@ -238,6 +249,137 @@ TEST_F(WebKitViewsTest, OnlyAShownViewTakesInputAndAStageDragStaysOnTheStage) {
   view->setViewport({0, -1000, 640, 100});
   EXPECT_FALSE(views->pointer(PointerType::Press, {10, 10}));
   EXPECT_FALSE(views->pointer(PointerType::Release, {10, 10}));
+}
+
+// A page with a text field at its top left; it tells the server what the
+// field holds, how far it is scrolled and which keys reached it.
+std::string keysPage() {
+  return page("Keys", "#ffffff",
+              "<input id=f style='position:fixed;left:0;top:0;width:320px;height:100px;font-size:40px'>"
+              "<div style='height:4000px'></div><script>"
+              "function tell(){fetch('/state?v='+encodeURIComponent(f.value)+'&y='+scrollY)}"
+              "f.addEventListener('input',tell);addEventListener('scroll',tell);</script>");
+}
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event textEvent(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+  return e;
+}
+
+class WebKitViewsKeysTest : public WebKitViewsTest {
+ protected:
+  void SetUp() override {
+    WebKitViewsTest::SetUp();
+    // As in a window: SDL's text events are on.
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+    server.route("/keys", keysPage());
+    server.route("/state", PageServer::html("ok"));
+    view = views->create();
+    events.watch(*view);
+    view->setViewport({0, 0, 640, 400});
+    view->load(server.url("/keys"));
+    ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Keys"); }));
+    ASSERT_TRUE(frameUntil([&] { return pixel(500, 300) == 0xffffff; }));
+  }
+  // A key as SDL sends it: down, its text (for a key that writes), up. True
+  // when the page took all of it.
+  bool press(SDL_Keycode sym, const char* text = nullptr, Uint16 mod = 0) {
+    bool took = views->key(keyEvent(SDL_KEYDOWN, sym, mod));
+    if (text) took = views->key(textEvent(text)) && took;
+    return views->key(keyEvent(SDL_KEYUP, sym, mod)) && took;
+  }
+  // The last state the page told of: "v=VALUE&y=SCROLL".
+  std::string state() {
+    std::string last;
+    for (const auto& r : server.requests())
+      if (r.rfind("/state?", 0) == 0) last = r.substr(7);
+    return last;
+  }
+  // The unused keys the page gives back within `frames` frames.
+  std::vector<SDL_Keycode> unused(int frames = 40) {
+    std::vector<SDL_Keycode> keys;
+    for (int i = 0; i < frames; ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const SDL_Event& e : views->takeUnusedKeys()) keys.push_back(e.key.keysym.sym);
+    }
+    return keys;
+  }
+  std::unique_ptr<platform::WebView> view;
+  Events events;
+};
+
+TEST_F(WebKitViewsKeysTest, APressedFieldTakesTextEditingKeysAndInputMethodText) {
+  // Before any press on the page, keys are the game's.
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_a)));
+  click({100, 50});
+  EXPECT_TRUE(press(SDLK_a, "a"));
+  EXPECT_TRUE(press(SDLK_b, "B", KMOD_LSHIFT));
+  EXPECT_TRUE(views->key(textEvent("ゾンビ")));  // an input method's text comes with no key
+  EXPECT_TRUE(press(SDLK_BACKSPACE));
+  EXPECT_TRUE(press(SDLK_LEFT));
+  EXPECT_TRUE(press(SDLK_LEFT));
+  EXPECT_TRUE(press(SDLK_SPACE, " "));
+  ASSERT_TRUE(frameUntil([&] { return state() == "v=aB%20%E3%82%BE%E3%83%B3&y=0"; })) << state();
+  // A held key repeats in the page.
+  views->key(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE));
+  views->key(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, 0, true));
+  views->key(keyEvent(SDL_KEYUP, SDLK_BACKSPACE));
+  ASSERT_TRUE(frameUntil([&] { return state() == "v=a%E3%82%BE%E3%83%B3&y=0"; })) << state();
+  // Shortcuts: select all and type over it.
+  EXPECT_TRUE(press(SDLK_a, nullptr, KMOD_LCTRL));
+  EXPECT_TRUE(press(SDLK_x, "x"));
+  ASSERT_TRUE(frameUntil([&] { return state() == "v=x&y=0"; })) << state();
+  EXPECT_TRUE(unused().empty());
+}
+
+TEST_F(WebKitViewsKeysTest, KeysThePageHasNoUseForComeBackAndEscapeIsTheGames) {
+  click({500, 300});  // on the page, not in its field
+  // Page Down scrolls the page; a letter, F1 and Return there do nothing in it.
+  EXPECT_TRUE(press(SDLK_PAGEDOWN));
+  ASSERT_TRUE(frameUntil([&] { return state().find("&y=0") == std::string::npos && !state().empty(); })) << state();
+  EXPECT_TRUE(press(SDLK_m, "m"));
+  EXPECT_TRUE(press(SDLK_F1));
+  EXPECT_TRUE(press(SDLK_RETURN));
+  EXPECT_EQ(unused(), (std::vector<SDL_Keycode>{SDLK_m, SDLK_F1, SDLK_RETURN}));
+  // Given back, the keys leave the page taking the next ones itself.
+  click({100, 50});
+  EXPECT_TRUE(press(SDLK_q, "q"));
+  ASSERT_TRUE(frameUntil([&] { return state().rfind("v=q&", 0) == 0; })) << state();
+  EXPECT_TRUE(unused().empty());
+
+  // Escape and F11 stay the game's; after Escape so does every key.
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_F11)));
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)));
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_z)));
+  EXPECT_FALSE(views->key(textEvent("z")));
+  // So after a press on the stage, and once the page is parked.
+  click({100, 50});
+  EXPECT_TRUE(press(SDLK_w, "w"));
+  EXPECT_FALSE(views->pointer(PointerType::Press, {100, 600}));
+  views->pointer(PointerType::Release, {100, 600});
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_w)));
+  click({100, 50});
+  view->setViewport({0, -1000, 640, 400});
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_w)));
+  view->setViewport({0, 0, 640, 400});
+  EXPECT_FALSE(views->key(keyEvent(SDL_KEYDOWN, SDLK_w)));
+  ASSERT_TRUE(frameUntil([&] { return state().rfind("v=qw&", 0) == 0; })) << state();
+  EXPECT_TRUE(unused().empty());
 }
 
 TEST_F(WebKitViewsTest, AServerThatNeverAnswersHoldsNothingUp) {

@@ -159,6 +159,11 @@ class DesktopApp {
     auto s = clock_.step();
     session_.stepped(s.ms, s.wallMs, -1);
     platform::runFrame(platform_);
+    // Keys a page had no use for are the game's after all.
+    for (const SDL_Event& e : webViews_.takeUnusedKeys()) {
+      platform::DeferFrees event(stage_);
+      input_.handle(e);
+    }
   }
 
   StageView view() const {
@@ -197,7 +202,7 @@ class DesktopApp {
   void handle(const SDL_Event& e) {
     using platform::PointerType;
     platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
-    if (input_.handle(e)) return;
+    if (webViews_.key(e) || input_.handle(e)) return;  // keys go to a pressed page first
     switch (e.type) {
       case SDL_QUIT:
         // The game saves and calls exit(); should it not, a second close wins.

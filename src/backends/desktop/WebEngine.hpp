@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
 #include "backends/desktop/StageView.hpp"
 #include "platform/PointerEvent.hpp"
 #include "platform/Services.hpp"
@@ -15,6 +17,8 @@ class WebEngine : public platform::WebViews {
   virtual void draw(SDL_Renderer* renderer, const StageView& view) = 0;
   virtual bool pointer(platform::PointerType type, platform::Point stagePoint) = 0;
   virtual bool wheel(platform::Point stagePoint, double dx, double dy) = 0;
+  virtual bool key(const SDL_Event& event) = 0;
+  virtual std::vector<SDL_Event> takeUnusedKeys() = 0;
   virtual bool engineRunning() const = 0;
 };
 

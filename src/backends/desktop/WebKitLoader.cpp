@@ -184,4 +184,10 @@ bool WebKitViews::wheel(platform::Point p, double dx, double dy) {
   return registry_->engine && registry_->engine->wheel(p, dx, dy);
 }
 
+bool WebKitViews::key(const SDL_Event& e) { return registry_->engine && registry_->engine->key(e); }
+
+std::vector<SDL_Event> WebKitViews::takeUnusedKeys() {
+  return registry_->engine ? registry_->engine->takeUnusedKeys() : std::vector<SDL_Event>{};
+}
+
 }  // namespace desktop

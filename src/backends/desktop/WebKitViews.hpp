@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/desktop/StageView.hpp"
 #include "platform/PointerEvent.hpp"
@@ -47,6 +48,16 @@ class WebKitViews : public platform::WebViews {
   bool pointer(platform::PointerType type, platform::Point stagePoint);
   // A wheel turn over a stage point (x and y in lines); true when a view took it.
   bool wheel(platform::Point stagePoint, double dx, double dy);
+  // The keyboard: once a press has gone to a shown view, its keys (SDL_KEYDOWN,
+  // SDL_KEYUP, SDL_TEXTINPUT) go to that page, until a press lands on the
+  // stage, the view is no longer shown, or Escape is pressed. True when the
+  // page took the event. Escape and F11 always stay the game's.
+  bool key(const SDL_Event& event);
+  // The key presses the page had no use for (a letter outside a text field,
+  // Return with no form, an arrow with nothing to scroll), as they came in:
+  // they are the game's after all. They come a frame or two late, once the
+  // page has answered.
+  std::vector<SDL_Event> takeUnusedKeys();
 
   // Whether the engine runs (false before the first load, and for good once it
   // could not start).

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -33,6 +36,8 @@ class WebKitViews : public WebEngine {
   void draw(SDL_Renderer* renderer, const StageView& view) override;
   bool pointer(platform::PointerType type, platform::Point stagePoint) override;
   bool wheel(platform::Point stagePoint, double dx, double dy) override;
+  bool key(const SDL_Event& event) override;
+  std::vector<SDL_Event> takeUnusedKeys() override;
   bool engineRunning() const override;
   struct Registry;
 
@@ -162,6 +167,22 @@ struct WebKitViews::Registry {
   platform::Rect visible{0, 0, 640, 960};
   WebKitView* pressed = nullptr;
   bool stagePressed = false;
+  // The keyboard's page, and what it has of the keys.
+  WebKitView* focused = nullptr;
+  // A text key's press, waiting for its text: SDL sends the key, then the
+  // text it makes (through the input method, with shift and the layout).
+  std::optional<SDL_Event> textKey;
+  // The presses the page has not answered yet, oldest first: it gives back
+  // the ones it has no use for, in order, and says nothing of the others.
+  struct SentKey {
+    guint keyval;
+    guint32 time;
+    SDL_Event origin;
+  };
+  std::deque<SentKey> sentKeys;
+  std::vector<SDL_Event> unusedKeys;
+  std::map<SDL_Scancode, guint> heldKeys;  // keys the page has seen go down, not up
+  guint32 lastKeyTime = 0;
   int pumpsSinceLoad = -1;  // -1: no load asked for yet
   bool everDrawn = false;
   bool drawnSinceLoad = false;
@@ -183,6 +204,10 @@ class WebKitView : public platform::WebView {
   ~WebKitView() override {
     std::erase(registry_->views, this);
     if (registry_->pressed == this) registry_->pressed = nullptr;
+    if (registry_->focused == this) {
+      registry_->focused = nullptr;
+      registry_->heldKeys.clear();
+    }
     *life_ = false;
     if (snapshotCancel_) {
       g_cancellable_cancel(snapshotCancel_);
@@ -311,8 +336,56 @@ class WebKitView : public platform::WebView {
     snapshotDue_ = true;
   }
 
+  // Keyboard focus comes and goes as a window's own would: the page shows
+  // its caret and hears of focus and blur. It is told to the view itself:
+  // the offscreen window, told, would ask the X server about a window it has not.
+  void focus(bool in) {
+    if (!web_) return;
+    if (in) gtk_widget_grab_focus(GTK_WIDGET(web_));
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(web_));
+    if (!window) return;
+    GdkEvent* e = gdk_event_new(GDK_FOCUS_CHANGE);
+    e->focus_change.window = GDK_WINDOW(g_object_ref(window));
+    e->focus_change.send_event = TRUE;
+    e->focus_change.in = in;
+    gtk_widget_send_focus_change(GTK_WIDGET(web_), e);
+    gdk_event_free(e);
+  }
+
+  // A key for the page, as GDK would deliver it. A press with an origin
+  // comes back to the game if the page has no use for it.
+  void keyEvent(bool press, guint keyval, guint state, const SDL_Event* origin) {
+    if (!web_) return;
+    GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+    // Unique times tell the presses apart when they come back.
+    WebKitViews::Registry& r = *registry_;
+    r.lastKeyTime = std::max(guint32(g_get_monotonic_time() / 1000), r.lastKeyTime + 1);
+    e->key.time = r.lastKeyTime;
+    e->key.state = state;
+    e->key.keyval = keyval;
+    char text[8] = {};
+    if (gunichar c = gdk_keyval_to_unicode(keyval); c && !g_unichar_iscntrl(c)) e->key.length = g_unichar_to_utf8(c, text);
+    e->key.string = g_strdup(text);
+    // The key's place on the keyboard, for the page's event.code.
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gtk_widget_get_display(window_)), keyval, &keys,
+                                          &n) &&
+        n > 0) {
+      e->key.hardware_keycode = guint16(keys[0].keycode);
+      e->key.group = guint8(keys[0].group);
+    }
+    g_free(keys);
+    if (press && origin) {
+      r.sentKeys.push_back({keyval, e->key.time, *origin});
+      // A page that never answers (a hung process) does not keep them all.
+      while (r.sentKeys.size() > 64) r.sentKeys.pop_front();
+    }
+    send(e, true);
+  }
+
  private:
-  void send(GdkEvent* e) {
+  void send(GdkEvent* e, bool keyboard = false) {
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(web_));
     if (!window) {
       gdk_event_free(e);
@@ -321,10 +394,33 @@ class WebKitView : public platform::WebView {
     // The event frees what it holds: the window reference is its own.
     e->any.window = GDK_WINDOW(g_object_ref(window));
     e->any.send_event = TRUE;
-    if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window)))
-      gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+    if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window))) {
+      GdkDevice* device = keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat);
+      gdk_event_set_device(e, device);
+      gdk_event_set_source_device(e, device);
+    }
     gtk_widget_event(GTK_WIDGET(web_), e);
     gdk_event_free(e);
+  }
+
+  // A key the page had no use for: the engine hands it to the window, as it
+  // would to a browser's. The press goes back to the game; the view is told
+  // the event was passed on, as the window would tell it, so that it takes
+  // the next key itself again.
+  static gboolean onUnusedKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    WebKitViews::Registry& r = *self->registry_;
+    if (e->type == GDK_KEY_PRESS) {
+      for (auto it = r.sentKeys.begin(); it != r.sentKeys.end(); ++it) {
+        if (it->keyval != e->keyval || it->time != e->time) continue;
+        r.unusedKeys.push_back(it->origin);
+        // Those sent before it were answered already: the page used them.
+        r.sentKeys.erase(r.sentKeys.begin(), it + 1);
+        break;
+      }
+    }
+    gtk_widget_event(GTK_WIDGET(self->web_), reinterpret_cast<GdkEvent*>(e));
+    return TRUE;
   }
 
   void make() {
@@ -346,6 +442,11 @@ class WebKitView : public platform::WebView {
     gtk_window_set_default_size(GTK_WINDOW(window_), widgetW_, widgetH_);
     gtk_widget_set_size_request(GTK_WIDGET(web_), widgetW_, widgetH_);
     webkit_web_view_set_zoom_level(web_, zoom_);
+    // The game's own input method (SDL's) makes the text; the page takes it
+    // as it comes.
+    webkit_web_view_set_input_method_context(web_, nullptr);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(onUnusedKey), this);
+    g_signal_connect(window_, "key-release-event", G_CALLBACK(onUnusedKey), this);
     g_signal_connect(web_, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(web_, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(web_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
@@ -565,6 +666,8 @@ class WebKitView : public platform::WebView {
     self->loading_ = false;
     self->skipFinish_ = false;
     self->pixels_.clear();
+    // A page that is gone answers no keys.
+    if (self->registry_->focused == self) self->registry_->focused = nullptr;
     self->queue(true, "the page's process ended");
   }
 
@@ -667,6 +770,83 @@ WebKitView* topViewAt(const WebKitViews::Registry& r, platform::Point p) {
   return nullptr;
 }
 
+// The keyboard goes to `v` (or to the game, with none); the page that had it
+// sees its held keys let go, and a blur.
+void focusOn(WebKitViews::Registry& r, WebKitView* v) {
+  if (r.focused == v) return;
+  if (WebKitView* old = r.focused) {
+    for (auto& [code, keyval] : r.heldKeys) old->keyEvent(false, keyval, 0, nullptr);
+    old->focus(false);
+  }
+  r.heldKeys.clear();
+  r.textKey.reset();
+  r.focused = v;
+  if (v) v->focus(true);
+}
+
+guint modifiers(Uint16 mod) {
+  guint state = 0;
+  if (mod & KMOD_SHIFT) state |= GDK_SHIFT_MASK;
+  if (mod & KMOD_CTRL) state |= GDK_CONTROL_MASK;
+  if (mod & KMOD_ALT) state |= GDK_MOD1_MASK;
+  if (mod & KMOD_GUI) state |= GDK_SUPER_MASK | GDK_MOD4_MASK;
+  if (mod & KMOD_CAPS) state |= GDK_LOCK_MASK;
+  if (mod & KMOD_NUM) state |= GDK_MOD2_MASK;
+  return state;
+}
+
+// The keys that move, edit or leave: the page takes them as keys, not as text.
+guint controlKeyval(SDL_Keycode sym, Uint16 mod) {
+  switch (sym) {
+    case SDLK_RETURN: return GDK_KEY_Return;
+    case SDLK_KP_ENTER: return GDK_KEY_KP_Enter;
+    case SDLK_BACKSPACE: return GDK_KEY_BackSpace;
+    case SDLK_DELETE: return GDK_KEY_Delete;
+    case SDLK_TAB: return mod & KMOD_SHIFT ? GDK_KEY_ISO_Left_Tab : GDK_KEY_Tab;
+    case SDLK_LEFT: return GDK_KEY_Left;
+    case SDLK_RIGHT: return GDK_KEY_Right;
+    case SDLK_UP: return GDK_KEY_Up;
+    case SDLK_DOWN: return GDK_KEY_Down;
+    case SDLK_HOME: return GDK_KEY_Home;
+    case SDLK_END: return GDK_KEY_End;
+    case SDLK_PAGEUP: return GDK_KEY_Page_Up;
+    case SDLK_PAGEDOWN: return GDK_KEY_Page_Down;
+    case SDLK_INSERT: return GDK_KEY_Insert;
+    default: break;
+  }
+  // F11 is the window's (fullscreen), and never the page's.
+  if (sym >= SDLK_F1 && sym <= SDLK_F12 && sym != SDLK_F11) return GDK_KEY_F1 + (sym - SDLK_F1);
+  return 0;
+}
+
+// Whether the key writes text (then SDL's text event carries what it writes).
+bool writes(SDL_Keycode sym, Uint16 mod) {
+  if ((sym >= 0x20 && sym < 0x7f) || (sym >= 0xa0 && !(sym & SDLK_SCANCODE_MASK))) return true;
+  switch (sym) {
+    case SDLK_KP_DIVIDE:
+    case SDLK_KP_MULTIPLY:
+    case SDLK_KP_MINUS:
+    case SDLK_KP_PLUS: return true;
+    default: break;
+  }
+  return (mod & KMOD_NUM) && ((sym >= SDLK_KP_1 && sym <= SDLK_KP_0) || sym == SDLK_KP_PERIOD);
+}
+
+// The keypad's text keys, as their characters.
+gunichar keypadChar(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_KP_DIVIDE: return '/';
+    case SDLK_KP_MULTIPLY: return '*';
+    case SDLK_KP_MINUS: return '-';
+    case SDLK_KP_PLUS: return '+';
+    case SDLK_KP_PERIOD: return '.';
+    case SDLK_KP_0: return '0';
+    default: break;
+  }
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return gunichar('1' + (sym - SDLK_KP_1));
+  return gunichar(sym);
+}
+
 }  // namespace
 
 WebKitViews::WebKitViews() : registry_(std::make_shared<Registry>()) {}
@@ -736,6 +916,8 @@ bool WebKitViews::pointer(platform::PointerType type, platform::Point p) {
   if (type == PointerType::Press) {
     r.stagePressed = false;
     WebKitView* v = topViewAt(r, p);
+    // The keyboard follows the press: to the page, or back to the game.
+    focusOn(r, v);
     if (!v) {
       r.stagePressed = true;
       return false;
@@ -763,6 +945,67 @@ bool WebKitViews::wheel(platform::Point p, double dx, double dy) {
   v->wheel(p, dx, dy);
   return true;
 }
+
+bool WebKitViews::key(const SDL_Event& e) {
+  Registry& r = *registry_;
+  // A page parked or closed since it was pressed has the keyboard no more.
+  if (r.focused && !r.focused->shown()) focusOn(r, nullptr);
+  WebKitView* v = r.focused;
+  if (!v) return false;
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      SDL_Keycode sym = e.key.keysym.sym;
+      Uint16 mod = e.key.keysym.mod;
+      r.textKey.reset();  // a text key that brought no text (an input method's) is gone
+      // Escape is how a player gets out: it is the game's, and leaves the page.
+      if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+        focusOn(r, nullptr);
+        return false;
+      }
+      guint keyval = controlKeyval(sym, mod);
+      bool command = mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI);
+      if (!keyval && writes(sym, mod)) {
+        if (!command && SDL_IsTextInputActive()) {
+          r.textKey = e;
+          return true;
+        }
+        // A shortcut (Ctrl+A, Ctrl+C...), or text with SDL's text events off.
+        gunichar c = keypadChar(sym);
+        keyval = gdk_unicode_to_keyval(mod & KMOD_SHIFT ? g_unichar_toupper(c) : c);
+      }
+      if (!keyval) return false;  // the modifiers, and keys a page has no use for
+      v->keyEvent(true, keyval, modifiers(mod), &e);
+      r.heldKeys[e.key.keysym.scancode] = keyval;
+      return true;
+    }
+    case SDL_KEYUP: {
+      // The page's, as the press was (the game does nothing on a release).
+      auto held = r.heldKeys.find(e.key.keysym.scancode);
+      if (held == r.heldKeys.end()) return true;
+      v->keyEvent(false, held->second, modifiers(e.key.keysym.mod), nullptr);
+      r.heldKeys.erase(held);
+      return true;
+    }
+    case SDL_TEXTINPUT: {
+      // Each character a press and a release; the first one stands for the
+      // key that wrote it, should the page not want it.
+      std::optional<SDL_Event> origin = std::exchange(r.textKey, std::nullopt);
+      guint state = modifiers(SDL_GetModState()) & (GDK_SHIFT_MASK | GDK_LOCK_MASK | GDK_MOD2_MASK);
+      for (const gchar* c = e.text.text; *c; c = g_utf8_next_char(c)) {
+        gunichar ch = g_utf8_get_char_validated(c, -1);
+        if (ch == gunichar(-1) || ch == gunichar(-2)) break;
+        guint keyval = gdk_unicode_to_keyval(ch);
+        v->keyEvent(true, keyval, state, origin ? &*origin : nullptr);
+        v->keyEvent(false, keyval, state, nullptr);
+        origin.reset();
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+std::vector<SDL_Event> WebKitViews::takeUnusedKeys() { return std::exchange(registry_->unusedKeys, {}); }
 
 }  // namespace desktop::webkit
 
