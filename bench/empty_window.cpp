@@ -1,6 +1,7 @@
 // The floor of the desktop start-up and memory figures: an SDL window of the
-// game's size, opened with the same renderer the game asks for, cleared and
-// presented once. Prints "presented" when the frame is shown, then waits
+// game's size, opened with SDL's accelerated renderer (OpenGL; Mesa's
+// software OpenGL under Xvfb, where the game itself draws with SDL's software
+// renderer), cleared and presented once. Prints "presented" when the frame is shown, then waits
 // until it is closed (SIGTERM or the window's close button).
 #include <SDL.h>
 

@@ -31,3 +31,29 @@ TEST(FrameStats, AnnouncesTheFirstFrameAndSummarisesTheSession) {
   EXPECT_NE(text.find("renderer software"), std::string::npos) << text;
   EXPECT_NE(text.find("(100 frames in"), std::string::npos) << text;
 }
+
+// Slow frames are counted by the part that took longest; the parts' own 99th
+// percentiles say how long each part gets at worst.
+TEST(FrameStats, TellsWhichPartOfTheSlowFramesTookTheTime) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_TRUE(out);
+  desktop::FrameStats stats(out);
+  struct Frame {
+    double steps, draw, present;
+  };
+  const Frame frames[] = {
+      {0.1, 0.2, 3},   // fast
+      {0.1, 9, 0.5},   // 9.6 ms: not slow
+      {12, 1, 1},      // the steps
+      {0.1, 30, 5},    // the draw
+      {0.1, 0.2, 15},  // the present
+      {0.1, 4, 8},     // the present, though no part alone is over 10 ms
+  };
+  for (const Frame& f : frames) stats.add(f.steps, f.draw, f.present);
+  EXPECT_EQ(stats.presented(), 6);
+  EXPECT_DOUBLE_EQ(stats.quantile(1), 35.1);
+  EXPECT_EQ(stats.parts(),
+            "frame-stats: parts at p99: steps 12.00 ms, draw 30.00 ms, present 15.00 ms; "
+            "4 frames over 10 ms, most in: steps 1, draw 1, present 2");
+  std::fclose(out);
+}

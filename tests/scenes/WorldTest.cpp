@@ -130,10 +130,11 @@ TEST(World, EveryCountrysButtonLiesOnScreenWhereTheMapRestsForIt) {
   }
 }
 
-// A name whose land shows at all stands whole on the display, at every place
-// the map can rest, on a portrait and on a wider tablet display.
-TEST(World, ANameIsNeverCutByTheDisplaysEdge) {
-  for (const char* screen : {"640x960", "768x1024"}) {
+// A name whose land shows at all stands whole on the display, and clear of
+// the records button, at every place the map can rest, on a portrait, a
+// wider tablet and a wide display.
+TEST(World, ANameIsNeverCutByTheDisplaysEdgeNorHiddenByTheRecordsButton) {
+  for (const char* screen : {"640x960", "768x1024", "1280x720"}) {
     SCOPED_TRACE(screen);
     TempDir dir;
     std::ostringstream out;
@@ -165,6 +166,10 @@ TEST(World, ANameIsNeverCutByTheDisplaysEdge) {
         double mid = box.x + box.width / 2, inked = glyphs * name->textContent()->size / 2;
         EXPECT_GE(mid - inked, -half) << text << " at map x " << mapX;
         EXPECT_LE(mid + inked, shell.stageWidth + half) << text << " at map x " << mapX;
+        auto button = d.clip("data_btn")->bounds(nullptr);
+        bool under = mid + inked > button.x && mid - inked < button.right() && box.bottom() > button.y &&
+                     box.y < button.bottom();
+        EXPECT_FALSE(under) << text << " under the records button at map x " << mapX;
       }
     }
   }

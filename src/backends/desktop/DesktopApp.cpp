@@ -141,6 +141,7 @@ class DesktopApp {
         ++steps;
       }
       if (now >= nextStep) nextStep = now + period;
+      if (stats_) stats_->stepped();
       if (steps > 0 || dirty) {
         draw();
         dirty = false;
@@ -179,6 +180,7 @@ class DesktopApp {
     renderer_.draw(stage_, shown);
     webViews_.draw(sdlRenderer_, shown);
     input_.drawCursor(sdlRenderer_, shown);
+    if (stats_) stats_->drawn();
     SDL_RenderPresent(sdlRenderer_);
   }
 

@@ -15,16 +15,30 @@ void FrameStats::end() {
     std::fflush(out_);
   }
   lastPresent_ = now;
-  times_.push_back(std::chrono::duration<double, std::milli>(now - frameStart_).count());
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  add(ms(frameStart_, stepped_), ms(stepped_, drawn_), ms(drawn_, now));
 }
 
-double FrameStats::quantile(double q) const {
-  if (times_.empty()) return 0;
-  std::vector<double> sorted(times_);
+void FrameStats::add(double stepsMs, double drawMs, double presentMs) {
+  double total = stepsMs + drawMs + presentMs;
+  times_.push_back(total);
+  steps_.push_back(stepsMs);
+  draws_.push_back(drawMs);
+  presents_.push_back(presentMs);
+  if (total > kSlowMs) {
+    int longest = stepsMs >= drawMs && stepsMs >= presentMs ? 0 : drawMs >= presentMs ? 1 : 2;
+    ++slowIn_[longest];
+  }
+}
+
+double FrameStats::quantileOf(std::vector<double> sorted, double q) {
+  if (sorted.empty()) return 0;
   std::sort(sorted.begin(), sorted.end());
   auto at = static_cast<std::size_t>(std::ceil(std::clamp(q, 0.0, 1.0) * sorted.size()));
   return sorted[std::min(sorted.size() - 1, at > 0 ? at - 1 : 0)];
 }
+
+double FrameStats::quantile(double q) const { return quantileOf(times_, q); }
 
 double FrameStats::framesPerSecond() const {
   if (times_.size() < 2) return 0;
@@ -41,8 +55,18 @@ std::string FrameStats::summary() const {
   return line;
 }
 
+std::string FrameStats::parts() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "frame-stats: parts at p99: steps %.2f ms, draw %.2f ms, present %.2f ms; "
+                "%d frames over %.0f ms, most in: steps %d, draw %d, present %d",
+                quantileOf(steps_, 0.99), quantileOf(draws_, 0.99), quantileOf(presents_, 0.99),
+                slowIn_[0] + slowIn_[1] + slowIn_[2], kSlowMs, slowIn_[0], slowIn_[1], slowIn_[2]);
+  return line;
+}
+
 void FrameStats::report() const {
-  std::fprintf(out_, "%s\n", summary().c_str());
+  std::fprintf(out_, "%s\n%s\n", summary().c_str(), parts().c_str());
   std::fflush(out_);
 }
 

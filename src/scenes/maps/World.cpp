@@ -210,9 +210,15 @@ void World::keepNamesOnDisplay() {
   double left = -half + 4, right = parentMC->stageWidth + half - 4;
   if (nameX_.empty()) {
     nameX_.assign(kButtons + 1, 0);
+    nameY_.assign(kButtons + 1, 0);
     for (int k = 1; k <= kButtons; ++k)
-      if (auto* name = onMap("labels.label" + std::to_string(k))) nameX_[k] = name->x;
+      if (auto* name = onMap("labels.label" + std::to_string(k))) {
+        nameX_[k] = name->x;
+        nameY_[k] = name->y;
+      }
   }
+  auto* records = maybe("data_btn");
+  platform::Rect button = records && records->visible ? records->bounds(this) : platform::Rect{};
   for (int k = 1; k <= kButtons; ++k) {
     auto* name = onMap("labels.label" + std::to_string(k));
     auto* land = onMap(key("t", k));
@@ -231,6 +237,17 @@ void World::keepNamesOnDisplay() {
       // Less of the land shows than its name is wide: the whole name stands
       // at the display's edge beside that sliver, rather than cut in half.
       at = std::clamp(at, left + textHalf, right - textHalf);
+    }
+    // The records button stands over the map: a name it would hide steps
+    // left of it while still on its land, or else stands above it.
+    double top = map->y + nameY_[k];
+    name->y = nameY_[k];
+    if (!button.empty() && at + textHalf > button.x && at - textHalf < button.right() &&
+        top + text->height > button.y && top < button.bottom()) {
+      if (button.x - 2 - textHalf >= lo)
+        at = button.x - 2 - textHalf;
+      else
+        name->y = button.y - 2 - text->height - map->y;
     }
     name->x = at - boxHalf - map->x;
   }

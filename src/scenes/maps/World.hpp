@@ -50,7 +50,8 @@ class World : public MapScene {
   // its own release acts, so a press that closes a notice or the news over a
   // country does not enter it.
   int pressedCountry_ = 0;
-  std::vector<double> nameX_;  // where each name stands in the artwork, in MAP's units
+  // Where each name stands in the artwork, in MAP's units.
+  std::vector<double> nameX_, nameY_;
 };
 
 }  // namespace murko
