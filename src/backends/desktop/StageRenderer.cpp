@@ -1271,7 +1271,13 @@ SDL_Surface* StageRenderer::rasteriseText(const platform::TextContent& text, dou
 
 void StageRenderer::sweep() {
   std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
-  std::erase_if(pictures_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
+  // Backdrops, the biggest rasters, go sooner: what a scene no longer shown
+  // held is freed before the next scene's own are made.
+  std::erase_if(pictures_, [&](auto& entry) {
+    const Raster& r = entry.second;
+    bool big = double(r.width) * r.height >= kBackgroundPixels;
+    return frame_ - r.lastUsed > (big ? kWindowKeepFrames : kPictureKeepFrames);
+  });
   // Only the windows of a raster still drawn: one hidden under a cover for a
   // moment comes back whole.
   for (auto& [key, raster] : pictures_)

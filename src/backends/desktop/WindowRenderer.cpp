@@ -16,7 +16,8 @@ bool setTo(const char* name) {
 }
 
 // Direct rendering is what a graphics card's OpenGL needs from an X server;
-// without either extension Mesa falls back to its software rasteriser. Xlib
+// without either extension Mesa falls back to its software rasteriser
+// (NVIDIA's own driver brings its own extension instead). Xlib
 // is asked through the copy SDL has already loaded, so the game links no
 // X library of its own.
 bool xHasDirectRendering(Display* display) {
@@ -27,7 +28,8 @@ bool xHasDirectRendering(Display* display) {
   bool direct = true;
   if (query) {
     int opcode = 0, event = 0, error = 0;
-    direct = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error);
+    direct = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error) ||
+             query(display, "NV-GLX", &opcode, &event, &error);
   }
   ::dlclose(xlib);
   return direct;
