@@ -163,12 +163,15 @@ int main(int argc, char** argv) {
 
   const auto period = std::chrono::microseconds(1000000 / 24);
   auto start = Clock::now();
+  // The loads are asked for within the first frame, as the game does.
   for (auto& s : slots) s.view->load(server.url(s.path + "?xram=1"));
+  double loads = ms(Clock::now() - start);
   double firstShown = -1, allShown = -1;
   std::vector<double> loadingFrames;
   auto next = Clock::now();
   while (allShown < 0 && Clock::now() - start < std::chrono::seconds(30)) {
-    loadingFrames.push_back(frame());
+    loadingFrames.push_back(frame() + loads);
+    loads = 0;
     int shown = 0;
     for (auto& s : slots) shown += s.complete && lit(s.rect);
     if (shown > 0 && firstShown < 0) firstShown = ms(Clock::now() - start);
@@ -191,9 +194,11 @@ int main(int argc, char** argv) {
 
   Memory game = memoryOf(getpid());
   std::printf("first load to first page shown: %.0f ms; to all three shown: %.0f ms\n", firstShown, allShown);
-  std::printf("frame work while loading (pump + draw): median %.2f ms, p95 %.2f ms, max %.2f ms over %zu frames\n",
+  std::printf("frame work while loading (loads + pump + draw): median %.2f ms, p95 %.2f ms, max %.2f ms over %zu"
+              " frames, %zu over 10 ms\n",
               percentile(loadingFrames, 0.5), percentile(loadingFrames, 0.95), percentile(loadingFrames, 1),
-              loadingFrames.size());
+              loadingFrames.size(),
+              std::size_t(std::count_if(loadingFrames.begin(), loadingFrames.end(), [](double t) { return t > 10; })));
   std::printf("frame work with three pages shown, footer animating, at %.1fx: median %.2f ms, p95 %.2f ms, max %.2f ms"
               " over %d frames (budget at 24 fps: 41.7 ms)\n",
               scale, percentile(shownFrames, 0.5), percentile(shownFrames, 0.95), percentile(shownFrames, 1), frames);

@@ -45,6 +45,17 @@ struct Events {
 // module beside it).
 void useBuiltModule() { setenv("MURKO_WEB_ENGINE", MURKO_WEB_MODULE, 1); }
 
+// Pumps until `done` holds, for at most 10 s (the module opens on a thread
+// of its own), then a few more times.
+void pumpUntil(desktop::WebKitViews& views, const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    views.pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < 5; ++i) views.pump();
+}
+
 // GTK holds on to the display it first opened for the rest of the process, so
 // the tests of one process share one display.
 Xvfb& sharedDisplay() {
@@ -438,7 +449,7 @@ TEST(WebKitViewsNoDisplayTest, WithoutADisplayEveryLoadFailsAndTheGameGoesOn) {
   stopped->stop();
   EXPECT_TRUE(a.seen.empty());  // never from inside load()
   testing::internal::CaptureStderr();
-  for (int i = 0; i < 5; ++i) views.pump();
+  pumpUntil(views, [&] { return !a.seen.empty() && !b.seen.empty(); });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(a.seen, (std::vector<std::string>{"error"}));
   EXPECT_EQ(b.seen, (std::vector<std::string>{"error"}));
@@ -473,7 +484,7 @@ TEST(WebKitViewsNoModuleTest, LoadsFailWithOneLineNamingWhy) {
   b.watch(*late);
   late->load("http://127.0.0.1:1/prof/index.php");
   EXPECT_TRUE(a.seen.empty());  // never from inside load()
-  views.pump();
+  pumpUntil(views, [&] { return !a.seen.empty() && !b.seen.empty(); });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(a.seen, (std::vector<std::string>{"error"}));
   EXPECT_EQ(b.seen, (std::vector<std::string>{"error"}));

@@ -22,10 +22,13 @@ class WebEngine : public platform::WebViews {
   virtual bool engineRunning() const = 0;
 };
 
-// The module's file, and the one function it exports: a new set of views,
-// owned by the caller.
+// The module's file, and the function it exports: a new set of views, owned
+// by the caller.
 inline constexpr const char* kWebEngineModule = "murko-webkit.so";
 inline constexpr const char* kWebEngineFactory = "murko_web_engine_create";
+// And one it may export, run on the thread that opens it, before the factory:
+// the slow start of its libraries, kept off the game's frames.
+inline constexpr const char* kWebEngineWarmUp = "murko_web_engine_warm_up";
 using WebEngineFactory = WebEngine* (*)();
 
 }  // namespace desktop

@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/desktop/WebEngine.hpp"
@@ -15,6 +17,7 @@
 #ifdef MURKO_WEB_ENGINE_BUILT_IN
 // The sanitizer build links the engine in (see CMakeLists.txt).
 extern "C" desktop::WebEngine* murko_web_engine_create();
+extern "C" void murko_web_engine_warm_up();
 #endif
 
 namespace desktop {
@@ -31,8 +34,22 @@ struct WebKitViews::Registry {
   // Loads asked for while the module could not be opened: they fail on the next pump.
   std::vector<ProxyView*> failed;
 
+  // The module is opened, and GTK started, on a thread of their own: each
+  // takes some tens of milliseconds, which no frame of the game should wait
+  // for. Until `opened`, only that thread touches the fields below it.
+  std::thread opener;
+  std::atomic<bool> opened{false};
+  WebEngineFactory make = nullptr;
+  std::string why;
+
+  ~Registry() {
+    if (opener.joinable()) opener.join();
+  }
   bool alive(ProxyView* v) const { return std::find(views.begin(), views.end(), v) != views.end(); }
+  bool opening() const { return tried && !engine && error.empty(); }
   void open();
+  void openModule();
+  void settle();
 };
 
 namespace {
@@ -77,14 +94,23 @@ class ProxyView : public platform::WebView {
       return;
     }
     wanted_ = url;
-    if (std::find(registry_->failed.begin(), registry_->failed.end(), this) == registry_->failed.end())
-      registry_->failed.push_back(this);
+    // While the module opens, the load waits for it; once it could not be opened, it fails.
+    if (registry_->opening()) waiting_ = true;
+    else fail();
   }
 
   void stop() override {
     if (inner_) inner_->stop();
+    waiting_ = false;
     std::erase(registry_->failed, this);
   }
+
+  void fail() {
+    waiting_ = false;
+    if (std::find(registry_->failed.begin(), registry_->failed.end(), this) == registry_->failed.end())
+      registry_->failed.push_back(this);
+  }
+  bool waiting() const { return waiting_; }
 
   void handOver() {
     inner_ = registry_->engine->create();
@@ -93,6 +119,7 @@ class ProxyView : public platform::WebView {
     error_ = inner_->onError.connect([this](const std::string& text) { onError.emit(text); });
     moving_ = inner_->onLocationChanging.connect(
         [this](const std::string& target, bool& allow) { onLocationChanging.emit(target, allow); });
+    if (std::exchange(waiting_, false)) inner_->load(wanted_);
   }
 
   const std::string& wanted() const { return wanted_; }
@@ -101,6 +128,7 @@ class ProxyView : public platform::WebView {
   std::shared_ptr<WebKitViews::Registry> registry_;
   platform::Rect viewport_;
   std::string wanted_;
+  bool waiting_ = false;  // a load asked for while the module opens
   std::unique_ptr<platform::WebView> inner_;
   platform::Connection complete_, error_, moving_;
 };
@@ -110,13 +138,27 @@ class ProxyView : public platform::WebView {
 void WebKitViews::Registry::open() {
   if (tried) return;
   tried = true;
+  // The engine's libraries read the environment as they start: it is set
+  // here, on the game's thread, as no other thread may change it under the
+  // game (SDL reads it all along). Nothing reads the pages aloud, and without
+  // an accessibility bus every page process would warn; a startup id is the
+  // game window's, and GTK would only clear it.
+  setenv("NO_AT_BRIDGE", "1", 0);
+  unsetenv("DESKTOP_STARTUP_ID");
+  opener = std::thread([this] {
+    openModule();
+    opened.store(true, std::memory_order_release);
+  });
+}
+
+// On the opener's thread.
+void WebKitViews::Registry::openModule() {
 #ifdef MURKO_WEB_ENGINE_BUILT_IN
-  engine.reset(murko_web_engine_create());
-  for (ProxyView* v : std::vector<ProxyView*>(views)) v->handOver();
+  murko_web_engine_warm_up();
+  make = murko_web_engine_create;
   return;
 #endif
   void* module = nullptr;
-  std::string why;
   std::vector<std::filesystem::path> candidates = moduleCandidates();
   for (const auto& path : candidates) {
     std::error_code ec;
@@ -133,20 +175,28 @@ void WebKitViews::Registry::open() {
     why = "no " + std::string(kWebEngineModule) + " beside the game";
     if (!candidates.empty()) why += " (" + candidates.front().parent_path().string() + ") or in its ../lib/murko/engine";
   }
-  WebEngineFactory make = nullptr;
-  if (module) {
-    make = reinterpret_cast<WebEngineFactory>(dlsym(module, kWebEngineFactory));
-    if (!make) {
-      const char* e = dlerror();
-      why = e ? e : std::string(kWebEngineFactory) + " is missing from the module";
-    }
-  }
+  if (!module) return;
   // The module stays open for good: GTK cannot be unloaded.
+  make = reinterpret_cast<WebEngineFactory>(dlsym(module, kWebEngineFactory));
+  if (!make) {
+    const char* e = dlerror();
+    why = e ? e : std::string(kWebEngineFactory) + " is missing from the module";
+    return;
+  }
+  if (auto warmUp = reinterpret_cast<void (*)()>(dlsym(module, kWebEngineWarmUp))) warmUp();
+}
+
+// On the game's thread, once a pump: the module, once open, makes the engine.
+void WebKitViews::Registry::settle() {
+  if (!opener.joinable() || !opened.load(std::memory_order_acquire)) return;
+  opener.join();
   if (make) engine.reset(make());
   if (!engine) {
     error = why.empty() ? "the module made no engine" : why;
     std::fprintf(stderr, "murko: web pages cannot be shown: the engine's module could not be opened: %s\n",
                  error.c_str());
+    for (ProxyView* v : views)
+      if (v->waiting()) v->fail();
     return;
   }
   auto waiting = views;
@@ -164,6 +214,7 @@ std::string WebKitViews::moduleError() const { return registry_->error; }
 
 void WebKitViews::pump() {
   Registry& r = *registry_;
+  r.settle();
   if (r.engine) r.engine->pump();
   // Handlers may drop views, their own or others, and load again.
   auto failed = std::move(r.failed);

@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,12 +65,29 @@ std::string cacheHome() {
   return {};
 }
 
+// GTK's start (its display, settings and theme), which the game's side runs
+// on the thread that opens the module (see murko_web_engine_warm_up), or the
+// engine on its first pump when nothing did: 0 not yet, 1 up, 2 no display.
+std::atomic<int> gtkStarted{0};
+
+void startGtk() {
+  if (gtkStarted.load()) return;
+  // GTK would otherwise switch the whole process to the user's locale, and
+  // numbers would be read and written differently.
+  gtk_disable_setlocale();
+  gtkStarted.store(gtk_init_check(nullptr, nullptr) ? 1 : 2);
+}
+
 // The engine is one per process: GTK starts once and never stops, and all
-// views share one web context.
+// views share one web context. It comes up in steps, one a pump, so that no
+// frame takes all of it: the sandbox's probe, the website data, the context.
 struct Engine {
-  enum class State { Off, Probing, Ready, Failed };
+  enum class State { Off, Probing, Data, Context, Ready, Failed };
   State state = State::Off;
   pid_t probe = -1;
+  bool sandbox = false;
+  std::string base;  // the cache and cookies' folder; empty: kept in memory
+  WebKitWebsiteDataManager* data = nullptr;
   WebKitWebContext* context = nullptr;
   WebKitSettings* settings = nullptr;
 
@@ -78,17 +96,12 @@ struct Engine {
     std::fprintf(stderr, "murko: web pages cannot be shown: %s\n", why);
   }
 
-  // Begins the start; finish() completes it on a later pump, once the probe
+  // Begins the start; step() completes it over later pumps, once the probe
   // of the sandbox has answered. Neither waits.
   void begin() {
     if (state != State::Off) return;
-    // GTK would otherwise switch the whole process to the user's locale, and
-    // numbers would be read and written differently.
-    gtk_disable_setlocale();
-    // Nothing reads the pages aloud; without this every page process warns
-    // that it found no accessibility bus.
-    setenv("NO_AT_BRIDGE", "1", 0);
-    if (!gtk_init_check(nullptr, nullptr)) {
+    startGtk();
+    if (gtkStarted.load() != 1) {
       fail("GTK found no display");
       return;
     }
@@ -103,30 +116,49 @@ struct Engine {
     if (posix_spawnp(&probe, "bwrap", &quiet, nullptr, const_cast<char**>(argv), environ) != 0) probe = -1;
     posix_spawn_file_actions_destroy(&quiet);
     state = State::Probing;
-    if (probe < 0) finish(false);
   }
 
-  void poll() {
-    if (state != State::Probing || probe < 0) return;
-    int status = 0;
-    pid_t got = waitpid(probe, &status, WNOHANG);
-    if (got == 0) return;
-    probe = -1;
-    finish(got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // One step of the start a pump; true when the engine has just come up.
+  bool step() {
+    switch (state) {
+      case State::Probing: {
+        int status = 0;
+        pid_t got = probe < 0 ? -1 : waitpid(probe, &status, WNOHANG);
+        if (got == 0) return false;
+        probe = -1;
+        sandbox = got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        state = State::Data;
+        return false;
+      }
+      case State::Data:
+        makeData();
+        state = State::Context;
+        return false;
+      case State::Context:
+        makeContext();
+        state = State::Ready;
+        return true;
+      default: return false;
+    }
   }
 
-  void finish(bool sandbox) {
-    std::string base = cacheHome();
+  void makeData() {
+    base = cacheHome();
     base = base.empty() ? std::string() : base + "/murko/web";
-    WebKitWebsiteDataManager* data =
-        base.empty() ? webkit_website_data_manager_new_ephemeral()
-                     : webkit_website_data_manager_new("base-cache-directory", (base + "/cache").c_str(),
-                                                       "base-data-directory", (base + "/data").c_str(), nullptr);
-    context = webkit_web_context_new_with_website_data_manager(data);
-    g_object_unref(data);
+    data = base.empty() ? webkit_website_data_manager_new_ephemeral()
+                        : webkit_website_data_manager_new("base-cache-directory", (base + "/cache").c_str(),
+                                                          "base-data-directory", (base + "/data").c_str(), nullptr);
     if (!base.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(base, ec);
+    }
+  }
+
+  void makeContext() {
+    context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    data = nullptr;
+    if (!base.empty()) {
       webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context),
                                                    (base + "/cookies.sqlite").c_str(),
                                                    WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
@@ -142,7 +174,6 @@ struct Engine {
                                                  "enable-write-console-messages-to-stdout", FALSE,
                                                  "javascript-can-open-windows-automatically", FALSE, nullptr);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    state = State::Ready;
   }
 };
 
@@ -235,7 +266,8 @@ class WebKitView : public platform::WebView {
     wanted_ = url;
     wantLoad_ = true;
     if (registry_->pumpsSinceLoad < 0) registry_->pumpsSinceLoad = 0;
-    if (engine().state == Engine::State::Ready) startLoad();
+    // A view's first widget waits for the pump, which makes one a frame.
+    if (engine().state == Engine::State::Ready && web_) startLoad();
   }
 
   void stop() override {
@@ -250,10 +282,14 @@ class WebKitView : public platform::WebView {
   }
 
   // The engine has come up, or could not: do what was asked meanwhile.
-  void engineSettled() {
+  // `mayMake`: whether this view may make its widget now (one a pump, each
+  // takes some milliseconds); it is used up when it does.
+  void engineSettled(bool& mayMake) {
     if (!wantLoad_) return;
-    if (engine().state == Engine::State::Ready) startLoad();
-    else if (engine().state == Engine::State::Failed) {
+    if (engine().state == Engine::State::Ready) {
+      if (!web_ && !std::exchange(mayMake, false)) return;
+      startLoad();
+    } else if (engine().state == Engine::State::Failed) {
       wantLoad_ = false;
       registry_->events.push_back({this, true, "web pages cannot be shown on this desktop: " + wanted_});
     }
@@ -866,18 +902,14 @@ void WebKitViews::pump() {
       (r.drawnSinceLoad || (!r.everDrawn && ++r.pumpsSinceLoad > 1))) {
     en.begin();
   }
-  if (en.state == Engine::State::Probing) {
-    en.poll();
-    if (en.state == Engine::State::Ready) {
-      auto views = r.views;
-      for (WebKitView* v : views)
-        if (r.alive(v)) v->engineSettled();
-    }
-  }
-  if (en.state == Engine::State::Failed) {
+  bool cameUp = en.step();
+  // Loads asked for before the engine was up, or views still without a
+  // widget: one widget a pump.
+  if (en.state == Engine::State::Failed || en.state == Engine::State::Ready) {
+    bool mayMake = !cameUp;
     auto views = r.views;
     for (WebKitView* v : views)
-      if (r.alive(v)) v->engineSettled();
+      if (r.alive(v)) v->engineSettled(mayMake);
   }
   if (en.state == Engine::State::Ready) {
     for (int i = 0; i < kDispatchesPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
@@ -1011,4 +1043,11 @@ std::vector<SDL_Event> WebKitViews::takeUnusedKeys() { return std::exchange(regi
 
 extern "C" __attribute__((visibility("default"))) desktop::WebEngine* murko_web_engine_create() {
   return new desktop::webkit::WebKitViews();
+}
+
+// Run by the game's side on the thread that opens the module, before the
+// factory, while the game's frames go on: GTK's start takes some tens of
+// milliseconds. No other thread uses GTK until it is done.
+extern "C" __attribute__((visibility("default"))) void murko_web_engine_warm_up() {
+  desktop::webkit::startGtk();
 }
