@@ -71,8 +71,15 @@ void Stage::tick() {
   // Scripts may change the tree: only clips still on the stage run theirs.
   for (Clip* c : clips)
     if (c->takePendingScript()) pending.push_back(c);
-  for (Clip* c : pending)
-    if (inTree(*this, c)) c->runFrameScript();
+  // Until a script has run nothing was freed, and a clip can say itself
+  // whether it is still on the stage; after one, only a search from the
+  // stage is safe.
+  bool scriptRan = false;
+  for (Clip* c : pending) {
+    if (!(scriptRan ? inTree(*this, c) : c->root() == this)) continue;
+    c->runFrameScript();
+    scriptRan = true;
+  }
   clips.swap(clipsBuffer_);
   pending.swap(pendingBuffer_);
   enterFrame_.emit();

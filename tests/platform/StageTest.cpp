@@ -114,6 +114,39 @@ TEST_F(StageFixture, APlayingTimelineChildAdvancesOnlyWhileItsFrameIsShown) {
   EXPECT_EQ(r.currentFrame(), 4);
 }
 
+// Scripts entered in the same frame run in tree order, but only for clips
+// still on the stage: one taken off by its parent's timeline, or freed by an
+// earlier script, never runs its own.
+TEST_F(StageFixture, AFrameRunsTheScriptsOfClipsStillOnTheStageOnly) {
+  std::vector<std::string> ran;
+  auto reel = [&](Clip& parent, const std::string& name) -> Clip& {
+    auto c = std::make_unique<Clip>(name);
+    c->setTotalFrames(2);
+    c->addFrameScript(2, [&ran, name] { ran.push_back(name); });
+    c->play();
+    return parent.add(std::move(c));
+  };
+  // First in the tree: a playing clip whose parent's timeline takes it off
+  // in the same frame.
+  auto& holder = stage.add(std::make_unique<Clip>("holder"));
+  holder.setTotalFrames(2);
+  auto inner = std::make_unique<Clip>("inner");
+  inner->setTotalFrames(2);
+  inner->addFrameScript(2, [&] { ran.push_back("inner"); });
+  inner->play();
+  holder.addTimelineChild(std::move(inner), 1, 1, 0);
+  holder.play();
+  auto& first = reel(stage, "first");
+  reel(stage, "doomed");
+  first.addFrameScript(2, [&] {
+    ran.push_back("first");
+    stage.removeChild(*stage.getChildByName("doomed"));  // frees it at once
+  });
+  stage.tick();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(stage.getChildByName("doomed"), nullptr);
+}
+
 TEST_F(StageFixture, FrameRateZeroStopsEverything) {
   int ticks = 0;
   auto& c = stage.add(std::make_unique<Clip>("c"));

@@ -346,6 +346,7 @@ void GameScene::restackHumans() {
   depthClips_.clear();
   for (auto& s : depthOrder_) depthClips_.push_back(s.human);
   arrangeChildren(depthClips_);
+  // The places they hold now, lowest first, for the frames to come.
   std::vector<const platform::Clip*> humans(depthClips_.begin(), depthClips_.end());
   std::sort(humans.begin(), humans.end());
   depthPlaces_.clear();

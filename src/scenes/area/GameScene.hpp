@@ -109,12 +109,12 @@ class GameScene : public Scene, public NewsHost {
   void onMap();
   void hidePop();
   platform::Clip* menu(const char* name) const;
+  void sortByDepth(bool mirrorOnChildren);
+  void restackHumans();
 
   platform::Connection loop_;
   // The markers t1..t20, found once: the humans walk to them every few frames.
   std::array<platform::Clip*, 21> markers_{};
-  void sortByDepth(bool mirrorOnChildren);
-  void restackHumans();
   // The humans from back to front as last drawn, and the places among the
   // children they were given, lowest first (empty until then, or when one is
   // not a child).

@@ -29,15 +29,15 @@ class Target : public platform::Clip, public platform::Queryable {
 
   std::optional<platform::FieldValue> field(std::string_view name) const override;
 
+  // What every frame reads and writes, from here to the doubles below, starts
+  // a line of memory and fills two: a field of hundreds of humans then moves
+  // with few trips to memory.
  private:
   alignas(64) platform::Clip* body_ = nullptr;
   GameScene& callObj_;
   int animCnt_ = 0;
 
  public:
-  // Read and written every frame, with the two pointers before them: on two
-  // lines of memory of their own, so that a field of hundreds of humans
-  // moves with few trips to memory.
   int stat = 0;
   int timerFlg = 0;
   int notRunningFlg = 0;
