@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <iterator>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -325,6 +328,70 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   EXPECT_EQ(seen["notice before"], 320);
   EXPECT_EQ(seen["notice after"], -3000);
   EXPECT_EQ(seen["soundNg"], 1);
+}
+
+// In the background the stage stands still, so the window is not drawn again
+// on every step: a game left behind another window costs next to nothing.
+// Presented frames are counted by --frame-stats, whose line goes to stderr.
+TEST(DesktopWindow, NothingIsDrawnAgainWhileTheGameIsInTheBackground) {
+  if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
+  ConfigHome home;
+  TempDir data;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  desktop::DesktopOptions options;
+  options.openStore = app::handOver(app::openRecord(data.path(), "murko"));
+  options.frameStats = true;
+  platform::Connection script;
+  int frame = 0;
+  auto push = [](Uint32 type, Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  };
+  // The stage does not tick in the background: a timer brings the game back.
+  auto comeBack = [](Uint32, void*) -> Uint32 {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    return 0;
+  };
+  std::string statsFile = data.path() + "/stats";
+  std::fflush(stderr);
+  int savedStderr = dup(2);
+  FILE* f = std::fopen(statsFile.c_str(), "w");
+  ASSERT_TRUE(f);
+  dup2(fileno(f), 2);
+  int code = desktop::runDesktop(options, [&](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+    auto m = std::make_unique<murko::Main>(p);
+    script = p.stage.onEnterFrame([&] {
+      ++frame;
+      if (frame == 12) {
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+        SDL_AddTimer(2000, comeBack, nullptr);
+      } else if (frame == 24) {
+        push(SDL_QUIT, 0);
+      }
+      if (frame > 24 * 60) push(SDL_QUIT, 0);
+    });
+    return m;
+  });
+  std::fflush(stderr);
+  dup2(savedStderr, 2);
+  close(savedStderr);
+  std::fclose(f);
+  script.disconnect();
+  EXPECT_EQ(code, 0);
+  std::ifstream in(statsFile);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto at = text.find("frames/s (");
+  ASSERT_NE(at, std::string::npos) << text;
+  int presented = std::atoi(text.c_str() + at + 10);
+  // 24 frames ticked, and a few drawn for the events; two seconds of steps in
+  // the background would add some 48.
+  EXPECT_GE(presented, 20);
+  EXPECT_LE(presented, frame + 10) << text;
 }
 
 // A controller plugged in while the title shows: its stick moves the cursor

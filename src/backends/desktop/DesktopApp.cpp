@@ -142,7 +142,10 @@ class DesktopApp {
       }
       if (now >= nextStep) nextStep = now + period;
       if (stats_) stats_->stepped();
-      if (steps > 0 || dirty) {
+      // In the background nothing on the stage moves: the picture is drawn
+      // again only when an event may have changed it, not on every step.
+      bool ticking = stage_.frameRate() > 0;
+      if ((steps > 0 && ticking) || dirty) {
         draw();
         dirty = false;
         if (stats_) stats_->end();
