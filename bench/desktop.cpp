@@ -5,6 +5,9 @@
 //   rss.desktop.title  peak memory of the game on its title,
 //   rss.desktop.area   and in an area in a rush (reached by clicks), against
 //                      the peak memory of the empty window;
+//   *.opengl           the same with the game made to use OpenGL;
+//   *.vs_software      the game's figures against an empty window on SDL's
+//                      software renderer;
 //   rss.headless       peak memory of the headless driver over 20,000 area
 //                      frames, against `murko --version`.
 // Needs an X display (scripts/bench starts Xvfb). Prints NAME MEDIAN UNIT
@@ -208,32 +211,52 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* first = "first frame presented";
-  std::vector<double> emptyStart, emptyRss, gameStart, titleRss, areaRss;
-  for (int r = 0; r < runs; ++r) {
-    {
-      Child c({empty});
-      emptyStart.push_back(c.waitFor("presented", 10000));
-      sleepMs(300);
-      emptyRss.push_back(c.finish());
-    }
+  // The game with the renderer it picks, against SDL's accelerated empty
+  // window; and two like-for-like views beside it: the game made to draw with
+  // OpenGL against that same window, and the game against an empty window on
+  // SDL's software renderer, which the game picks where OpenGL would only be
+  // drawn in software (as under Xvfb).
+  struct Figures {
+    std::vector<double> start, title, area;
+  };
+  Figures game, opengl, emptyGl, emptySoftware;
+  auto measureGame = [&](Figures& into, const std::vector<std::string>& env) {
     TempDir data;
     seed(murko, data.path);
     {
-      Child c({murko, "--frame-stats", "--data-dir", data.path});
-      gameStart.push_back(c.waitFor(first, 20000));
+      Child c({murko, "--frame-stats", "--data-dir", data.path}, env);
+      into.start.push_back(c.waitFor(first, 20000));
       sleepMs(2000);  // the title has finished its start-up
-      titleRss.push_back(c.finish());
+      into.title.push_back(c.finish());
     }
     {
-      Child c({murko, "--frame-stats", "--data-dir", data.path});
+      Child c({murko, "--frame-stats", "--data-dir", data.path}, env);
       c.waitFor(first, 20000);
       if (!toAreaRush(pointer)) std::fprintf(stderr, "bench_desktop: the game's window was not found\n");
-      areaRss.push_back(c.finish());
+      into.area.push_back(c.finish());
     }
+  };
+  auto measureEmpty = [&](Figures& into, const std::vector<std::string>& args) {
+    Child c(args);
+    into.start.push_back(c.waitFor("presented", 10000));
+    sleepMs(300);
+    into.title.push_back(c.finish());
+  };
+  for (int r = 0; r < runs; ++r) {
+    measureEmpty(emptyGl, {empty});
+    measureEmpty(emptySoftware, {empty, "--software"});
+    measureGame(game, {});
+    measureGame(opengl, {"SDL_RENDER_DRIVER=opengl"});
   }
-  line("startup.desktop", median(gameStart), "ms", median(emptyStart));
-  line("rss.desktop.title", median(titleRss), "MB", median(emptyRss));
-  line("rss.desktop.area", median(areaRss), "MB", median(emptyRss));
+  line("startup.desktop", median(game.start), "ms", median(emptyGl.start));
+  line("rss.desktop.title", median(game.title), "MB", median(emptyGl.title));
+  line("rss.desktop.area", median(game.area), "MB", median(emptyGl.title));
+  line("startup.desktop.opengl", median(opengl.start), "ms", median(emptyGl.start));
+  line("rss.desktop.title.opengl", median(opengl.title), "MB", median(emptyGl.title));
+  line("rss.desktop.area.opengl", median(opengl.area), "MB", median(emptyGl.title));
+  line("startup.desktop.vs_software", median(game.start), "ms", median(emptySoftware.start));
+  line("rss.desktop.title.vs_software", median(game.title), "MB", median(emptySoftware.title));
+  line("rss.desktop.area.vs_software", median(game.area), "MB", median(emptySoftware.title));
 
   // The headless driver over 20,000 frames of an area, against --version.
   std::vector<double> headless, version;

@@ -1,14 +1,17 @@
 // The floor of the desktop start-up and memory figures: an SDL window of the
 // game's size, opened with SDL's accelerated renderer (OpenGL; Mesa's
-// software OpenGL under Xvfb, where the game itself draws with SDL's software
-// renderer), cleared and presented once. Prints "presented" when the frame is shown, then waits
+// software OpenGL under Xvfb), or with --software on SDL's software renderer
+// straight into the window's pixels, as the game draws there; cleared and
+// presented once. Prints "presented" when the frame is shown, then waits
 // until it is closed (SIGTERM or the window's close button).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  bool software = argc > 1 && !std::strcmp(argv[1], "--software");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bench_empty_window: %s\n", SDL_GetError());
@@ -20,7 +23,9 @@ int main(int, char**) {
   SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(640 * k),
                                         int(960 * k), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return 1;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer = nullptr;
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) return 1;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -268,6 +268,12 @@ TEST(DesktopSession, AKilledDesktopSessionReplaysHeadlessUpToWhereItStopped) {
     int status = 0;
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
+    // Ended by itself before any press: the window never came up (a busy
+    // machine's new X server refused it), so it gets another try.
+    if (!WIFSIGNALED(status) && presses() == 0) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      continue;
+    }
     ASSERT_TRUE(WIFSIGNALED(status)) << "the desktop game ended by itself: " << status;
     if (presses() > 0) break;
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -445,7 +445,8 @@ def band_between(top, bottom, fill, edge, sw=3):
             + path(wave_d(bottom), "none", stroke=edge, sw=sw))
 
 
-def decorations(kind, rnd):
+def decorations(kind, rnd, beside=False):
+    """What lies on the field; `beside` for the copies on either side of the stage."""
     out = []
     if kind == "city":
         out.append(road(470, 70))
@@ -471,10 +472,13 @@ def decorations(kind, rnd):
         out.append(path(wave_d([(x, y + 10) for x, y in shore]), "none", stroke="#e6f2ff", sw=5))
         out.append(palm(60, 460, 1.0) + palm(590, 430, 0.9))
     elif kind == "shrine":
-        out.append(rect(270, 310, 100, 460, "#c8bca4", stroke=None, op=0.8))
-        for y in (380, 520, 660):
-            out.append(rect(240, y, 26, 40, "#8a8a8a", sw=3) + rect(374, y, 26, 40, "#8a8a8a", sw=3))
-        out.append(tree(60, 420, 34, "#e8a0b8") + tree(580, 440, 32, "#e8a0b8") + tree(110, 680, 28, "#e8a0b8"))
+        # The approach and its lanterns lead up to the one gate (the landmark
+        # stands at 512), so only the stage has them.
+        if not beside:
+            out.append(rect(462, 310, 100, 460, "#c8bca4", stroke=None, op=0.8))
+            for y in (380, 520, 660):
+                out.append(rect(432, y, 26, 40, "#8a8a8a", sw=3) + rect(566, y, 26, 40, "#8a8a8a", sw=3))
+        out.append(tree(60, 420, 34, "#e8a0b8") + tree(620, 460, 32, "#e8a0b8") + tree(110, 680, 28, "#e8a0b8"))
     elif kind == "maple":
         out.append(road(480, 64))
         for x, y in ((50, 400), (590, 410), (110, 690), (540, 700)):
@@ -523,7 +527,7 @@ def background(n):
     parts.append(landmark(512, 322))
     parts.append(rect(-WING - 4, 318, W + 2 * WING + 8, 14, shade(gcol, 0.8), stroke=INK, sw=3))
     for dx in (-W, W):
-        parts.append(f'<g transform="translate({dx},0)">{decorations(deco, wing)}</g>')
+        parts.append(f'<g transform="translate({dx},0)">{decorations(deco, wing, beside=True)}</g>')
     parts.append(decorations(deco, rnd))
     parts.append(front_row(wing, roofs, start=-WING - 10, end=-10))
     parts.append(front_row(wing, roofs, start=W - 10, end=W + WING))

@@ -121,8 +121,9 @@ def layout():
         {"name": "panel", "picture": "PopupPanel", "x": 60, "y": 150, "w": 520, "h": 600, "mouse": False},
         text("heading_txt", "ゾンビのきろく", 60, 172, 520, 62, 44, colour=GOLD, align="center", outline_width=4),
         text("shougou_label", "称号", 60, 240, 520, 34, 24, colour=GOLD, align="center"),
-        # One line 496 wide: the longest titles step their type down to fit.
-        text("shougou_txt", "ただのゾンビ", 72, 276, 496, 52, 34, align="center", outline=BLOOD, outline_width=3),
+        # One line as wide as the rules under it, clear of the frame: the
+        # longest titles step their type down to fit.
+        text("shougou_txt", "ただのゾンビ", 96, 276, 448, 52, 34, align="center", outline=BLOOD, outline_width=3),
         {"name": "rule1", "rect": [100, 344, 440, 3], "fill": "#e8d36a80", "mouse": False},
     ]
     lines = [("kaihou_txt", "エリア開放率　0％"), ("complete_txt", "完全感染済みエリア数　0ヶ所"),

@@ -481,7 +481,8 @@ def storyboard():
     ]
     for on, text in lines:
         add(caption(text, on))
-    add({"text": "タップしてはじめる", "on": 570, "x": 40, "y": 820, "w": 560, "h": 60, "size": 34, "bold": True,
+    # Below the two zombies' clasped hands, so the handshake stays in sight.
+    add({"text": "タップしてはじめる", "on": 570, "x": 90, "y": 872, "w": 460, "h": 56, "size": 32, "bold": True,
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 3, "mouse": False})
     # A blinking cue on every stop: the opening waits for a tap there.
     for stop in STOPS:

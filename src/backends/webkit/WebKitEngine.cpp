@@ -80,9 +80,9 @@ void startGtk() {
 
 // The engine is one per process: GTK starts once and never stops, and all
 // views share one web context. It comes up in steps, one a pump, so that no
-// frame takes all of it: the sandbox's probe, the website data, the context.
+// frame takes all of it: the sandbox's probe with the website data, then the context.
 struct Engine {
-  enum class State { Off, Probing, Data, Context, Ready, Failed };
+  enum class State { Off, Probing, Context, Ready, Failed };
   State state = State::Off;
   pid_t probe = -1;
   bool sandbox = false;
@@ -127,13 +127,10 @@ struct Engine {
         if (got == 0) return false;
         probe = -1;
         sandbox = got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        state = State::Data;
-        return false;
-      }
-      case State::Data:
-        makeData();
+        makeData();  // a few milliseconds: with the probe's end
         state = State::Context;
         return false;
+      }
       case State::Context:
         makeContext();
         state = State::Ready;
