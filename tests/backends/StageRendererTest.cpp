@@ -313,6 +313,57 @@ TEST_F(StageRendererTest, BigPicturesRasterisedInTheBackgroundShowWhenReady) {
   EXPECT_EQ(canvas->renderer().picturesDecoded(), 3);
 }
 
+// What a frame newly needs is made together on several threads, and the
+// frame shows all of it at once, as drawn one by one.
+TEST_F(StageRendererTest, AFrameOfNewPicturesAndTextsShowsWholeFromItsFirstDraw) {
+  std::string error;
+  auto face = desktop::FontLocator::locate("", &error);
+  ASSERT_TRUE(face) << error;
+  auto alone = desktop::OffscreenCanvas::create(*face, &error);
+  auto together = desktop::OffscreenCanvas::create(*face, &error);
+  ASSERT_TRUE(alone && together) << error;
+  together->renderer().rasteriseInBackground(1);
+  for (int i = 0; i < 6; ++i) {
+    Clip& pic = picture(20 + i * 90, 40);
+    pic.scaleX = 1 + i * 0.25;  // a raster of its own each
+    pic.scaleY = i % 2 ? -1 : 1;
+  }
+  std::vector<Clip*> fields;
+  for (int i = 0; i < 5; ++i) {
+    Clip& field = text(20, 200 + i * 60, "感染率:" + std::to_string(i * 7) + "%");
+    fields.push_back(&field);
+    platform::TextContent look = *field.textContent();
+    look.bold = i % 2;
+    look.outlineWidth = i >= 3 ? 2 : 0;
+    look.outline = 0xff0000;
+    field.setTextContent(look);
+  }
+  alone->draw(stage);
+  together->draw(stage);
+  EXPECT_EQ(together->renderer().picturesDecoded(), 6);
+  EXPECT_EQ(together->renderer().textsRasterised(), 5);
+  EXPECT_GT(litPixels(together->image(), 0, 0, 640, 520), 0);
+  EXPECT_EQ(together->image().pixels, alone->image().pixels);
+  // Nothing more is made for the frames after it.
+  together->draw(stage);
+  EXPECT_EQ(together->renderer().picturesDecoded(), 6);
+  EXPECT_EQ(together->renderer().textsRasterised(), 5);
+
+  // What a screen-wide opaque picture covers is not made at all.
+  Clip& cover = picture(0, 0);
+  cover.scaleX = 16;
+  cover.scaleY = 24;
+  for (int frame = 0; frame < 200 && together->renderer().picturesDecoded() < 7; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    together->draw(stage);
+  }
+  ASSERT_EQ(together->renderer().picturesDecoded(), 7);
+  for (Clip* field : fields) field->setText("下");
+  together->draw(stage);
+  EXPECT_EQ(together->renderer().textsRasterised(), 5);
+  EXPECT_EQ(together->image().at(300, 300) & 0xffffff, 0xffffffu);
+}
+
 // Channels that differ by more than 40 between two images of one size.
 int channelsOff(const desktop::StageImage& a, const desktop::StageImage& b) {
   int off = 0;

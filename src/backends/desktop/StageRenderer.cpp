@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -57,6 +58,16 @@ constexpr double kWindowedScreens = 2;
 constexpr int kWindowPixels = 256;
 constexpr double kWindowMargin = 256;
 constexpr std::uint64_t kWindowKeepFrames = 48;
+// Threads, this one included, that rasterise what a frame newly needs, and
+// how many of them rasterise text: each of those holds faces of its own.
+constexpr int kPrepareThreads = 6;
+constexpr int kTextThreads = 2;
+
+// Faces are opened through FreeType's one shared library, one at a time.
+std::mutex& fontLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
@@ -179,6 +190,8 @@ StageRenderer::~StageRenderer() {
   jobsReady_.notify_all();
   for (auto& w : workers_) w.join();
   for (auto& job : done_) SDL_FreeSurface(job.surface);
+  dropPrepared();
+  helperFonts_.clear();
   pictures_.clear();
   shapes_.clear();
   flats_.clear();
@@ -269,10 +282,12 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   cover_ = nullptr;
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   finding_ = false;
+  rasteriseNeeded();
   hidden_ = cover_ != nullptr && !plain_;
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   SDL_RenderSetClipRect(renderer_, nullptr);
   stage_ = nullptr;
+  dropPrepared();
   sweep();
 }
 
@@ -294,7 +309,14 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
     }
   }
   if (finding_) {
-    if (auto* picture = clip.pictureContent(); picture && coversScreen(*picture, paint)) cover_ = &clip;
+    auto* picture = clip.pictureContent();
+    if (picture && coversScreen(*picture, paint)) {
+      cover_ = &clip;
+      if (!plain_) dropPrepared();  // what lies under the cover is not drawn
+    } else if (!workers_.empty()) {
+      if (picture) needPicture(clip, *picture, paint);
+      else if (auto* text = clip.textContent()) needText(clip, *text, paint);
+    }
   } else {
     if (hidden_ && &clip == cover_) hidden_ = false;
     if (hidden_) {
@@ -357,7 +379,7 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
   double scale = raster->scale;
   drawRaster(*raster, paint, [this, content, scale](const SDL_Rect*) {
     Rect ignored;
-    return rasteriseText(content, scale, ignored);
+    return rasteriseText(fonts_, content, scale, ignored);
   });
 }
 
@@ -1137,12 +1159,16 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
       return stand;
     } else {
       Raster& raster = pictures_[key];
-    raster.flipX = fx;
-    raster.flipY = fy;
       raster.flipX = fx;
       raster.flipY = fy;
       ++picturesDecoded_;
-      SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
+      SDL_Surface* surface = nullptr;
+      if (auto ready = preparedPictures_.find(key); ready != preparedPictures_.end()) {
+        std::swap(surface, ready->second.surface);
+        if (!surface) SDL_SetError("%s", ready->second.error.c_str());
+      } else {
+        surface = decodePicture(path, w, h, fx, fy);
+      }
       if (surface) {
         makeTiles(raster, surface);
         SDL_FreeSurface(surface);
@@ -1157,6 +1183,88 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
   return it->second.tiles.empty() && it->second.windows.empty() ? nullptr : &it->second;
 }
 
+// A picture the draw would rasterise at once, here and now: not one made on
+// a helper or in windows, nor one drawn from another raster while it zooms.
+void StageRenderer::needPicture(const platform::Clip& clip, const platform::PictureContent& picture,
+                                const Paint& paint) {
+  if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
+  if (!visible(picture.place, paint.matrix)) return;
+  PictureKey key = pictureKey(picture, paint);
+  auto [path, w, h, fx, fy] = key;
+  if (pictures_.count(key) || preparedPictures_.count(key)) return;
+  if (windowed(w, h) || double(w) * h >= kBackgroundPixels) return;
+  if (auto at = sizes_.find(&clip); at != sizes_.end()) {
+    const SizeHistory& history = at->second;
+    std::size_t changes = std::count_if(history.changes.begin(), history.changes.end(),
+                                        [&](std::uint64_t f) { return frame_ - f <= kResizeWindow; });
+    if (history.width > 0 && (history.width != w || history.height != h)) ++changes;
+    if (changes >= kResizesAllowed) return;
+  }
+  preparedPictures_[key];
+}
+
+void StageRenderer::needText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
+  if (text.text.empty() || !ttfStarted_) return;
+  Rect box{0, 0, std::max(text.width, 1.0), std::max(text.height, 1.0)};
+  if (!visible(inflated(box, text.size * 2), paint.matrix)) return;
+  auto it = texts_.find(&clip);
+  if (it != texts_.end() && it->second.scale == view_.scale && sameText(it->second.content, text)) return;
+  PreparedText& prepared = preparedTexts_[&clip];
+  prepared.content = text;
+  prepared.scale = view_.scale;
+}
+
+void StageRenderer::rasteriseNeeded() {
+  std::vector<std::pair<const PictureKey*, PreparedPicture*>> pictures;
+  for (auto& [key, prepared] : preparedPictures_)
+    if (!prepared.surface) pictures.emplace_back(&key, &prepared);
+  std::vector<PreparedText*> texts;
+  for (auto& [clip, prepared] : preparedTexts_)
+    if (!prepared.surface) texts.push_back(&prepared);
+  // The biggest first, so that none is left to finish alone at the end.
+  std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
+    return double(std::get<1>(*a.first)) * std::get<2>(*a.first) > double(std::get<1>(*b.first)) * std::get<2>(*b.first);
+  });
+  std::stable_sort(texts.begin(), texts.end(), [](const PreparedText* a, const PreparedText* b) {
+    return a->content.text.size() * a->content.size > b->content.text.size() * b->content.size;
+  });
+  std::size_t count = pictures.size() + texts.size();
+  // One alone is made where it is drawn: threads would only add to it.
+  if (count < 2) {
+    dropPrepared();
+    return;
+  }
+  std::atomic<std::size_t> nextPicture{0}, nextText{0};
+  auto work = [&](Fonts* fonts) {
+    if (fonts)
+      for (std::size_t i; (i = nextText++) < texts.size();)
+        texts[i]->surface = rasteriseText(*fonts, texts[i]->content, texts[i]->scale, texts[i]->place);
+    for (std::size_t i; (i = nextPicture++) < pictures.size();) {
+      auto& [path, w, h, fx, fy] = *pictures[i].first;
+      pictures[i].second->surface = decodePicture(path, w, h, fx, fy);
+      if (!pictures[i].second->surface) pictures[i].second->error = SDL_GetError();
+    }
+  };
+  int helpers = int(std::min<std::size_t>(count, kPrepareThreads) - 1);
+  helperFonts_.resize(kTextThreads - 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < helpers; ++t)
+    threads.emplace_back([&, t] {
+      work(t < int(helperFonts_.size()) ? &helperFonts_[std::size_t(t)] : nullptr);
+      SDL_TLSCleanup();
+    });
+  work(&fonts_);
+  for (auto& thread : threads) thread.join();
+}
+
+// What was made for this frame and not drawn after all.
+void StageRenderer::dropPrepared() {
+  for (auto& [key, prepared] : preparedPictures_) SDL_FreeSurface(prepared.surface);
+  for (auto& [clip, prepared] : preparedTexts_) SDL_FreeSurface(prepared.surface);
+  preparedPictures_.clear();
+  preparedTexts_.clear();
+}
+
 StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
   auto it = texts_.find(&clip);
   // The clip address alone is not enough: a new clip may take a freed one's place.
@@ -1168,7 +1276,14 @@ StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip,
   raster.silhouetteTried = false;
   raster.tiles.clear();
   ++textsRasterised_;
-  SDL_Surface* surface = rasteriseText(text, view_.scale, raster.place);
+  SDL_Surface* surface = nullptr;
+  auto ready = preparedTexts_.find(&clip);
+  if (ready != preparedTexts_.end() && ready->second.scale == view_.scale && sameText(ready->second.content, text)) {
+    std::swap(surface, ready->second.surface);
+    raster.place = ready->second.place;
+  } else {
+    surface = rasteriseText(fonts_, text, view_.scale, raster.place);
+  }
   if (!surface) return nullptr;
   SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
   SDL_FreeSurface(surface);
@@ -1181,18 +1296,20 @@ StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip,
 // One face for each weight, plain and outlined, sized for each use: a
 // Japanese face holds megabytes of tables, and a face for every size loaded
 // them again.
-TTF_Font* StageRenderer::font(int pixelSize, bool bold, int outline) {
+TTF_Font* StageRenderer::font(Fonts& fonts, int pixelSize, bool bold, int outline) {
   auto key = std::make_pair(bold, outline > 0);
-  auto it = fonts_.find(key);
-  if (it == fonts_.end()) {
+  auto it = fonts.find(key);
+  if (it == fonts.end()) {
+    std::unique_lock<std::mutex> lock(fontLibraryLock());
     TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+    lock.unlock();
     if (f) {
       if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
       TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     } else {
       std::fprintf(stderr, "murko: cannot open font %s: %s\n", face_.path.c_str(), TTF_GetError());
     }
-    it = fonts_.emplace(key, SizedFont{std::unique_ptr<TTF_Font, FontDeleter>(f), pixelSize, 0}).first;
+    it = fonts.emplace(key, SizedFont{std::unique_ptr<TTF_Font, FontDeleter>(f), pixelSize, 0}).first;
   }
   SizedFont& sized = it->second;
   TTF_Font* f = sized.font.get();
@@ -1205,11 +1322,11 @@ TTF_Font* StageRenderer::font(int pixelSize, bool bold, int outline) {
   return f;
 }
 
-SDL_Surface* StageRenderer::rasteriseText(const platform::TextContent& text, double scale, Rect& place) {
+SDL_Surface* StageRenderer::rasteriseText(Fonts& fonts, const platform::TextContent& text, double scale, Rect& place) {
   int px = std::max(1, int(std::lround(text.size * scale)));
   int rim = text.outlineWidth > 0 ? std::max(1, int(std::lround(text.outlineWidth * scale))) : 0;
-  TTF_Font* fill = font(px, text.bold, 0);
-  TTF_Font* edge = rim > 0 ? font(px, text.bold, rim) : nullptr;
+  TTF_Font* fill = font(fonts, px, text.bold, 0);
+  TTF_Font* edge = rim > 0 ? font(fonts, px, text.bold, rim) : nullptr;
   if (!fill) return nullptr;
   auto colour = [](std::uint32_t rgb) {
     return SDL_Color{Uint8((rgb >> 16) & 0xff), Uint8((rgb >> 8) & 0xff), Uint8(rgb & 0xff), 255};

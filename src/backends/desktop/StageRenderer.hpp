@@ -115,6 +115,13 @@ class StageRenderer {
   struct FontDeleter {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
   };
+  struct SizedFont {
+    std::unique_ptr<TTF_Font, FontDeleter> font;
+    int size = 0, outline = 0;
+  };
+  // A font is used by one thread at a time: each thread that rasterises text
+  // has faces of its own.
+  using Fonts = std::map<std::pair<bool, bool>, SizedFont>;  // by bold, outlined
   struct Paint;
 
   void drawClip(const platform::Clip& clip, const platform::Matrix& parentMatrix, double parentAlpha,
@@ -144,10 +151,14 @@ class StageRenderer {
   bool windowed(int width, int height) const;
   void cutWindows(Raster& raster);
   TextRaster* textRaster(const platform::Clip& clip, const platform::TextContent& text);
-  SDL_Surface* rasteriseText(const platform::TextContent& text, double scale, platform::Rect& place);
+  SDL_Surface* rasteriseText(Fonts& fonts, const platform::TextContent& text, double scale, platform::Rect& place);
   SDL_Surface* decodePicture(const std::string& path, int width, int height, bool flipX = false,
                              bool flipY = false, const SDL_Rect* area = nullptr);
-  TTF_Font* font(int pixelSize, bool bold, int outline);
+  TTF_Font* font(Fonts& fonts, int pixelSize, bool bold, int outline);
+  void needPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
+  void needText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint);
+  void rasteriseNeeded();
+  void dropPrepared();
   void cannotDraw(const std::string& path);
   void sweep();
   void collectRasterised();
@@ -201,11 +212,24 @@ class StageRenderer {
   const platform::Clip* cover_ = nullptr;
   bool hidden_ = false;  // drawing has not reached the cover yet
   std::map<const platform::Clip*, TextRaster> texts_;
-  struct SizedFont {
-    std::unique_ptr<TTF_Font, FontDeleter> font;
-    int size = 0, outline = 0;
+  Fonts fonts_;
+  // In a window, the pictures and texts a frame draws that it does not have
+  // yet are gathered on the walk that finds the cover and rasterised together
+  // on several threads before it draws: a scene's first frame waits for the
+  // slowest of them rather than for all of them in turn, and shows whole.
+  struct PreparedPicture {
+    SDL_Surface* surface = nullptr;
+    std::string error;
   };
-  std::map<std::pair<bool, bool>, SizedFont> fonts_;  // by bold, outlined
+  struct PreparedText {
+    platform::TextContent content;
+    double scale = 0;
+    SDL_Surface* surface = nullptr;
+    platform::Rect place;
+  };
+  std::map<PictureKey, PreparedPicture> preparedPictures_;
+  std::map<const platform::Clip*, PreparedText> preparedTexts_;
+  std::vector<Fonts> helperFonts_;  // for the threads besides this one that rasterise text
   std::vector<std::string> failedPictures_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<Tile*> drawnTiles_;
