@@ -58,6 +58,8 @@ constexpr double kSnapshotPeriodMs = 500;
 // The most GLib dispatches one frame runs: the game goes on even if the engine
 // has endless work queued.
 constexpr int kDispatchesPerPump = 200;
+// How long a load may go without a word from the engine before it is begun again.
+constexpr double kUnansweredMs = 8000;
 
 std::string cacheHome() {
   if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return x;
@@ -262,6 +264,7 @@ class WebKitView : public platform::WebView {
   void load(const std::string& url) override {
     wanted_ = url;
     wantLoad_ = true;
+    retried_ = false;
     if (registry_->pumpsSinceLoad < 0) registry_->pumpsSinceLoad = 0;
     // A view's first widget waits for the pump, which makes one a frame.
     if (engine().state == Engine::State::Ready && web_) startLoad();
@@ -290,6 +293,38 @@ class WebKitView : public platform::WebView {
       wantLoad_ = false;
       registry_->events.push_back({this, true, "web pages cannot be shown on this desktop: " + wanted_});
     }
+  }
+
+  // A load the engine has given no answer at all for a while (it can lose one
+  // while its page process starts) is begun again once, on a widget of its
+  // own; still nothing, and it fails, so the game can try again its own way.
+  void checkAnswered(double now) {
+    if (!web_ || !loading_ || answered_ || now - loadBegunMs_ < kUnansweredMs) return;
+    if (!std::exchange(retried_, true)) {
+      dropWidget();
+      startLoad();
+      return;
+    }
+    loading_ = false;
+    answered_ = true;
+    webkit_web_view_stop_loading(web_);
+    skipFinish_ = true;
+    queue(true, "the page gave no answer: " + wanted_);
+  }
+
+  void dropWidget() {
+    if (snapshotCancel_) {
+      g_cancellable_cancel(snapshotCancel_);
+      g_object_unref(snapshotCancel_);
+      snapshotCancel_ = nullptr;
+    }
+    if (web_) g_signal_handlers_disconnect_by_data(web_, this);
+    if (window_) {
+      g_signal_handlers_disconnect_by_data(window_, this);
+      gtk_widget_destroy(window_);
+    }
+    web_ = nullptr;
+    window_ = nullptr;
   }
 
   // After the pump's GLib work: new pixels and due snapshots.
@@ -496,6 +531,8 @@ class WebKitView : public platform::WebView {
     skipFinish_ = false;
     titlePending_ = false;
     ++generation_;
+    loadBegunMs_ = nowMs();
+    answered_ = false;
     webkit_web_view_load_uri(web_, wanted_.c_str());
     // The engine's own spelling of the address, to know its first request for ours.
     const gchar* uri = webkit_web_view_get_uri(web_);
@@ -629,7 +666,12 @@ class WebKitView : public platform::WebView {
       self->titlePending_ = false;
       return;
     }
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      self->answered_ = true;
+      self->ownPending_ = false;
+    }
     if (event != WEBKIT_LOAD_FINISHED) return;
+    self->answered_ = true;
     bool skip = self->skipFinish_ || !self->loading_;
     self->skipFinish_ = false;
     self->loading_ = false;
@@ -685,6 +727,7 @@ class WebKitView : public platform::WebView {
 
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
+    self->answered_ = true;
     self->skipFinish_ = true;
     // Our own stop, a new load over this one, or a move the game kept: no failure.
     bool ours = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
@@ -715,6 +758,7 @@ class WebKitView : public platform::WebView {
                                  gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      self->answered_ = true;
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
           !webkit_response_policy_decision_is_mime_type_supported(response)) {
@@ -732,11 +776,12 @@ class WebKitView : public platform::WebView {
     std::string target = webkit_uri_request_get_uri(request) ? webkit_uri_request_get_uri(request) : "";
     bool redirect = webkit_navigation_action_is_redirect(action);
     // The game's own load is no move it has to be asked about.
+    // The engine may ask more than once while it starts that load over (as
+    // when the shared page process is still coming up): it stays the game's
+    // own until the page commits.
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->ownPending_ && !redirect &&
-        target == self->ownUri_) {
-      self->ownPending_ = false;
+        target == self->ownUri_)
       return FALSE;
-    }
     self->ownPending_ = false;
     // A frame inside the page loading its own content is no move of the page.
     const gchar* frame = webkit_navigation_action_get_frame_name(action);
@@ -778,6 +823,9 @@ class WebKitView : public platform::WebView {
   bool skipFinish_ = false;  // the next finish ends a load already judged
   std::string ownUri_;
   bool ownPending_ = false;
+  double loadBegunMs_ = 0;
+  bool answered_ = false;  // the engine has said anything of the load: a response, a commit, an end
+  bool retried_ = false;   // the load was begun again once for want of an answer
   int generation_ = 0;  // counts the loads begun, so late answers for old ones are dropped
   bool titlePending_ = false;
   int widgetW_ = 0, widgetH_ = 0;
@@ -912,7 +960,10 @@ void WebKitViews::pump() {
     for (int i = 0; i < kDispatchesPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
     double now = nowMs();
-    for (WebKitView* v : r.views) v->refresh(now);
+    for (WebKitView* v : r.views) {
+      v->checkAnswered(now);
+      v->refresh(now);
+    }
   }
   // Handlers may drop views, their own or others, and load again.
   auto events = std::move(r.events);
