@@ -153,6 +153,28 @@ std::map<std::string, double> storedRecord(const std::string& dir) {
   return store ? store->entries() : std::map<std::string, double>{};
 }
 
+// The real desktop game in a child process on the record in `dataDir`,
+// played by `player`. The child ends with _exit: the system libraries under
+// SDL (D-Bus) keep memory to the end, which the leak checker of the sanitizer
+// build would count against the test. Its exit code is 90 when the window
+// never came up, else the game's own.
+pid_t forkDesktopGame(const std::string& dataDir, desktop::DesktopOptions d) {
+  pid_t child = fork();
+  if (child != 0) return child;
+  auto record = app::openRecord(dataDir, "murko");
+  if (!record) _exit(91);
+  d.recordAtLaunch = record->entries();
+  d.openStore = app::handOver(std::move(record));
+  std::atomic<bool> started{false}, over{false};
+  std::thread hand(player, std::ref(started), std::ref(over));
+  int code = desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
+    return std::make_unique<murko::Main>(p);
+  });
+  over = true;
+  hand.join();
+  _exit(!started ? 90 : code);
+}
+
 }  // namespace
 
 // A few seconds of the real desktop game under an X server, played by pushed
@@ -168,29 +190,12 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
   std::string file = dir.path() + "/session.txt";
   desktop::DesktopOptions d;
   d.sessionFile = file;
-  // The desktop game runs in a child process that ends with _exit: the
-  // system libraries under SDL (D-Bus) keep memory to the end, which the leak
-  // checker of the sanitizer build would count against this test.
   // A busy machine may keep the new X server from taking the first
   // connection: the window gets three tries.
   int status = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    pid_t child = fork();
+    pid_t child = forkDesktopGame(dir.path(), d);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto record = app::openRecord(dir.path(), "murko");
-      if (!record) _exit(91);
-      d.recordAtLaunch = record->entries();
-      d.openStore = app::handOver(std::move(record));
-      std::atomic<bool> started{false}, over{false};
-      std::thread hand(player, std::ref(started), std::ref(over));
-      int code = desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
-        return std::make_unique<murko::Main>(p);
-      });
-      over = true;
-      hand.join();
-      _exit(!started ? 90 : code);
-    }
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 90) break;
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -239,20 +244,9 @@ TEST(DesktopSession, AKilledDesktopSessionReplaysHeadlessUpToWhereItStopped) {
   // Killed after the start and the first taps of the opening. A busy machine
   // may keep the window from coming up: three tries.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    pid_t child = fork();
+    // The game must not get to close: it is killed first.
+    pid_t child = forkDesktopGame(dir.path(), d);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto record = app::openRecord(dir.path(), "murko");
-      if (!record) _exit(91);
-      d.recordAtLaunch = record->entries();
-      d.openStore = app::handOver(std::move(record));
-      std::atomic<bool> started{false}, over{false};
-      std::thread hand(player, std::ref(started), std::ref(over));
-      desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
-        return std::make_unique<murko::Main>(p);
-      });
-      _exit(92);  // the game must not get to close
-    }
     auto presses = [&] {
       std::ifstream in(file);
       std::stringstream text;
