@@ -65,14 +65,14 @@ def battle_scene():
             for i, y in zip(range(1, 5), (200, -800, -1800, -2800))]
     town = {"name": "_in", "x": -640, "y": -2900, "frames": 18,
             "children": [{"picture": f"BattleTown{n}", "on": n} for n in range(1, 19)]}
-    smoke = {"name": "smork", "x": -110, "y": 730, "alpha": 0.85, "frames": 20, "mouse": False, "children": [
+    smoke = {"name": "smork", "x": -110, "y": 640, "alpha": 0.85, "frames": 20, "mouse": False, "children": [
         {"symbol": "Smork", "x": 494.6, "y": 56.5, "sx": -1,
          "keys": [{"f": 1, "x": 494.6, "y": 56.5, "sx": -1, "tween": False}, {"f": 11, "x": 477.1, "y": 82.15, "sx": -1}]},
         {"symbol": "Smork", "x": 376.95, "y": 96.7, "sx": -1,
          "keys": [{"f": 1, "x": 376.95, "y": 96.7, "sx": -1, "tween": False}, {"f": 11, "x": 372, "y": 86.5, "sx": -1}]}]}
-    # The buttons keep low and flat enough that the horde's last row stands
-    # clear above them on the shortest display.
-    advance = {"name": "advance_btn", "x": 400, "y": 918, "frames": 8, "children": [
+    # The buttons stand clear above the maker's footer ad (the display's
+    # bottom 100), and the horde stands clear above them.
+    advance = {"name": "advance_btn", "x": 400, "y": 820, "frames": 8, "children": [
         {"on": [1, 8], "children": [rect(-190, -30, 380, 66, "#8e1f28", INK, 4, 22)]},
         {"on": [1, 7], "children": [
             rect(-190, -36, 380, 64, RED, INK, 4, 22),
@@ -151,18 +151,18 @@ def battle_scene():
             {"picture": "BattleGate", "x": -110, "y": -190}]},
         {"name": "hantei_line", "x": 0, "y": 320, "children": [rect(0, 0, 640, 2, "#00000000", mouse=False)], "mouse": False},
         smoke,
-        {"name": "zombie_Army", "x": 320, "y": 785, "mouseChildren": False, "children": [
+        {"name": "zombie_Army", "x": 320, "y": 695, "mouseChildren": False, "children": [
             {"name": "sh", "picture": "BattleShadow", "x": 0, "y": 70, "anchor": "center", "w": 480, "h": 80},
             {"name": "Contents", "x": -195, "y": -49, "scale": 0.65}]},
-        bar("Army_HP_meter", "#5fbf4a", "ゾンビ", 253, 673),
+        bar("Army_HP_meter", "#5fbf4a", "ゾンビ", 253, 583),
         bar("enemy_HP_meter", "#e0483e", "防衛軍", 253, 335),
-        text("save_txt", "", 20, 600, 600, 44, 28, "#ffe680"),
+        text("save_txt", "", 20, 510, 600, 44, 28, "#ffe680"),
         hp_box,
         {"name": "icon1", "x": 492, "y": 8, "children": [rect(0, 0, 140, 104, "#00000000", mouse=False)], "mouse": False},
         {"name": "waku1", "x": 488, "y": 4, "visible": False, "mouse": False,
          "children": [rect(0, 0, 148, 112, "#00000000", GOLD, 4, 10)]},
         help_btn,
-        button("Esc_btn", "撤退", 92, 918, 160, 64, BLUE, 30),
+        button("Esc_btn", "撤退", 92, 820, 160, 64, BLUE, 30),
         advance,
         enemy_pop,
         notice,

@@ -43,16 +43,16 @@ def button(name, label, x, y, w=220, h=70, fill="#3a6ea5", frames=None):
 
 def entry(i):
     """List entry v<i>: one label per report it may show."""
-    kids = [{"rect": [0, 0, 560, 62], "fill": "#2f3556", "stroke": GOLD, "strokeWidth": 3, "radius": 12}]
+    kids = [{"rect": [0, 0, 560, 56], "fill": "#2f3556", "stroke": GOLD, "strokeWidth": 3, "radius": 12}]
     for frame, report in [(i, i), (i + 10, i + 9)]:
         kids.append({"on": frame, "children": [
-            {"picture": "NewsThumb", "x": 12, "y": 7, "w": 64, "h": 48, "mouse": False},
-            # Both lines stand on the middle of the 62-unit row.
-            text("date", DATES[report], 88, 18, 200, 30, 22, align="left"),
+            {"picture": "NewsThumb", "x": 12, "y": 4, "w": 64, "h": 48, "mouse": False},
+            # Both lines stand on the middle of the 56-unit row.
+            text("date", DATES[report], 88, 15, 200, 30, 22, align="left"),
             # The longest place (オーストラリア) steps down a size to stay in its box.
-            text("place", PLACES[report] + "のニュース", 290, 17 if len(PLACES[report]) <= 5 else 19, 260, 32,
+            text("place", PLACES[report] + "のニュース", 290, 14 if len(PLACES[report]) <= 5 else 16, 260, 32,
                  24 if len(PLACES[report]) <= 5 else 20, align="left", color=GOLD)]})
-    return {"name": f"v{i}", "x": 40, "y": 150 + (i - 1) * 70, "frames": 20, "children": kids}
+    return {"name": f"v{i}", "x": 40, "y": 150 + (i - 1) * 60, "frames": 20, "children": kids}
 
 
 def layout():
@@ -80,8 +80,10 @@ def layout():
         news_main,
         holder("title_telop", 40, 100),
         holder("news_telop", 40, 638)]}
-    box_menu = {"name": "box_menu", "x": 0, "y": 860, "children": [
-        button("back_btn", "とじる", 120, 40, w=200),
+    # The list and its menu stand clear above the maker's footer ad (the
+    # display's bottom 100), which takes every press over it.
+    box_menu = {"name": "box_menu", "x": 0, "y": 772, "children": [
+        button("back_btn", "とじる", 120, 40, w=200, h=64),
         {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
     video_box = {"name": "videoBox", "x": -3000, "y": 0, "children": [
@@ -93,14 +95,14 @@ def layout():
         # The list's own row: the story, the own-apps page and the other page.
         # The own-apps button keeps its place on tall displays while the menu
         # below moves down, so it stands in this row and not in the menu's.
-        {"name": "_movie", "x": 40, "y": 790, "frames": 2, "children": [
+        {"name": "_movie", "x": 40, "y": 694, "frames": 2, "children": [
             {"rect": [0, 0, 222, 62], "fill": "#c8323c", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
             text("story", "オープニングを見る", 0, 15, 222, 34, 22, on=1),
             text("earth", "地球のニュース", 0, 15, 222, 34, 22, on=2)]},
-        {"name": "osusume_btn", "x": 272, "y": 790, "children": [
+        {"name": "osusume_btn", "x": 272, "y": 694, "children": [
             {"rect": [0, 0, 96, 62], "fill": "#6b4a6e", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
             text("label", "おすすめ", 0, 18, 96, 28, 20)]},
-        {"name": "v10", "x": 378, "y": 790, "frames": 2, "children": [
+        {"name": "v10", "x": 378, "y": 694, "frames": 2, "children": [
             {"rect": [0, 0, 222, 62], "fill": "#3a6ea5", "stroke": GOLD, "strokeWidth": 3, "radius": 12},
             text("to_world", "世界のニュースへ ▶", 0, 15, 222, 34, 22, on=1),
             text("to_japan", "◀ 日本のニュースへ", 0, 15, 222, 34, 22, on=2)]},
@@ -109,11 +111,11 @@ def layout():
         news,
         text("news_txt", "", 20, 30, 600, 50, 30),
         {"name": "tapArea", "rect": [0, 0, 640, 960], "fill": "#00000000"},
-        {"name": "next_icon", "x": 580, "y": 800, "visible": False, "mouse": False, "children": [
+        {"name": "next_icon", "x": 596, "y": 716, "visible": False, "mouse": False, "children": [
             {"rect": [-18, -14, 36, 28], "fill": GOLD, "radius": 6},
             text("arrow", "▼", -18, -16, 36, 30, 22, color=INK, outline="#ffffff")]},
-        button("prev_btn", "◀ まえ", 110, 890, w=180, h=64),
-        {"name": "video_btn", "x": 470, "y": 890, "frames": 2, "children": [
+        button("prev_btn", "◀ まえ", 110, 812, w=180, h=64),
+        {"name": "video_btn", "x": 470, "y": 812, "frames": 2, "children": [
             {"picture": "BtnBlue", "x": -140, "y": -32, "w": 280, "h": 64, "on": 1},
             {"picture": "BtnLocked", "x": -140, "y": -32, "w": 280, "h": 64, "on": 2},
             text("label", "ニュース一覧", -140, -19, 280, 36, 28, on=[1, 2])]},

@@ -189,7 +189,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   need("help_btn").gotoAndStop(2);
   auto& bar = *armyBar_;
   bar.x = 253;
-  bar.y = 673;
+  bar.y = 583;
   bar.visible = false;
   enemyBar_->visible = false;
   saveText_->setText("");
