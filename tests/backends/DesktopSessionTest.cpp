@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <signal.h>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,50 +17,12 @@
 #include "Driver.hpp"
 #include "Record.hpp"
 #include "TempDir.hpp"
+#include "Xvfb.hpp"
 #include "backends/desktop/DesktopApp.hpp"
 #include "shell/Main.hpp"
 #include "shell/Scene.hpp"
 
 namespace {
-
-// An X server of our own on a display number it picks itself, so that tests
-// running side by side never share one.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      // Gone with the test, even when the test dies; quiet on our output.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1100x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 // Pushes what a player's hand would send: clicks at stage points, a moved
 // mouse, the window losing and regaining the focus, and at last the close.
@@ -181,9 +141,8 @@ pid_t forkDesktopGame(const std::string& dataDir, desktop::DesktopOptions d) {
 // SDL events at whatever frames they happen to land, recorded and then
 // replayed headless: the replay ends in the same record.
 TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
-  Xvfb x;
-  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-  setenv("DISPLAY", x.display().c_str(), 1);
+  Xvfb x("1024x1100x24");
+  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   TempDir dir;
@@ -231,9 +190,8 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
 // that hangs: its file has no end line, and replays headless without a
 // divergence up to the last frame it ran.
 TEST(DesktopSession, AKilledDesktopSessionReplaysHeadlessUpToWhereItStopped) {
-  Xvfb x;
-  if (x.display().empty()) GTEST_SKIP() << "no Xvfb";
-  setenv("DISPLAY", x.display().c_str(), 1);
+  Xvfb x("1024x1100x24");
+  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   TempDir dir;
