@@ -219,7 +219,11 @@ int main(int argc, char** argv) {
   struct Figures {
     std::vector<double> start, title, area;
   };
-  Figures game, opengl, emptyGl, emptySoftware;
+  struct Floor {
+    std::vector<double> start, rss;
+  };
+  Figures game, opengl;
+  Floor emptyGl, emptySoftware;
   auto measureGame = [&](Figures& into, const std::vector<std::string>& env) {
     TempDir data;
     seed(murko, data.path);
@@ -236,11 +240,11 @@ int main(int argc, char** argv) {
       into.area.push_back(c.finish());
     }
   };
-  auto measureEmpty = [&](Figures& into, const std::vector<std::string>& args) {
+  auto measureEmpty = [&](Floor& into, const std::vector<std::string>& args) {
     Child c(args);
     into.start.push_back(c.waitFor("presented", 10000));
     sleepMs(300);
-    into.title.push_back(c.finish());
+    into.rss.push_back(c.finish());
   };
   for (int r = 0; r < runs; ++r) {
     measureEmpty(emptyGl, {empty});
@@ -249,14 +253,14 @@ int main(int argc, char** argv) {
     measureGame(opengl, {"SDL_RENDER_DRIVER=opengl"});
   }
   line("startup.desktop", median(game.start), "ms", median(emptyGl.start));
-  line("rss.desktop.title", median(game.title), "MB", median(emptyGl.title));
-  line("rss.desktop.area", median(game.area), "MB", median(emptyGl.title));
+  line("rss.desktop.title", median(game.title), "MB", median(emptyGl.rss));
+  line("rss.desktop.area", median(game.area), "MB", median(emptyGl.rss));
   line("startup.desktop.opengl", median(opengl.start), "ms", median(emptyGl.start));
-  line("rss.desktop.title.opengl", median(opengl.title), "MB", median(emptyGl.title));
-  line("rss.desktop.area.opengl", median(opengl.area), "MB", median(emptyGl.title));
+  line("rss.desktop.title.opengl", median(opengl.title), "MB", median(emptyGl.rss));
+  line("rss.desktop.area.opengl", median(opengl.area), "MB", median(emptyGl.rss));
   line("startup.desktop.vs_software", median(game.start), "ms", median(emptySoftware.start));
-  line("rss.desktop.title.vs_software", median(game.title), "MB", median(emptySoftware.title));
-  line("rss.desktop.area.vs_software", median(game.area), "MB", median(emptySoftware.title));
+  line("rss.desktop.title.vs_software", median(game.title), "MB", median(emptySoftware.rss));
+  line("rss.desktop.area.vs_software", median(game.area), "MB", median(emptySoftware.rss));
 
   // The headless driver over 20,000 frames of an area, against --version.
   std::vector<double> headless, version;
