@@ -1,106 +1,14 @@
 #include "Store.hpp"
 
-#include <sqlite3.h>
-
-#include <chrono>
-#include <filesystem>
 #include <stdexcept>
 
+#include "SqliteStore.hpp"
+
 namespace murko_server {
-namespace {
 
-std::int64_t nowSeconds() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+std::unique_ptr<Store> openStore(const StoreOptions& options) {
+  if (!options.database.empty()) throw std::runtime_error("no database engine for " + options.database);
+  return std::make_unique<SqliteStore>(options.dataDir);
 }
-
-// A write-ahead log: a --stats run reads while the server writes, and each
-// report still reaches the disk before it is answered.
-const char* kSchema =
-    "PRAGMA journal_mode = WAL;"
-    "CREATE TABLE IF NOT EXISTS installs ("
-    "  id INTEGER PRIMARY KEY,"
-    "  ram INTEGER NOT NULL,"
-    "  os INTEGER NOT NULL,"
-    "  received_at INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS registrations ("
-    "  registration_id TEXT PRIMARY KEY,"
-    "  app_id TEXT NOT NULL,"
-    "  client_id TEXT NOT NULL,"
-    "  apn_div TEXT NOT NULL,"
-    "  first_at INTEGER NOT NULL,"
-    "  updated_at INTEGER NOT NULL);";
-
-}  // namespace
-
-Store::Store(const std::string& dataDir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  std::string file = (std::filesystem::path(dataDir) / "murko-server.sqlite3").string();
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw std::runtime_error("cannot open " + file + ": " + why);
-  }
-  // A --stats run may read while the server writes.
-  sqlite3_busy_timeout(db_, 5000);
-  char* error = nullptr;
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string why = error ? error : "unknown error";
-    sqlite3_free(error);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw std::runtime_error("cannot set up " + file + ": " + why);
-  }
-}
-
-Store::~Store() { sqlite3_close(db_); }
-
-bool Store::run(const char* sql, const std::string* texts, int textCount, const std::int64_t* wholes,
-                int wholeCount) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
-  int at = 1;
-  for (int i = 0; i < textCount; ++i, ++at)
-    sqlite3_bind_text(stmt, at, texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
-  for (int i = 0; i < wholeCount; ++i, ++at) sqlite3_bind_int64(stmt, at, wholes[i]);
-  bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-  sqlite3_finalize(stmt);
-  return ok;
-}
-
-bool Store::addInstall(std::int64_t ram, int os) {
-  const std::int64_t wholes[] = {ram, os, nowSeconds()};
-  return run("INSERT INTO installs (ram, os, received_at) VALUES (?1, ?2, ?3)", nullptr, 0, wholes, 3);
-}
-
-bool Store::putRegistration(const std::string& registrationId, const std::string& appId, const std::string& clientId,
-                            const std::string& apnDiv) {
-  const std::string texts[] = {registrationId, appId, clientId, apnDiv};
-  const std::int64_t wholes[] = {nowSeconds()};
-  return run(
-      "INSERT INTO registrations (registration_id, app_id, client_id, apn_div, first_at, updated_at)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?5)"
-      " ON CONFLICT (registration_id) DO UPDATE SET"
-      " app_id = excluded.app_id, client_id = excluded.client_id, apn_div = excluded.apn_div,"
-      " updated_at = excluded.updated_at",
-      texts, 4, wholes, 1);
-}
-
-std::int64_t Store::count(const char* sql) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  sqlite3_stmt* stmt = nullptr;
-  std::int64_t n = -1;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-    n = sqlite3_column_int64(stmt, 0);
-  sqlite3_finalize(stmt);
-  return n;
-}
-
-std::int64_t Store::installs() { return count("SELECT COUNT(*) FROM installs"); }
-std::int64_t Store::registrations() { return count("SELECT COUNT(*) FROM registrations"); }
 
 }  // namespace murko_server

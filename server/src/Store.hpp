@@ -1,38 +1,54 @@
 #pragma once
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
-
-struct sqlite3;
 
 namespace murko_server {
 
 // The server's database: one row per install report, one per push
 // registration id. Every value goes in through bound parameters. Safe to call
-// from the HTTP server's worker threads.
+// from the HTTP server's worker threads. A write returns only after it is
+// committed; false means it was not stored (the database refused it or is
+// away), and the caller answers so that the game tries again later.
 class Store {
  public:
-  // Opens (and makes, with its folder) DIR/murko-server.sqlite3; throws
-  // std::runtime_error when it cannot.
-  explicit Store(const std::string& dataDir);
-  ~Store();
+  struct PoolUse {
+    int inUse = 0;
+    int size = 0;
+  };
+
+  Store() = default;
+  virtual ~Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  bool addInstall(std::int64_t ram, int os);
+  virtual bool addInstall(std::int64_t ram, int os) = 0;
   // A registration id seen before gets its fields and time updated, never a second row.
-  bool putRegistration(const std::string& registrationId, const std::string& appId, const std::string& clientId,
-                       const std::string& apnDiv);
+  virtual bool putRegistration(const std::string& registrationId, const std::string& appId,
+                               const std::string& clientId, const std::string& apnDiv) = 0;
 
-  std::int64_t installs();
-  std::int64_t registrations();
+  // -1 when the database cannot be asked.
+  virtual std::int64_t installs() = 0;
+  virtual std::int64_t registrations() = 0;
 
- private:
-  bool run(const char* sql, const std::string* texts, int textCount, const std::int64_t* wholes, int wholeCount);
-  std::int64_t count(const char* sql);
-
-  std::mutex mutex_;
-  sqlite3* db_ = nullptr;
+  // Whether the database answers now.
+  virtual bool healthy() = 0;
+  virtual PoolUse poolUse() = 0;
+  // "sqlite" or "postgresql".
+  virtual std::string engine() const = 0;
 };
+
+struct StoreOptions {
+  // The SQLite store's folder, used when no database is named.
+  std::string dataDir;
+  // A database address (postgresql://… or postgres://…); empty: SQLite in dataDir.
+  std::string database;
+  // False for readers such as --stats: a store that does not exist yet is an
+  // error, and nothing is made.
+  bool createIfMissing = true;
+};
+
+// Throws std::runtime_error with a one-line reason when the store cannot be opened.
+std::unique_ptr<Store> openStore(const StoreOptions& options);
 
 }  // namespace murko_server

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    Store store(options.dataDir);
+    std::unique_ptr<Store> opened = openStore({options.dataDir, "", true});
+    Store& store = *opened;
     if (options.stats) {
       std::cout << "installs " << store.installs() << "\nregistrations " << store.registrations() << "\n";
       return 0;

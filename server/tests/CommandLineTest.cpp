@@ -89,7 +89,7 @@ TEST(CommandLine, HelpStatsAndBadOptions) {
 
   TempDir dir;
   {
-    murko_server::Store store(dir.path());
+    murko_server::SqliteStore store(dir.path());
     store.addInstall(5, 2);
     store.addInstall(6, 1);
     store.putRegistration("abc", "xq-murko", "1", "production");

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "MurkoServer.hpp"
-#include "Store.hpp"
+#include "SqliteStore.hpp"
 #include "TempDir.hpp"
 
 // A murko-server in this process on a free loopback port, with its database
@@ -71,7 +71,7 @@ class ServerFixture {
 
  private:
   TempDir dir_;
-  murko_server::Store store_;
+  murko_server::SqliteStore store_;
   std::ostringstream log_;
   murko_server::MurkoServer server_;
   int port_ = -1;
