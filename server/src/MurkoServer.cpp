@@ -98,6 +98,14 @@ std::string printable(const std::string& path) {
   return out;
 }
 
+// A reason from the database on one line of the log.
+std::string oneLine(const std::string& text) {
+  std::string out = text.substr(0, 500);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return out;
+}
+
 std::string utcNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -206,9 +214,9 @@ void MurkoServer::logLine(const HttpRequest& req, const HttpResponse& res, doubl
 void MurkoServer::logError(const std::string& what) {
   std::lock_guard<std::mutex> lock(logMutex_);
   if (settings_.logFormat == "json")
-    log_ << "{\"time\":\"" << utcNow() << "\",\"error\":" << jsonText(what) << "}" << std::endl;
+    log_ << "{\"time\":\"" << utcNow() << "\",\"error\":" << jsonText(oneLine(what)) << "}" << std::endl;
   else
-    log_ << utcNow() << " error " << printable(what) << std::endl;
+    log_ << utcNow() << " error " << oneLine(what) << std::endl;
 }
 
 void MurkoServer::health(HttpResponse& res) {
