@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -214,4 +217,48 @@ TEST(CommandLine, JsonLogsAreOneObjectPerRequest) {
       << lines[0];
   EXPECT_NE(lines[1].find("\"path\":\"/a\\\"b?\""), std::string::npos) << lines[1];
   for (const std::string& line : lines) EXPECT_EQ(line.find("SECRETTOKEN"), std::string::npos);
+}
+
+// --listen systemd serves on the socket systemd passes as fd 3, and says so
+// when there is none.
+TEST(CommandLine, ServesOnASocketPassedBySystemd) {
+  TempDir data;
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(fd, 16), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  int port = ntohs(addr.sin_port);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (fd == 3)
+      fcntl(3, F_SETFD, 0);
+    else
+      dup2(fd, 3);  // the copy is not closed on exec
+    setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
+    setenv("LISTEN_FDS", "1", 1);
+    int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(MURKO_SERVER_BINARY, MURKO_SERVER_BINARY, "--listen", "systemd", "--data", data.path().c_str(), nullptr);
+    _exit(127);
+  }
+  close(fd);
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10);
+  auto res = client.Get("/install/murko_install.php?ram=1&os=2");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  Ran none = run("env -u LISTEN_FDS -u LISTEN_PID " + shellQuoted(MURKO_SERVER_BINARY) + " --listen systemd --data " +
+                 shellQuoted(data.path()) + " 2>&1");
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.out.find("no socket passed by systemd"), std::string::npos) << none.out;
 }
