@@ -199,8 +199,8 @@ struct HttpServer::Connection {
   std::size_t lingered = 0;
 };
 
-HttpServer::HttpServer(Handler handler, Logger logger, HttpLimits limits)
-    : handler_(std::move(handler)), logger_(std::move(logger)), limits_(limits) {
+HttpServer::HttpServer(Handler handler, Logger logger, HttpLimits limits, Quick quick)
+    : handler_(std::move(handler)), logger_(std::move(logger)), quick_(std::move(quick)), limits_(limits) {
   epollFd_ = epoll_create1(EPOLL_CLOEXEC);
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
@@ -503,6 +503,8 @@ void HttpServer::onReadable(Connection& c) {
     }
     if (c.in.empty()) c.deadline = after(limits_.headSeconds);
     c.in.append(buf, static_cast<std::size_t>(got));
+    // A short read took all there was; epoll tells when more comes.
+    if (static_cast<std::size_t>(got) < std::min(room, sizeof buf)) break;
   }
   // Blank lines before a request line are allowed and ignored.
   std::size_t lead = 0;
@@ -619,8 +621,20 @@ void HttpServer::parseHead(Connection& c, std::size_t headEnd) {
     c.linger = true;
   }
 
-  c.state = Connection::State::Working;
   c.counted = true;
+  if (quick_ && quick_(c.request)) {
+    // Pages and files: answered here, faster than a hand-over to a worker.
+    HttpResponse res;
+    try {
+      handler_(c.request, res);
+    } catch (...) {
+      res = HttpResponse{};
+      res.status = 500;
+      res.setContent("500 Internal Server Error\n", "text/plain; charset=utf-8");
+    }
+    return startAnswer(c, std::move(res));
+  }
+  c.state = Connection::State::Working;
   ++underWay_;
   watch(c, false, false);
   {

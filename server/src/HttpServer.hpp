@@ -90,7 +90,11 @@ class HttpServer {
   // read), the answer, and seconds from the complete head to the last byte sent.
   using Logger = std::function<void(const HttpRequest&, const HttpResponse&, double seconds)>;
 
-  HttpServer(Handler handler, Logger logger, HttpLimits limits = {});
+  // Whether a request is answered without waiting on anything (a page, a
+  // file): those run on the connections' thread, the rest on the workers.
+  using Quick = std::function<bool(const HttpRequest&)>;
+
+  HttpServer(Handler handler, Logger logger, HttpLimits limits = {}, Quick quick = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -132,6 +136,7 @@ class HttpServer {
 
   Handler handler_;
   Logger logger_;
+  Quick quick_;
   HttpLimits limits_;
   std::string error_;
   int listenFd_ = -1;

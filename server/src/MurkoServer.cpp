@@ -169,7 +169,12 @@ MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& lo
                                        [this](const HttpRequest& req, const HttpResponse& res, double seconds) {
                                          logLine(req, res, seconds);
                                        },
-                                       settings_.limits);
+                                       settings_.limits, [this](const HttpRequest& req) {
+                                         // Only what asks the database may wait.
+                                         return req.path != "/install/murko_install.php" &&
+                                                req.path != "/APN/regist.php" && req.path != "/healthz" &&
+                                                req.path != "/metrics";
+                                       });
 }
 
 MurkoServer::~MurkoServer() { store_.setErrorSink({}); }
