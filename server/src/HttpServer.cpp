@@ -199,21 +199,58 @@ struct HttpServer::Connection {
   std::size_t lingered = 0;
 };
 
+// The connections one thread reads and writes.
+class HttpServer::Loop {
+ public:
+  explicit Loop(HttpServer& server);
+  ~Loop();
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
+
+  bool listen(int fd);
+  void run();
+  void wake();
+  void post(std::uint64_t id, HttpResponse response);
+
+ private:
+  struct Done {
+    std::uint64_t id;
+    HttpResponse response;
+  };
+
+  void acceptAll();
+  void onReadable(Connection& c);
+  void onWritable(Connection& c);
+  void parseHead(Connection& c, std::size_t headEnd);
+  void reject(Connection& c, int status);
+  void startAnswer(Connection& c, HttpResponse response);
+  void finishAnswer(Connection& c);
+  void close(Connection& c);
+  void closeSoon(Connection& c);
+  void sweep();
+  void watch(Connection& c, bool in, bool out);
+  void collectDone();
+
+  HttpServer& s_;
+  int epollFd_ = -1;
+  int wakeFd_ = -1;
+  std::map<int, std::unique_ptr<Connection>> connections_;  // by fd
+  std::map<std::uint64_t, int> byId_;
+  std::size_t underWay_ = 0;
+  std::mutex doneMutex_;
+  std::vector<Done> done_;
+};
+
 HttpServer::HttpServer(Handler handler, Logger logger, HttpLimits limits, Quick quick)
     : handler_(std::move(handler)), logger_(std::move(logger)), quick_(std::move(quick)), limits_(limits) {
-  epollFd_ = epoll_create1(EPOLL_CLOEXEC);
-  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = wakeFd_;
-  epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &ev);
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  int loops = limits_.loops > 0 ? limits_.loops : std::clamp(cores / 2, 1, 4);
+  for (int i = 0; i < loops; ++i) loops_.push_back(std::make_unique<Loop>(*this));
 }
 
 HttpServer::~HttpServer() {
-  for (auto& [fd, c] : connections_) ::close(fd);
+  loops_.clear();
   if (listenFd_ >= 0) ::close(listenFd_);
-  ::close(wakeFd_);
-  ::close(epollFd_);
 }
 
 int HttpServer::bind(const std::string& host, int port) {
@@ -252,6 +289,7 @@ int HttpServer::bind(const std::string& host, int port) {
   return bound;
 }
 
+
 bool HttpServer::adopt(int fd) {
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
@@ -259,21 +297,18 @@ bool HttpServer::adopt(int fd) {
     return false;
   }
   fcntl(fd, F_SETFD, FD_CLOEXEC);
-  epoll_event ev{};
-  ev.events = EPOLLIN;
-  ev.data.fd = fd;
-  if (epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev) != 0) {
-    error_ = std::strerror(errno);
-    return false;
-  }
+  for (auto& loop : loops_)
+    if (!loop->listen(fd)) {
+      error_ = std::strerror(errno);
+      return false;
+    }
   listenFd_ = fd;
   return true;
 }
 
 void HttpServer::stop() {
   stopping_ = true;
-  std::uint64_t one = 1;
-  [[maybe_unused]] auto n = write(wakeFd_, &one, sizeof one);
+  for (auto& loop : loops_) loop->wake();
 }
 
 bool HttpServer::run() {
@@ -284,7 +319,10 @@ bool HttpServer::run() {
                                   : std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
   workersQuit_ = false;
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
-  loop();
+  std::vector<std::thread> others;
+  for (std::size_t i = 1; i < loops_.size(); ++i) others.emplace_back([this, i] { loops_[i]->run(); });
+  loops_[0]->run();
+  for (auto& t : others) t.join();
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
     workersQuit_ = true;
@@ -297,7 +335,7 @@ bool HttpServer::run() {
 
 void HttpServer::work() {
   for (;;) {
-    std::pair<std::uint64_t, std::shared_ptr<HttpRequest>> job;
+    Job job;
     {
       std::unique_lock<std::mutex> lock(queueMutex_);
       queueReady_.wait(lock, [this] { return workersQuit_ || !queue_.empty(); });
@@ -307,36 +345,85 @@ void HttpServer::work() {
     }
     HttpResponse res;
     try {
-      handler_(*job.second, res);
+      handler_(*job.request, res);
     } catch (...) {
       res = HttpResponse{};
       res.status = 500;
       res.setContent("500 Internal Server Error\n", "text/plain; charset=utf-8");
     }
-    {
-      std::lock_guard<std::mutex> lock(doneMutex_);
-      done_.push_back(Done{job.first, std::move(res)});
-    }
-    std::uint64_t one = 1;
-    [[maybe_unused]] auto n = write(wakeFd_, &one, sizeof one);
+    job.loop->post(job.id, std::move(res));
   }
 }
 
-void HttpServer::loop() {
+bool HttpServer::admit(const std::string& remote) {
+  std::lock_guard<std::mutex> lock(clientsMutex_);
+  if (stopping_ || open_ >= limits_.maxConnections) return false;
+  auto it = perClient_.find(remote);
+  std::size_t mine = it == perClient_.end() ? 0 : it->second;
+  if (limits_.maxPerClient && mine >= limits_.maxPerClient) return false;
+  ++open_;
+  ++perClient_[remote];
+  return true;
+}
+
+void HttpServer::release(const std::string& remote) {
+  std::lock_guard<std::mutex> lock(clientsMutex_);
+  --open_;
+  auto it = perClient_.find(remote);
+  if (it != perClient_.end() && --it->second == 0) perClient_.erase(it);
+}
+
+HttpServer::Loop::Loop(HttpServer& server) : s_(server) {
+  epollFd_ = epoll_create1(EPOLL_CLOEXEC);
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.fd = wakeFd_;
+  epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &ev);
+}
+
+HttpServer::Loop::~Loop() {
+  for (auto& [fd, c] : connections_) ::close(fd);
+  ::close(wakeFd_);
+  ::close(epollFd_);
+}
+
+bool HttpServer::Loop::listen(int fd) {
+  // Each new connection wakes one loop, not all of them.
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+  ev.data.fd = fd;
+  return epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev) == 0;
+}
+
+void HttpServer::Loop::wake() {
+  std::uint64_t one = 1;
+  [[maybe_unused]] auto n = write(wakeFd_, &one, sizeof one);
+}
+
+void HttpServer::Loop::post(std::uint64_t id, HttpResponse response) {
+  {
+    std::lock_guard<std::mutex> lock(doneMutex_);
+    done_.push_back(Done{id, std::move(response)});
+  }
+  wake();
+}
+
+void HttpServer::Loop::run() {
   constexpr int kMaxEvents = 256;
   epoll_event events[kMaxEvents];
   bool drained = false;
   Clock::time_point drainBy{};
   Clock::time_point nextSweep = Clock::now();
   for (;;) {
-    if (stopping_ && !drained) {
-      // Stop taking connections; those without a request under way go now.
+    if (s_.stopping_ && !drained) {
+      // Stop taking connections (the first loop here closes the port to
+      // newcomers); those without a request under way go now.
       drained = true;
-      drainBy = after(limits_.drainSeconds);
-      if (listenFd_ >= 0) {
-        epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
-        ::close(listenFd_);
-        listenFd_ = -1;
+      drainBy = after(s_.limits_.drainSeconds);
+      if (s_.listenFd_ >= 0) {
+        epoll_ctl(epollFd_, EPOLL_CTL_DEL, s_.listenFd_, nullptr);
+        if (!s_.listenerShut_.exchange(true)) shutdown(s_.listenFd_, SHUT_RDWR);
       }
       std::vector<Connection*> idle;
       for (auto& [fd, c] : connections_)
@@ -355,8 +442,8 @@ void HttpServer::loop() {
         collectDone();
         continue;
       }
-      if (fd == listenFd_) {
-        acceptAll();
+      if (fd == s_.listenFd_) {
+        if (!drained) acceptAll();
         continue;
       }
       auto it = connections_.find(fd);
@@ -385,33 +472,30 @@ void HttpServer::loop() {
   for (Connection* c : left) close(*c);
 }
 
-void HttpServer::acceptAll() {
+void HttpServer::Loop::acceptAll() {
   for (;;) {
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
-    int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    int fd = accept4(s_.listenFd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      // Out of descriptors: the waiting connections stay in the backlog until some close.
+      // None waiting (another loop took it), or out of descriptors: those
+      // waiting stay in the backlog until some close.
       return;
     }
     std::string remote = addressOf(addr);
-    std::size_t& mine = perClient_[remote];
-    if (stopping_ || connections_.size() >= limits_.maxConnections ||
-        (limits_.maxPerClient && mine >= limits_.maxPerClient)) {
-      if (mine == 0) perClient_.erase(remote);
+    if (!s_.admit(remote)) {
       ::close(fd);
       continue;
     }
-    ++mine;
     int one = 1;
     // Heads and bodies go out in separate writes; without this each answer
     // waits for the client's delayed acknowledgement.
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto c = std::make_unique<Connection>();
     c->fd = fd;
-    c->id = nextId_++;
+    c->id = s_.nextId_++;
     c->remote = std::move(remote);
-    c->deadline = after(limits_.idleSeconds);
+    c->deadline = after(s_.limits_.idleSeconds);
     Connection& ref = *c;
     byId_[c->id] = fd;
     connections_[fd] = std::move(c);
@@ -419,7 +503,7 @@ void HttpServer::acceptAll() {
   }
 }
 
-void HttpServer::watch(Connection& c, bool in, bool out) {
+void HttpServer::Loop::watch(Connection& c, bool in, bool out) {
   if (!in && !out) {
     if (c.registered) epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
     c.registered = false;
@@ -436,20 +520,19 @@ void HttpServer::watch(Connection& c, bool in, bool out) {
   c.watchOut = out;
 }
 
-void HttpServer::close(Connection& c) {
+void HttpServer::Loop::close(Connection& c) {
   if (c.state == Connection::State::Working) {
     // A worker still answers it; the answer finds no connection and is dropped.
     --underWay_;
   }
   if (c.registered) epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
   ::close(c.fd);
-  auto pc = perClient_.find(c.remote);
-  if (pc != perClient_.end() && --pc->second == 0) perClient_.erase(pc);
+  s_.release(c.remote);
   byId_.erase(c.id);
   connections_.erase(c.fd);  // c is gone after this
 }
 
-void HttpServer::closeSoon(Connection& c) {
+void HttpServer::Loop::closeSoon(Connection& c) {
   if (!c.linger) return close(c);
   // The client may still be sending a body or a head we refused: stop
   // writing, read and drop a bounded amount, then close.
@@ -461,7 +544,7 @@ void HttpServer::closeSoon(Connection& c) {
   watch(c, true, false);
 }
 
-void HttpServer::sweep() {
+void HttpServer::Loop::sweep() {
   auto now = Clock::now();
   std::vector<Connection*> late;
   for (auto& [fd, c] : connections_)
@@ -469,13 +552,13 @@ void HttpServer::sweep() {
   for (Connection* c : late) {
     if (c->state == Connection::State::Writing && c->counted) {
       // The answer could not be delivered; the log still gets its line.
-      if (logger_) logger_(c->request, c->response, std::chrono::duration<double>(now - c->headDone).count());
+      if (s_.logger_) s_.logger_(c->request, c->response, std::chrono::duration<double>(now - c->headDone).count());
     }
     close(*c);
   }
 }
 
-void HttpServer::onReadable(Connection& c) {
+void HttpServer::Loop::onReadable(Connection& c) {
   char buf[16384];
   if (c.state == Connection::State::Lingering) {
     for (;;) {
@@ -493,7 +576,7 @@ void HttpServer::onReadable(Connection& c) {
   // Never more than one head's worth: a head that does not end within the
   // limit is refused on what was read.
   for (;;) {
-    std::size_t room = limits_.maxHeadBytes + 1 - std::min(c.in.size(), limits_.maxHeadBytes + 1);
+    std::size_t room = s_.limits_.maxHeadBytes + 1 - std::min(c.in.size(), s_.limits_.maxHeadBytes + 1);
     if (room == 0) break;
     ssize_t got = recv(c.fd, buf, std::min(room, sizeof buf), 0);
     if (got == 0) return close(c);
@@ -501,7 +584,7 @@ void HttpServer::onReadable(Connection& c) {
       if (errno == EAGAIN || errno == EINTR) break;
       return close(c);
     }
-    if (c.in.empty()) c.deadline = after(limits_.headSeconds);
+    if (c.in.empty()) c.deadline = after(s_.limits_.headSeconds);
     c.in.append(buf, static_cast<std::size_t>(got));
     // A short read took all there was; epoll tells when more comes.
     if (static_cast<std::size_t>(got) < std::min(room, sizeof buf)) break;
@@ -519,12 +602,12 @@ void HttpServer::onReadable(Connection& c) {
     endLen = 2;
   }
   std::size_t firstLine = c.in.find('\n');
-  if ((firstLine == std::string::npos ? c.in.size() : firstLine) > limits_.maxRequestLineBytes) {
+  if ((firstLine == std::string::npos ? c.in.size() : firstLine) > s_.limits_.maxRequestLineBytes) {
     c.request.method = "-";
     return reject(c, 414);
   }
-  if (end == std::string::npos || end + endLen > limits_.maxHeadBytes) {
-    if (c.in.size() > limits_.maxHeadBytes) {
+  if (end == std::string::npos || end + endLen > s_.limits_.maxHeadBytes) {
+    if (c.in.size() > s_.limits_.maxHeadBytes) {
       c.request.method = "-";
       return reject(c, 431);
     }
@@ -533,7 +616,7 @@ void HttpServer::onReadable(Connection& c) {
   parseHead(c, end + endLen);
 }
 
-void HttpServer::parseHead(Connection& c, std::size_t headEnd) {
+void HttpServer::Loop::parseHead(Connection& c, std::size_t headEnd) {
   std::string head = c.in.substr(0, headEnd);
   c.in.erase(0, headEnd);
   c.request = HttpRequest{};
@@ -577,7 +660,7 @@ void HttpServer::parseHead(Connection& c, std::size_t headEnd) {
   if (!decodePath(target.substr(0, mark), c.request.path)) return reject(c, 400);
   if (mark != std::string_view::npos) c.request.query = std::string(target.substr(mark + 1));
 
-  if (lines.size() - 1 > limits_.maxHeaders) return reject(c, 431);
+  if (lines.size() - 1 > s_.limits_.maxHeaders) return reject(c, 431);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string_view h = lines[i];
     // A folded line continues the one before: refused, as RFC 9112 allows.
@@ -622,11 +705,11 @@ void HttpServer::parseHead(Connection& c, std::size_t headEnd) {
   }
 
   c.counted = true;
-  if (quick_ && quick_(c.request)) {
+  if (s_.quick_ && s_.quick_(c.request)) {
     // Pages and files: answered here, faster than a hand-over to a worker.
     HttpResponse res;
     try {
-      handler_(c.request, res);
+      s_.handler_(c.request, res);
     } catch (...) {
       res = HttpResponse{};
       res.status = 500;
@@ -638,13 +721,13 @@ void HttpServer::parseHead(Connection& c, std::size_t headEnd) {
   ++underWay_;
   watch(c, false, false);
   {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.emplace_back(c.id, std::make_shared<HttpRequest>(c.request));
+    std::lock_guard<std::mutex> lock(s_.queueMutex_);
+    s_.queue_.push_back(Job{this, c.id, std::make_shared<HttpRequest>(c.request)});
   }
-  queueReady_.notify_one();
+  s_.queueReady_.notify_one();
 }
 
-void HttpServer::reject(Connection& c, int status) {
+void HttpServer::Loop::reject(Connection& c, int status) {
   // What comes after a broken head cannot be read as a request.
   c.keepAlive = false;
   c.closeAfter = true;
@@ -656,7 +739,7 @@ void HttpServer::reject(Connection& c, int status) {
   HttpResponse res;
   res.status = status;
   try {
-    handler_(c.request, res);
+    s_.handler_(c.request, res);
   } catch (...) {
     res = HttpResponse{};
     res.status = status;
@@ -665,7 +748,7 @@ void HttpServer::reject(Connection& c, int status) {
   startAnswer(c, std::move(res));
 }
 
-void HttpServer::collectDone() {
+void HttpServer::Loop::collectDone() {
   std::vector<Done> done;
   {
     std::lock_guard<std::mutex> lock(doneMutex_);
@@ -680,10 +763,10 @@ void HttpServer::collectDone() {
   }
 }
 
-void HttpServer::startAnswer(Connection& c, HttpResponse response) {
+void HttpServer::Loop::startAnswer(Connection& c, HttpResponse response) {
   c.response = std::move(response);
   HttpResponse& r = c.response;
-  bool close = !c.keepAlive || c.closeAfter || stopping_;
+  bool close = !c.keepAlive || c.closeAfter || s_.stopping_;
   bool noBody = c.request.head() || r.status == 304 || r.status == 204 || (r.status >= 100 && r.status < 200);
   c.out = "HTTP/1.1 " + std::to_string(r.status) + " " + reasonPhrase(r.status) + "\r\n";
   for (auto& [name, value] : r.headers) c.out += name + ": " + value + "\r\n";
@@ -704,11 +787,11 @@ void HttpServer::startAnswer(Connection& c, HttpResponse response) {
   }
   c.keepAlive = !close;
   c.state = Connection::State::Writing;
-  c.deadline = after(limits_.writeStallSeconds);
+  c.deadline = after(s_.limits_.writeStallSeconds);
   onWritable(c);
 }
 
-void HttpServer::onWritable(Connection& c) {
+void HttpServer::Loop::onWritable(Connection& c) {
   bool progress = false;
   for (;;) {
     ssize_t sent = 0;
@@ -739,25 +822,25 @@ void HttpServer::onWritable(Connection& c) {
     }
     if (sent < 0) {
       if (errno == EAGAIN || errno == EINTR) break;
-      if (c.counted && logger_)
-        logger_(c.request, c.response, std::chrono::duration<double>(Clock::now() - c.headDone).count());
+      if (c.counted && s_.logger_)
+        s_.logger_(c.request, c.response, std::chrono::duration<double>(Clock::now() - c.headDone).count());
       return close(c);
     }
     progress = true;
   }
-  if (progress) c.deadline = after(limits_.writeStallSeconds);
+  if (progress) c.deadline = after(s_.limits_.writeStallSeconds);
   watch(c, false, true);
 }
 
-void HttpServer::finishAnswer(Connection& c) {
-  if (logger_) logger_(c.request, c.response, std::chrono::duration<double>(Clock::now() - c.headDone).count());
+void HttpServer::Loop::finishAnswer(Connection& c) {
+  if (s_.logger_) s_.logger_(c.request, c.response, std::chrono::duration<double>(Clock::now() - c.headDone).count());
   c.counted = false;
   c.response = HttpResponse{};
   c.out.clear();
   if (!c.keepAlive) return closeSoon(c);
   c.state = Connection::State::Reading;
   c.request = HttpRequest{};
-  c.deadline = after(c.in.empty() ? limits_.idleSeconds : limits_.headSeconds);
+  c.deadline = after(c.in.empty() ? s_.limits_.idleSeconds : s_.limits_.headSeconds);
   watch(c, true, false);
   // A client may have sent its next request already.
   if (!c.in.empty()) onReadable(c);

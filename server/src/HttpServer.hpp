@@ -72,16 +72,18 @@ struct HttpLimits {
   // (behind a load balancer every client has its address).
   std::size_t maxConnections = 4096;
   std::size_t maxPerClient = 1024;
-  // Threads that run the handlers; 0: one per core, at least 4.
+  // Threads that run the handlers that may wait; 0: one per core, at least 4.
   int workers = 0;
+  // Threads that read and write the connections; 0: half the cores, 1 to 4.
+  int loops = 0;
   // How long a stop waits for the requests under way.
   double drainSeconds = 10;
 };
 
-// A small HTTP/1.1 server for GET and HEAD without bodies: one thread reads
-// heads and writes answers for every connection (epoll), so a slow client
-// holds a few kilobytes and no thread; complete requests go to a pool of
-// workers. Every bound holds before a byte is parsed: the head's size, its
+// A small HTTP/1.1 server for GET and HEAD without bodies: a few threads
+// each read heads and write answers for many connections (epoll), so a slow
+// client holds a few kilobytes and no thread; requests that may wait go to a
+// pool of workers. Every bound holds before a byte is parsed: the head's size, its
 // header count and its deadline, and the connection caps.
 class HttpServer {
  public:
@@ -114,25 +116,17 @@ class HttpServer {
 
  private:
   struct Connection;
-  struct Done {
+  class Loop;
+  struct Job {
+    Loop* loop;
     std::uint64_t id;
-    HttpResponse response;
+    std::shared_ptr<HttpRequest> request;
   };
 
-  void loop();
-  void acceptAll();
-  void onReadable(Connection& c);
-  void onWritable(Connection& c);
-  void parseHead(Connection& c, std::size_t headEnd);
-  void reject(Connection& c, int status);
-  void startAnswer(Connection& c, HttpResponse response);
-  void finishAnswer(Connection& c);
-  void close(Connection& c);
-  void closeSoon(Connection& c);
-  void sweep();
-  void watch(Connection& c, bool in, bool out);
-  void collectDone();
   void work();
+  // Takes a new connection under the caps, or refuses it.
+  bool admit(const std::string& remote);
+  void release(const std::string& remote);
 
   Handler handler_;
   Logger logger_;
@@ -140,22 +134,20 @@ class HttpServer {
   HttpLimits limits_;
   std::string error_;
   int listenFd_ = -1;
-  int epollFd_ = -1;
-  int wakeFd_ = -1;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> listenerShut_{false};
+  // Each loop owns its connections; they share the listening socket.
+  std::vector<std::unique_ptr<Loop>> loops_;
+  std::atomic<std::uint64_t> nextId_{1};
 
-  std::map<int, std::unique_ptr<Connection>> connections_;  // by fd
-  std::map<std::uint64_t, int> byId_;
+  std::mutex clientsMutex_;
   std::map<std::string, std::size_t> perClient_;
-  std::uint64_t nextId_ = 1;
-  std::size_t underWay_ = 0;
+  std::size_t open_ = 0;
 
   std::mutex queueMutex_;
   std::condition_variable queueReady_;
-  std::deque<std::pair<std::uint64_t, std::shared_ptr<HttpRequest>>> queue_;
+  std::deque<Job> queue_;
   bool workersQuit_ = false;
-  std::mutex doneMutex_;
-  std::vector<Done> done_;
   std::vector<std::thread> workers_;
 };
 

@@ -72,16 +72,18 @@ TEST(HostileClients, ConnectionsAreCappedPerClientAndInAll) {
     return statusOf(c.readAnswer()) == 200;
   };
   std::vector<std::unique_ptr<RawClient>> held;
-  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawClient>(server.port(), "127.0.0.1"));
-  EXPECT_TRUE(held[0]->send(kCssHead + "\r\n"));
-  EXPECT_EQ(statusOf(held[0]->readAnswer()), 200) << "the held connections are served";
+  // Each held connection is answered once, so the server surely counts it.
+  auto hold = [&](const char* from) {
+    held.push_back(std::make_unique<RawClient>(server.port(), from));
+    held.back()->send(kCssHead + "\r\n");
+    EXPECT_EQ(statusOf(held.back()->readAnswer()), 200) << "a held connection from " << from;
+  };
+  for (int i = 0; i < 3; ++i) hold("127.0.0.1");
   RawClient fourth(server.port(), "127.0.0.1");
   EXPECT_TRUE(fourth.closedByServer(5000)) << "a fourth connection from one address";
   EXPECT_TRUE(answered("127.0.0.2"));
 
-  for (int i = 0; i < 2; ++i) held.push_back(std::make_unique<RawClient>(server.port(), "127.0.0.2"));
-  held.back()->send(kCssHead + "\r\n");
-  EXPECT_EQ(statusOf(held.back()->readAnswer()), 200);
+  for (int i = 0; i < 2; ++i) hold("127.0.0.2");
   RawClient sixth(server.port(), "127.0.0.3");
   EXPECT_TRUE(sixth.closedByServer(5000)) << "a sixth connection in all";
 
