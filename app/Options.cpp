@@ -61,7 +61,7 @@ std::string usage() {
          "  --until N            with --replay: stop after frame N and read more commands (--script, default -)\n"
          "  --help, --version\n"
          "\n"
-         "Settings file: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
+         "Files: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
 }
 
 std::string parseOptions(const std::vector<std::string>& args, Options& o) {
