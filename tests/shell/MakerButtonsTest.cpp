@@ -90,7 +90,7 @@ TEST(MakerButtons, WithoutAServerTheyAreDimmedAndAPressDoesNothing) {
       s.sounds();
       s.tapOn(button);
       s.frames(1);
-      if (!place.pressReachesWhatIsBehind) EXPECT_EQ(s.sounds(), std::vector<std::string>{});
+      if (!place.pressReachesWhatIsBehind) { EXPECT_EQ(s.sounds(), std::vector<std::string>{}); }
       EXPECT_EQ(s.main().osusumeFlg, 0);
       EXPECT_EQ(requests(s), "ok\n");
       if (place.pressReachesWhatIsBehind) place.go(s), s.frames(12);
