@@ -33,24 +33,42 @@ constexpr double kLingerSeconds = 2;
 
 const char* reasonPhrase(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 414: return "URI Too Long";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Unknown";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 414:
+      return "URI Too Long";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Unknown";
   }
 }
 
@@ -87,10 +105,8 @@ std::string addressOf(const sockaddr_storage& addr) {
     inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(addr).sin_addr, buf, sizeof buf);
   } else if (addr.ss_family == AF_INET6) {
     auto& a6 = reinterpret_cast<const sockaddr_in6&>(addr);
-    if (IN6_IS_ADDR_V4MAPPED(&a6.sin6_addr))
-      inet_ntop(AF_INET, &a6.sin6_addr.s6_addr[12], buf, sizeof buf);
-    else
-      inet_ntop(AF_INET6, &a6.sin6_addr, buf, sizeof buf);
+    if (IN6_IS_ADDR_V4MAPPED(&a6.sin6_addr)) inet_ntop(AF_INET, &a6.sin6_addr.s6_addr[12], buf, sizeof buf);
+    else inet_ntop(AF_INET6, &a6.sin6_addr, buf, sizeof buf);
   } else if (addr.ss_family == AF_UNIX) {
     return "unix";
   }
@@ -289,7 +305,6 @@ int HttpServer::bind(const std::string& host, int port) {
   return bound;
 }
 
-
 bool HttpServer::adopt(int fd) {
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
@@ -315,8 +330,8 @@ bool HttpServer::run() {
   if (listenFd_ < 0) return false;
   // A client gone in the middle of a sendfile must not end the process.
   signal(SIGPIPE, SIG_IGN);
-  int count = limits_.workers > 0 ? limits_.workers
-                                  : std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+  int count =
+      limits_.workers > 0 ? limits_.workers : std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
   workersQuit_ = false;
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
   std::vector<std::thread> others;
@@ -683,9 +698,8 @@ void HttpServer::Loop::parseHead(Connection& c, std::size_t headEnd) {
   std::string length;
   for (auto& [name, value] : c.request.headers) {
     if (name == "content-length") {
-      if (value.empty() || value.size() > 18 || !std::all_of(value.begin(), value.end(), [](char ch) {
-            return ch >= '0' && ch <= '9';
-          }))
+      if (value.empty() || value.size() > 18 ||
+          !std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
         return reject(c, 400);
       if (lengthSeen && value != length) return reject(c, 400);
       lengthSeen = true;
@@ -771,8 +785,7 @@ void HttpServer::Loop::startAnswer(Connection& c, HttpResponse response) {
   c.out = "HTTP/1.1 " + std::to_string(r.status) + " " + reasonPhrase(r.status) + "\r\n";
   for (auto& [name, value] : r.headers) c.out += name + ": " + value + "\r\n";
   if (r.status != 304 && r.status != 204) c.out += "Content-Length: " + std::to_string(r.bodySize()) + "\r\n";
-  if (close)
-    c.out += "Connection: close\r\n";
+  if (close) c.out += "Connection: close\r\n";
   else if (c.request.header("connection").empty() == false && hasToken(c.request.header("connection"), "keep-alive"))
     c.out += "Connection: keep-alive\r\n";
   c.out += "\r\n";

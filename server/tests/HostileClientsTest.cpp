@@ -109,19 +109,23 @@ TEST(HostileClients, BodiesAndFloodsCostLittleAndNeverEndTheServer) {
     int status;  // 0: the answer may be lost to the client still sending
   } cases[] = {
       {"a chunked POST of 64 MiB", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", &chunkedMiB, 64, 0},
-      {"a chunked, gzip-encoded POST", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n",
-       &chunkedMiB, 16, 0},
+      {"a chunked, gzip-encoded POST",
+       "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n\r\n", &chunkedMiB, 16, 0},
       {"a brotli body under 64 KiB",
        "POST / HTTP/1.1\r\nContent-Encoding: br\r\nContent-Length: 809\r\n\r\n" + std::string(809, '\x1b'), nullptr, 0,
        404},
       {"a GET with a 64 MiB Content-Length body", kCssHead + "Content-Length: 67108864\r\n\r\n", &mib, 64, 0},
       {"64 MiB of header lines", kCssHead, &headerLines, 64, 0},
       {"a Content-Length of 2^63", kCssHead + "Content-Length: 9223372036854775808\r\n\r\n", nullptr, 0, 400},
-      {"200 short headers", kCssHead + [] {
-         std::string h;
-         for (int i = 0; i < 200; ++i) h += "A" + std::to_string(i) + ": b\r\n";
-         return h;
-       }() + "\r\n", nullptr, 0, 431},
+      {"200 short headers",
+       kCssHead +
+           [] {
+             std::string h;
+             for (int i = 0; i < 200; ++i) h += "A" + std::to_string(i) + ": b\r\n";
+             return h;
+           }() +
+           "\r\n",
+       nullptr, 0, 431},
       {"a 9 KiB address", "GET /" + std::string(9 * 1024, 'a') + " HTTP/1.1\r\n\r\n", nullptr, 0, 414},
   };
   TempDir data;
@@ -134,12 +138,8 @@ TEST(HostileClients, BodiesAndFloodsCostLittleAndNeverEndTheServer) {
     bool took = client.send(c.head);
     for (int i = 0; took && c.repeated && i < c.times; ++i) took = client.send(*c.repeated);
     std::string answer = client.readAll(3000);
-    if (c.status) {
-      EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 200);
-    }
-    if (!answer.empty()) {
-      EXPECT_NE(headerOf(answer, "Connection"), "keep-alive");
-    }
+    if (c.status) { EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 200); }
+    if (!answer.empty()) { EXPECT_NE(headerOf(answer, "Connection"), "keep-alive"); }
     ASSERT_TRUE(server.alive());
     RawClient next(server.port());
     next.send(kCssHead + "Connection: close\r\n\r\n");
@@ -240,9 +240,7 @@ TEST(HostileClients, BrokenHeadsAreRefused) {
     client.send(c.request + "GET /install/murko_install.php?ram=1&os=2 HTTP/1.1\r\nConnection: close\r\n\r\n");
     std::string answer = client.readAll();
     EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 100);
-    if (c.status != 404) {
-      EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "a second answer";
-    }
+    if (c.status != 404) { EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "a second answer"; }
   }
   EXPECT_EQ(server.store().installs(), 2) << "only the requests after the two well-formed 404s";
 }

@@ -1,4 +1,5 @@
 #pragma once
+// The real murko-server program run from tests, and a shell command runner.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +10,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
 
 struct Ran {
   int code;
@@ -100,4 +100,3 @@ class ServerProcess {
   int port_ = -1;
   int exitCode_ = -1;
 };
-

@@ -81,8 +81,12 @@ TEST(Site, PrecompressedFilesGoToClientsThatTakeGzip) {
   struct Case {
     const char* acceptEncoding;
     bool gzipped;
-  } cases[] = {{"gzip, deflate, br", true}, {"br;q=1.0, gzip;q=0.8", true}, {"gzip;q=0", false},
-               {"identity", false},         {"", false},                     {"*", true}};
+  } cases[] = {{"gzip, deflate, br", true},
+               {"br;q=1.0, gzip;q=0.8", true},
+               {"gzip;q=0", false},
+               {"identity", false},
+               {"", false},
+               {"*", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.acceptEncoding);
     RawClient client(server.port());
