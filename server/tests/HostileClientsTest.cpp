@@ -144,7 +144,8 @@ TEST(HostileClients, BodiesAndFloodsCostLittleAndNeverEndTheServer) {
     RawClient next(server.port());
     next.send(kCssHead + "Connection: close\r\n\r\n");
     EXPECT_EQ(statusOf(next.readAnswer()), 200) << "the next client";
-    EXPECT_LT(server.peakKiB(), 16 * 1024) << "peak before the first case: " << before << " KiB";
+    // What a case costs is the peak's growth: a sanitizer's build starts higher.
+    EXPECT_LT(server.peakKiB() - before, 16 * 1024) << "peak before the first case: " << before << " KiB";
   }
   EXPECT_EQ(server.stop(), 0);
   EXPECT_EQ(run(shellQuoted(MURKO_SERVER_BINARY) + " --stats --data " + shellQuoted(data.path())).out,
