@@ -541,8 +541,9 @@ void HttpServer::Loop::close(Connection& c) {
     --underWay_;
   }
   if (c.registered) epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
-  ::close(c.fd);
+  // Its place is free before the client can see the close.
   s_.release(c.remote);
+  ::close(c.fd);
   byId_.erase(c.id);
   connections_.erase(c.fd);  // c is gone after this
 }

@@ -69,7 +69,9 @@ TEST(HostileClients, ConnectionsAreCappedPerClientAndInAll) {
   auto answered = [&](const char* from) {
     RawClient c(server.port(), from);
     c.send(kCssHead + "Connection: close\r\n\r\n");
-    return statusOf(c.readAnswer()) == 200;
+    bool ok = statusOf(c.readAnswer()) == 200;
+    // Closed by the server: its place is free again.
+    return c.closedByServer(5000) && ok;
   };
   std::vector<std::unique_ptr<RawClient>> held;
   // Each held connection is answered once, so the server surely counts it.
