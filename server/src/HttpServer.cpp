@@ -787,7 +787,7 @@ void HttpServer::Loop::startAnswer(Connection& c, HttpResponse response) {
   for (auto& [name, value] : r.headers) c.out += name + ": " + value + "\r\n";
   if (r.status != 304 && r.status != 204) c.out += "Content-Length: " + std::to_string(r.bodySize()) + "\r\n";
   if (close) c.out += "Connection: close\r\n";
-  else if (c.request.header("connection").empty() == false && hasToken(c.request.header("connection"), "keep-alive"))
+  else if (hasToken(c.request.header("connection"), "keep-alive"))
     c.out += "Connection: keep-alive\r\n";
   c.out += "\r\n";
   c.outSent = 0;

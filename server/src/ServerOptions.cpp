@@ -127,7 +127,7 @@ std::string parseServerOptions(const std::vector<std::string>& args, ServerOptio
 
 std::string serverUsage() {
   return "usage: murko-server [options]\n"
-         "       murko-server --stats [--data DIR]\n"
+         "       murko-server --stats [--data DIR | --database URI]\n"
          "The maker's app and push server for murko: ad pages, the own-apps page,\n"
          "install reports, push registrations, review and share redirects.\n"
          "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8049; port 0 picks one);\n"
