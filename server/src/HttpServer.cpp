@@ -199,6 +199,7 @@ struct HttpServer::Connection {
   bool watchIn = false, watchOut = false;
 
   std::string in;  // the head being read, and anything sent after it
+  bool headStarted = false;
   bool keepAlive = false;
   bool closeAfter = false;  // the stream cannot be trusted past this answer
   bool linger = false;      // unread bytes may follow: drain before the close
@@ -600,7 +601,11 @@ void HttpServer::Loop::onReadable(Connection& c) {
       if (errno == EAGAIN || errno == EINTR) break;
       return close(c);
     }
-    if (c.in.empty()) c.deadline = after(s_.limits_.headSeconds);
+    if (!c.headStarted) {
+      // The head's deadline runs from its first byte, blank lines included.
+      c.headStarted = true;
+      c.deadline = after(s_.limits_.headSeconds);
+    }
     c.in.append(buf, static_cast<std::size_t>(got));
     // A short read took all there was; epoll tells when more comes.
     if (static_cast<std::size_t>(got) < std::min(room, sizeof buf)) break;
@@ -787,8 +792,7 @@ void HttpServer::Loop::startAnswer(Connection& c, HttpResponse response) {
   for (auto& [name, value] : r.headers) c.out += name + ": " + value + "\r\n";
   if (r.status != 304 && r.status != 204) c.out += "Content-Length: " + std::to_string(r.bodySize()) + "\r\n";
   if (close) c.out += "Connection: close\r\n";
-  else if (hasToken(c.request.header("connection"), "keep-alive"))
-    c.out += "Connection: keep-alive\r\n";
+  else if (hasToken(c.request.header("connection"), "keep-alive")) c.out += "Connection: keep-alive\r\n";
   c.out += "\r\n";
   c.outSent = 0;
   c.bodySent = 0;
@@ -854,7 +858,8 @@ void HttpServer::Loop::finishAnswer(Connection& c) {
   if (!c.keepAlive) return closeSoon(c);
   c.state = Connection::State::Reading;
   c.request = HttpRequest{};
-  c.deadline = after(c.in.empty() ? s_.limits_.idleSeconds : s_.limits_.headSeconds);
+  c.headStarted = !c.in.empty();
+  c.deadline = after(c.headStarted ? s_.limits_.headSeconds : s_.limits_.idleSeconds);
   watch(c, true, false);
   // A client may have sent its next request already.
   if (!c.in.empty()) onReadable(c);

@@ -38,14 +38,16 @@ TEST(HostileClients, SlowHeadsAreDroppedAtTheirDeadlineWhileOthersAreAnswered) {
   for (int i = 0; i < 200; ++i) {
     slow.push_back(std::make_unique<RawClient>(server.port()));
     ASSERT_TRUE(slow.back()->connected());
-    slow.back()->send(kCssHead);
+    // Half of them send only the blank lines allowed before a request line.
+    if (i % 2 == 0) slow.back()->send(kCssHead);
   }
   std::size_t closed = 0;
   int probes = 0;
   for (int round = 0; round < 300 && closed < slow.size(); ++round) {
     closed = 0;
-    for (auto& c : slow) {
-      c->send("X-" + std::to_string(round) + ": a\r\n");
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+      auto& c = slow[i];
+      c->send(i % 2 == 0 ? "X-" + std::to_string(round) + ": a\r\n" : std::string("\r\n"));
       closed += c->closedByServer(0) ? 1 : 0;
     }
     auto res = server.get("/ad/murko.css");
