@@ -115,11 +115,11 @@ COUNTRIES = {
 # marker hangs east of its name, エジプト's south-east, clear of イギリス's.
 # The names are drawn above the markers as well, and slide back onto the
 # display at its edges (World keeps them there).
-ANCHORS = {4: (95, 57), 5: (-90, 58), 10: (36, 23)}
-# Where a name stands (its top centre, lon and lat) when not under the land's centre:
-# イギリス's west of its land and ロシア's south-west of its middle, so that the
-# markers of エジプト and 中国, stepping aside when selected, leave them clear.
-LABELS = {3: (-24, 53), 4: (56, 65), 5: (-134, 67)}
+ANCHORS = {4: (95, 57), 5: (-90, 58), 10: (39, 20.5)}
+# Where a name stands (its top centre, lon and lat) when not under the land's
+# centre: ロシア's north-west of its middle and エジプト's under its own
+# markers, so that no marker over another land covers a name.
+LABELS = {4: (56, 65), 5: (-134, 67), 10: (33, 19)}
 
 
 def hull(points):
@@ -191,10 +191,9 @@ def name_box(k):
 
 
 def marker_boxes(k):
-    """Where the markers over button k may stand: the boss and the selection
-    marker over it, and both stepped apart when the boss's country is selected."""
+    """Where the markers over button k stand: the boss and the selection marker."""
     x, y = anchor(k)
-    return [(x - 42, y - 84, 84, 84), (x - 30, y - 50, 60, 50), (x - 84, y - 84, 84, 84), (x, y - 50, 60, 50)]
+    return [(x - 42, y - 84, 84, 84), (x - 30, y - 50, 60, 50)]
 
 
 def meet(a, b):
@@ -212,7 +211,7 @@ def check():
                 faults.append(f"{WORLD[k - 1]} and {WORLD[j - 1]} meet")
             if j > k and meet(name_box(k), name_box(j)):
                 faults.append(f"the names {WORLD[k - 1]} and {WORLD[j - 1]} meet")
-            if j != k and any(meet(name_box(k), m) for m in marker_boxes(j)):
+            if any(meet(name_box(k), m) for m in marker_boxes(j)):
                 faults.append(f"the name {WORLD[k - 1]} lies under a marker of {WORLD[j - 1]}")
     return faults
 
@@ -297,6 +296,10 @@ def draw():
     for lon, lat in [(100, 62), (60, 58), (120, 60), (45, 40), (20, 10), (25, -20), (-110, 64), (-150, 64), (-60, -30),
                      (-100, 20), (-40, 75), (12, 50), (55, 25), (140, 60), (125, -22), (-68, -40)]:
         body += f'<circle cx="{px(lon) + ox:.1f}" cy="{py(lat) + oy:.1f}" r="4" fill="#b3202a" stroke="{INK}" stroke-width="1" opacity="0.8"/>'
+    # The rest of the earth's land as it looks once the whole world is taken:
+    # shown over the sea at the end, so that no land stays grey at 100 %.
+    taken = "".join(poly([(px(lon) + ox, py(lat) + oy) for lon, lat in pts], "#b3202a", width=3) for pts in BASE.values())
+    svg("WdEarthTaken", WW, H, taken)
     svg("WdSea", WW, H, body,
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/>'
         '<stop offset="1" stop-color="#2b4a78"/></linearGradient>')
@@ -338,7 +341,9 @@ def help_panel():
 
 
 def layout():
-    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2 - PAD, "y": -H / 2}]
+    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2 - PAD, "y": -H / 2},
+              {"name": "earth_complete", "picture": "WdEarthTaken", "x": -W / 2 - PAD, "y": -H / 2, "visible": False,
+               "mouse": False}]
     for k in range(1, 11):
         x0, y0, _, _ = box(k)
         cx, cy = anchor(k)

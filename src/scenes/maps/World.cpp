@@ -83,6 +83,10 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
 
   completion();
   countryRules();
+  // The whole earth taken: the land between the countries is drawn taken too.
+  bool allComplete = true;
+  for (int n = 1; n <= 18; ++n) allComplete = allComplete && so->whole(key("Area_Comp", n)) == 1;
+  show("earth_complete", allComplete);
 
   int w = so->whole("Next_Area_Wrd");
   if (w >= 2 && w <= kButtons) {
