@@ -58,7 +58,7 @@ HITS = {9: [(_bx, _by), (_bx + _bw, _by), (_bx + _bw, _by + _bh), (_bx, _by + _b
 # south, so that the detail panel never hides its marker.
 ANCHORS = {n: place(p, n) for n, p in {6: (246, 764), 7: (172, 690), 3: (500, 384)}.items()}
 # The top centre of a name when it does not sit just under the land's centre.
-LABELS = {n: place(p, n) for n, p in {7: (252, 642), 6: (244, 770)}.items()}
+LABELS = {n: place(p, n) for n, p in {7: (252, 612), 6: (244, 770)}.items()}
 CENTRES = {n: place(p, n) for n, p in {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700),
                                        7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}.items()}
 
