@@ -42,11 +42,12 @@ std::string text(const platform::Rect& r) {
 constexpr double kIconRoom = 16;
 
 // The frames the shell shows around the icon ads that have come.
-void frames(const platform::Clip& c, std::vector<Part>& out) {
+void iconFrames(const platform::Clip& c, std::vector<Part>& out) {
   if (!c.visible) return;
   const std::string& n = c.name();
-  if (n.size() == 5 && n.starts_with("waku") && n[4] >= '1' && n[4] <= '4') out.push_back({"icon frame " + n.substr(4), c.bounds(nullptr)});
-  for (auto& child : c.children()) frames(*child, out);
+  if (n.size() == 5 && n.starts_with("waku") && n[4] >= '1' && n[4] <= '4')
+    out.push_back({"icon frame " + n.substr(4), c.bounds(nullptr)});
+  for (auto& child : c.children()) iconFrames(*child, out);
 }
 
 // Where the maker's ads take the presses: every slot's web view that is on
@@ -68,10 +69,11 @@ std::vector<Part> adBands(AdGame& g) {
     auto r = slot->webView->viewport();
     if (r.width > 0 && r.height > 0 && r.y + r.height > -500) out.push_back({name, r});
   }
-  frames(m.stage(), out);
+  iconFrames(m.stage(), out);
   // An icon and its frame need room around them to read as apart from what is beside them.
   for (auto& b : out)
-    if (b.path != "footer ad") b.r = {b.r.x - kIconRoom, b.r.y - kIconRoom, b.r.width + 2 * kIconRoom, b.r.height + 2 * kIconRoom};
+    if (b.path != "footer ad")
+      b.r = {b.r.x - kIconRoom, b.r.y - kIconRoom, b.r.width + 2 * kIconRoom, b.r.height + 2 * kIconRoom};
   return out;
 }
 
