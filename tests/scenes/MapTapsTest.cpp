@@ -214,7 +214,9 @@ TEST(MapTaps, ThePressAtTheMiddleOfEachDrawnLandSelectsItAndOneBesideItDoesNot) 
           << "button " << k << " took a press beside its picture at " << beside.x << ", " << beside.y;
       int now = selected(s);
       EXPECT_NE(now, 0) << "button " << k << " took a press beside its picture";
-      if (now != k && now > 0) EXPECT_TRUE(inside(outlineOf(s, path(now)), beside)) << "button " << now << " beside " << k;
+      if (now != k && now > 0) {
+        EXPECT_TRUE(inside(outlineOf(s, path(now)), beside)) << "button " << now << " beside " << k;
+      }
     }
   }
 }
