@@ -269,8 +269,8 @@ void World::keepNamesOnDisplay() {
       std::vector<std::pair<double, double>> places;
       for (auto& r : taken) {
         for (double x : {r.x - 2 - textHalf, r.right() + 2 + textHalf})
-          if (lo > hi || (x >= lo && x <= hi)) places.push_back({x, top});
-        for (double y : {r.bottom() + 2, r.y - 2 - text->height}) places.push_back({at, y});
+          if (x >= lo && x <= hi) places.emplace_back(x, top);
+        for (double y : {r.bottom() + 2, r.y - 2 - text->height}) places.emplace_back(at, y);
       }
       std::stable_sort(places.begin(), places.end(), [&](auto& a, auto& b) {
         return std::abs(a.first - at) + std::abs(a.second - top) < std::abs(b.first - at) + std::abs(b.second - top);
