@@ -319,6 +319,15 @@ TEST(World, BeatingTheLastArmyOpensTheWholeWorld) {
   EXPECT_TRUE(m.visible("MAP.seiha.seiha10"));
 }
 
+TEST(World, TheLandBetweenTheCountriesLooksTakenOnlyOnceEveryAreaIsComplete) {
+  Seeds s = armyAt(10);
+  s.push_back({"Next_Area_Wrd", 11});
+  for (int n = 1; n <= 17; ++n) s.push_back({"Area_Comp" + std::to_string(n), 1});
+  WorldMap m(s);
+  EXPECT_FALSE(m.visible("MAP.earth_complete"));
+  EXPECT_TRUE(m.visible("MAP.complete_Wrd.complete0"));
+}
+
 TEST(World, TheEighteenthCompleteAreaEndsTheGameEvenWhenItIsARegionOfJapan) {
   for (int last : {18, 9}) {
     Seeds s = armyAt(10);
@@ -333,7 +342,12 @@ TEST(World, TheEighteenthCompleteAreaEndsTheGameEvenWhenItIsARegionOfJapan) {
     EXPECT_EQ(m.scene().newsPop->playNo, 19) << last;
     EXPECT_EQ(m.record("news_playFlg"), 0) << last;
     EXPECT_EQ(m.scene().world_percent, 100) << last;
-    EXPECT_EQ(m.visible("MAP.complete_Wrd.complete0"), last != 9) << last;
+    // At 100 % every land looks taken: Japan, whichever area was the last,
+    // and the land between the countries.
+    EXPECT_TRUE(m.visible("MAP.complete_Wrd.complete0")) << last;
+    EXPECT_FALSE(m.visible("MAP.seiha.seiha1")) << last;
+    EXPECT_TRUE(m.visible("MAP.earth_complete")) << last;
+    for (int k = 2; k <= 10; ++k) EXPECT_TRUE(m.visible("MAP.complete_Wrd.complete" + std::to_string(k - 1))) << k;
     m.closeNews();
     EXPECT_EQ(m.clip("notice_pop")->currentFrame(), 11) << last;
     EXPECT_EQ(m.text("notice_pop.Area_Name_txt"),

@@ -83,10 +83,17 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
 
   completion();
   countryRules();
-  // The whole earth taken: the land between the countries is drawn taken too.
+  // The whole earth taken: the land between the countries is drawn taken
+  // too, and so is Japan when its last region was completed on this visit
+  // (its overlay above was chosen from the record as it was before).
   bool allComplete = true;
   for (int n = 1; n <= 18; ++n) allComplete = allComplete && so->whole(key("Area_Comp", n)) == 1;
   show("earth_complete", allComplete);
+  if (allComplete) {
+    show("complete_Wrd.complete0", true);
+    show("seiha.seiha1", false);
+    show("kaikin.kaikin1", false);
+  }
 
   int w = so->whole("Next_Area_Wrd");
   if (w >= 2 && w <= kButtons) {
