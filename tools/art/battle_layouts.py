@@ -81,7 +81,8 @@ def battle_scene():
         {"on": 8, "children": [
             rect(-190, -30, 380, 64, "#b02a35", INK, 4, 22),
             text(None, "進撃！", -190, -28, 380, 60, 40, "#f3d6d6")]}]}
-    help_btn = {"name": "help_btn", "x": 592, "y": 160, "frames": 2, "children": [
+    # Well clear below the icon ad's frame, so that it reads as a button of its own.
+    help_btn = {"name": "help_btn", "x": 592, "y": 176, "frames": 2, "children": [
         {"ellipse": [-32, -32, 64, 64], "fill": BLUE, "stroke": GOLD, "strokeWidth": 4, "on": 1},
         {"ellipse": [-32, -32, 64, 64], "fill": "#4a4e66", "stroke": "#8d8f9c", "strokeWidth": 4, "on": 2},
         text(None, "?", -32, -26, 64, 52, 40)]}
