@@ -92,6 +92,7 @@ TEST(Endpoints, OwnAppsPageIsLaidOutForTheSizeInItsAddress) {
         << target;
     EXPECT_NE(res->body.find("repeat(" + std::to_string(c.columns) + ", 1fr)"), std::string::npos) << target;
     EXPECT_EQ(all(res->body, "(class=\"card panel\")").size(), 6u) << "every app but the game itself";
+    EXPECT_EQ(all(res->body, "(おすすめアプリ)").size(), 1u) << "the game draws the caption; the page only names itself";
   }
 }
 

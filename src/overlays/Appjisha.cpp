@@ -34,6 +34,7 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
     c->y -= up;
     c->x -= side;
   }
+  if (auto* dim = find("dim")) coverDisplay(*dim, displayWidth, displaynHeight);
   const int width = displayWidth - 20, height = displaynHeight - 120;
   if (_in) {
     _in->setWidth(width);
