@@ -71,7 +71,7 @@ std::string stars(int n) {
 }
 
 Values appValues(const App& app) {
-  return {{"name", app.name},        {"catchy", app.catchy},   {"about", app.about},
+  return {{"name", app.name},        {"catchy", phrased(app.catchy)},   {"about", phrased(app.about)},
           {"icon", iconLink(app)},   {"link", storeLink(app)}, {"colour", app.colour},
           {"stars", stars(app.stars)}};
 }
