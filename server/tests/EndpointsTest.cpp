@@ -327,14 +327,16 @@ TEST(Endpoints, JapaneseLinesBreakOnlyBetweenPhrases) {
         std::size_t end = std::min(text.find('|', begin), text.size());
         auto phrase = codePoints(text.substr(begin, end - begin));
         EXPECT_GE(phrase.size(), 2u) << "a phrase of one character";
-        if (!phrase.empty()) EXPECT_FALSE(neverFirst.count(phrase.front())) << "a line would start with " << phrase.front();
+        if (!phrase.empty()) {
+          EXPECT_FALSE(neverFirst.count(phrase.front())) << "a line would start with " << phrase.front();
+        }
         begin = end + 1;
       }
     }
   }
   ServerFixture server;
   const std::string zwsp = "\u200b";
-  for (const std::string target : {std::string(kFullscreen), std::string(kFooter), std::string(kOwnApps),
+  for (const std::string& target : {std::string(kFullscreen), std::string(kFooter), std::string(kOwnApps),
                                    std::string("/store/app.php?id=53")}) {
     SCOPED_TRACE(target);
     auto res = server.get(target);
