@@ -143,7 +143,12 @@ std::optional<platform::FieldValue> OverlayWebView::field(std::string_view name)
       {"compFlg", &OverlayWebView::compFlg},
       {"StartFlg", &OverlayWebView::StartFlg},
       {"setFlg", &OverlayWebView::setFlg},
+      {"adUrl_ram", &OverlayWebView::adUrl_ram},
       {"viewWidth", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().width}; }},
+      {"viewX", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().x}; }},
+      {"viewY", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().y}; }},
+      {"viewW", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().width}; }},
+      {"viewH", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().height}; }},
   }};
   return table.find(*this, name);
 }
