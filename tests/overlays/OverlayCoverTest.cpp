@@ -66,5 +66,17 @@ TEST(OverlayCover, TheOwnAppsCaptionStandsOnTheDisplayAboveItsPage) {
     EXPECT_TRUE(within(close, s));
     EXPECT_FALSE(overlap(caption, page));
     EXPECT_FALSE(overlap(caption, close));
+    // Under the caption nothing of the scene shows through: an opaque band
+    // reaches across the display from its top to the page.
+    platform::Clip* head = a.getChildByName("head");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->shapeContent(), nullptr);
+    EXPECT_EQ(head->shapeContent()->fill >> 24, 0xffu);
+    platform::Rect band = head->bounds(&g.main().stage());
+    EXPECT_LE(band.x, s.left);
+    EXPECT_GE(band.x + band.width, s.right);
+    EXPECT_LE(band.y, s.top);
+    EXPECT_NEAR(band.y + band.height, page.y, 1e-6);
+    EXPECT_LE(band.y, caption.y);
   }
 }
