@@ -158,7 +158,7 @@ def game_scene():
     help_kids += lines(["エリアの感染率を上げると", "次のエリアに防衛軍が現れる"], -38, 38, 26, colour="#ff8a8a")
     help_kids += lines(["ゾンビラッシュは40分に1回", "歩く速さ2倍、人間も大量発生！"], 50, 38, 26, colour=GOLD)
     help_kids += lines(["集めたゾンビはショップで", "強化アイテムと交換できる"], 138, 38, 26)
-    help_kids.append(text(None, "タップして閉じる", -270, 300, 540, 34, 24, colour="#c8cbe0", align="center"))
+    help_kids.append(text(None, "タップでとじる", -270, 300, 540, 34, 24, colour="#c8cbe0", align="center"))
     kids.append({"name": "help", "x": -3000, "y": 480, "visible": False, "children": help_kids})
     return {"frames": 1, "children": kids}
 

@@ -12,6 +12,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
 from art import INK, write_json, write_svg  # noqa: E402
+from ending import ending_frame  # noqa: E402
 # How far the sea and the menu bar reach past the stage on either side, for
 # wide displays (up to twice as wide as tall).
 WING = 640
@@ -201,12 +202,6 @@ def notice_pop(tap_only, before_won, after_won):
              text("kaihou_txt", "", -230, -10, 460, 56, 40, colour="#8fbf6a", on=7),
              text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap_to_close(7)]
     kids += after_won
-    kids += [text(None, "世界征服完了！", -230, -180, 460, 60, 44, colour="#e8d36a", on=11),
-             text("Area_Name_txt", "", -240, -110, 480, 110, 28, on=11),
-             text(None, "全世界をゾンビで埋め尽くした！", -230, 0, 460, 44, 28, colour="#8fbf6a", on=11),
-             dict(button("tw_btn", "Twitter", -100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
-             dict(button("line_btn", "LINE", 100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
-             text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a", on=11)]
     # The pop-up stands at the display's middle; at its drawn height it would
     # reach over the detail panel's lower edge, so the panel is drawn shorter
     # and what is on it drawn closer together about its middle.
@@ -214,6 +209,9 @@ def notice_pop(tap_only, before_won, after_won):
     for kid in kids[1:]:
         middle = kid["y"] + kid.get("h", 0) / 2
         kid["y"] = round(middle * POP_SQUEEZE - kid.get("h", 0) / 2, 1)
+    # 11, the end of the game, is a screen of its own over the whole display.
+    kids[0]["on"] = [1, 10]
+    kids += ending_frame(text, button)
     return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
 
 
