@@ -31,6 +31,9 @@ struct DeviceFacts {
   std::string os = "Linux";
   std::string manufacturer = "Linux";
   std::string descriptor;  // the application descriptor text
+  // A keyboard to play by: the desktop's and the driver's; a phone has none,
+  // so the help sheets leave out what the keys do.
+  bool keyboard = true;
 };
 
 struct HttpResponse {

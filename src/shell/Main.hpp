@@ -40,6 +40,8 @@ class Main : public platform::Clip, public platform::Queryable {
   ~Main() override;
 
   platform::Platform& platform() { return platform_; }
+  // Where the player has keys to press (the help sheets say which).
+  bool hasKeyboard() const { return platform_.device.keyboard; }
   platform::Stage& stage() { return platform_.stage; }
   platform::AssetLibrary& assets() { return platform_.assets; }
   // Milliseconds since the runtime started.

@@ -26,6 +26,10 @@ void Scene::wireSoundButton(platform::Clip* button, std::function<void()> then) 
   }));
 }
 
+void Scene::showKeys(platform::Clip& sheet) const {
+  if (auto* keys = sheet.find("keys")) keys->visible = parentMC->hasKeyboard();
+}
+
 void Scene::wireOwnAppsButton(platform::Clip* button, std::function<bool()> allowed) {
   if (!button) return;
   MakerButtons::dim(*parentMC, button);

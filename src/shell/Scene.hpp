@@ -52,6 +52,8 @@ class Scene : public platform::Clip, public platform::Queryable {
   // skipped.
   void wireSoundButton(platform::Clip* button, std::function<void()> then = {});
   void wireOwnAppsButton(platform::Clip* button, std::function<bool()> allowed = {});
+  // A help sheet tells what the keys do only where there is a keyboard.
+  void showKeys(platform::Clip& sheet) const;
   // Handlers this scene attached; _remove() clears them, which detaches them.
   std::vector<platform::Connection> handles;
 

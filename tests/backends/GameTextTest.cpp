@@ -8,7 +8,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -289,12 +288,15 @@ TEST_F(GameTextTest, EachActionHasOneWordingEverywhere) {
     texts.addStrings(nlohmann::json::parse(in), "news.json");
   }
   texts.addSourceLiterals(assets.parent_path() / "src");
-  const std::set<std::string> closing{"タップでとじる", "とじる"};
+  // A text may name closing among other things (the keys' list) as とじる.
   int closes = 0;
   for (auto& [text, from] : texts.all()) {
     if (text.find("閉じ") != std::string::npos || text.find("とじ") != std::string::npos) {
       ++closes;
-      EXPECT_TRUE(closing.count(text)) << from << ": " << text;
+      EXPECT_EQ(text.find("閉じ"), std::string::npos) << from << ": " << text;
+      for (auto at = text.find("とじ"); at != std::string::npos; at = text.find("とじ", at + 1))
+        EXPECT_EQ(text.compare(at, std::string("とじる").size(), "とじる"), 0) << from << ": " << text;
+      if (text.find("タップ") != std::string::npos) EXPECT_EQ(text, "タップでとじる") << from;
     }
     for (const char* other : {"ツイート", "LINEで送る", "LINEで", "つぶやく"})
       EXPECT_EQ(text.find(other), std::string::npos) << from << ": " << text << " (the share buttons read Twitter and LINE)";

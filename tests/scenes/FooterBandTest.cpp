@@ -258,3 +258,72 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
       expectClearOfAds(g, c.state, c.readable);
     }
 }
+
+namespace {
+
+void shownTexts(const platform::Clip& c, const platform::Clip* skip, std::vector<const platform::Clip*>& out) {
+  if (!c.visible || &c == skip) return;
+  if (auto* t = c.textContent(); t && !t->text.empty()) out.push_back(&c);
+  for (auto& child : c.children()) shownTexts(*child, skip, out);
+}
+
+}  // namespace
+
+// Where there is a keyboard every help sheet says what the keys do, on the
+// display, clear of the ads and of the sheet's own texts; a phone's has no keys.
+TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
+  struct Case {
+    const char* state;
+    std::function<void(AdGame&)> reach;
+  };
+  const std::vector<Case> cases = {
+      {"japan map", [](AdGame& g) { g.main().toJapan(); }},
+      {"world map", [](AdGame& g) { g.main().toWorld(); }},
+      {"area", [](AdGame& g) {
+         g.main().toGame(1);
+         g.frames(18);
+       }},
+      // The help button answers once the start's notice is closed.
+      {"battle", [](AdGame& g) {
+         g.main().toBattle(2);
+         g.frames(300);
+         g.run("tap-on notice_pop");
+         g.frames(4);
+       }},
+  };
+  for (std::string screen : kScreens)
+    for (auto& c : cases)
+      for (bool keyboard : {true, false}) {
+        SCOPED_TRACE(screen + " " + c.state + (keyboard ? ", keyboard" : ", touch only"));
+        AdGame g(worldOpen(), options(screen));
+        g.main().platform().device.keyboard = keyboard;
+        g.frames(12);
+        c.reach(g);
+        g.frames(12);
+        g.run("key F1");
+        g.frames(2);
+        auto* help = g.main().liveScene()->find("help");
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->visible);
+        auto* keys = help->find("keys");
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->visible, keyboard);
+        if (!keyboard) continue;
+        murko::Main& m = g.main();
+        platform::Rect display{(m.stageWidth - m.displayWidth) / 2.0, (m.stageHeight - m.displaynHeight) / 2.0,
+                               double(m.displayWidth), double(m.displaynHeight)};
+        auto k = keys->bounds(nullptr);
+        EXPECT_TRUE(k.x >= display.x && k.y >= display.y && k.x + k.width <= display.x + display.width &&
+                    k.y + k.height <= display.y + display.height)
+            << text(k) << " beyond the display " << text(display);
+        std::vector<const platform::Clip*> own, sheet;
+        shownTexts(*keys, nullptr, own);
+        shownTexts(*help, keys, sheet);
+        EXPECT_EQ(own.size(), 2u);
+        for (auto* a : own)
+          for (auto* b : sheet)
+            EXPECT_FALSE(overlaps(a->bounds(nullptr), b->bounds(nullptr)))
+                << a->textContent()->text << " meets " << b->textContent()->text;
+        expectClearOfAds(g, c.state + std::string(" help"));
+      }
+}

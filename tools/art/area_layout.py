@@ -5,7 +5,7 @@ Fugou, which battle_layouts.py writes with the battle's minus."""
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "layouts")
-from art import GOLD, INK, PANEL_SHEER as PANEL, write_json  # noqa: E402
+from art import GOLD, INK, KEY_COLOUR, KEY_LINES, PANEL_SHEER as PANEL, write_json  # noqa: E402
 RED, BLUE, GREY = "#c8323c", "#3a6ea5", "#55596b"
 
 NAMES = ["関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄",
@@ -158,6 +158,11 @@ def game_scene():
     help_kids += lines(["エリアの感染率を上げると", "次のエリアに防衛軍が現れる"], -38, 38, 26, colour="#ff8a8a")
     help_kids += lines(["ゾンビラッシュは40分に1回", "歩く速さ2倍、人間も大量発生！"], 50, 38, 26, colour=GOLD)
     help_kids += lines(["集めたゾンビはショップで", "強化アイテムと交換できる"], 138, 38, 26)
+    # The keys in the room between the last lines and the close hint.
+    help_kids.append({"name": "keys", "children": [
+        {"rect": [-240, 228, 480, 2], "fill": "#e8d36a66"},
+        *[text(None, s, -270, 238 + i * 26, 540, 26, 18, colour=KEY_COLOUR, align="center")
+         for i, s in enumerate(KEY_LINES)]]})
     help_kids.append(text(None, "タップでとじる", -270, 300, 540, 34, 24, colour="#c8cbe0", align="center"))
     kids.append({"name": "help", "x": -3000, "y": 480, "visible": False, "children": help_kids})
     return {"frames": 1, "children": kids}

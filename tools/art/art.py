@@ -14,6 +14,11 @@ BLOOD = "#b3202a"
 PANEL = "#20243a"         # the dark panels behind texts
 PANEL_SHEER = "#20243ae6"  # the same panel over a picture, as layouts draw it
 
+# What the keys do, on every help sheet; the game shows it only where there is
+# a keyboard (a clip named "keys").
+KEY_LINES = ("Esc もどる・とじる　Space/Enter すすむ・攻撃", "M サウンド　F11 全画面　Ctrl+Q ゲームをやめる")
+KEY_COLOUR = "#c8cbe0"
+
 # The key a generated JSON file names its maker under. The game reads layouts
 # and text tables by the names it knows, so it passes over this one.
 MARKER_KEY = "//"

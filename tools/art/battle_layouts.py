@@ -3,7 +3,7 @@
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "layouts")
-from art import GOLD, INK, PANEL_SHEER as PANEL, write_json  # noqa: E402
+from art import GOLD, INK, KEY_COLOUR, KEY_LINES, PANEL_SHEER as PANEL, write_json  # noqa: E402
 RED = "#c8323c"
 BLUE = "#3a6ea5"
 
@@ -118,8 +118,11 @@ def battle_scene():
             text(None, "2. 敵の前で止まったら\n　 もう一度押して戦闘開始", -260, -170, 520, 84, 28, "#ffffff", "left"),
             text(None, "3. 連打して攻撃！\n　 敵が白く光ったら攻撃がくる", -260, -70, 520, 84, 28, "#ffffff", "left"),
             text(None, "4. 3体倒したら「進撃！」で\n　 町へなだれこもう", -260, 30, 520, 84, 28, "#ffffff", "left"),
-            text(None, "ゾンビが0体になると敗北。\n倒した敵までの進み具合はセーブされる。", -260, 140, 520, 84, 24, "#dfe3f5", "left"),
-            text(None, "タップでとじる", -270, 280, 540, 40, 24, "#9fa6c8")]}]}
+            text(None, "ゾンビが0体になると敗北。\n倒した敵までの進み具合はセーブされる。", -260, 140, 520, 70, 24, "#dfe3f5", "left"),
+            text(None, "タップでとじる", -270, 280, 540, 40, 24, "#9fa6c8")]},
+        # The keys, between the last lines and the close hint.
+        {"name": "keys", "on": 2, "children": [
+            text(None, s, -270, 214 + i * 25, 540, 26, 18, KEY_COLOUR) for i, s in enumerate(KEY_LINES)]}]}
     pop = {"name": "battle_pop", "x": -3000, "y": 480, "frames": 3, "visible": False, "children": [
         rect(-960, -900, 1920, 1800, "#1b1b2f99", on=[1, 3]),
         *on(1, panel(580, 600) + [

@@ -11,7 +11,7 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
-from art import INK, write_json, write_svg  # noqa: E402
+from art import INK, KEY_COLOUR, KEY_LINES, write_json, write_svg  # noqa: E402
 from ending import ending_frame  # noqa: E402
 # How far the sea and the menu bar reach past the stage on either side, for
 # wide displays (up to twice as wide as tall).
@@ -241,6 +241,13 @@ def help_panel(map_page=("マップのみかた", "エリアをタップで選�
         kids += [text(None, title, -230, -146, 460, 56, 36, colour="#e8d36a", on=f),
                  text(None, body, -230, 22 - lines * 17, 460, lines * 34 + 8, 26, on=f)]
     kids.append(text(None, "タップでとじる", -200, 118, 400, 34, 22, colour="#e8d36a"))
+    # The keys on a strip of their own under the sheet: the sheet is as short
+    # as the notices, and without a keyboard the strip goes and leaves no gap.
+    kids.append({"name": "keys", "children": [
+        {"rect": [-236, POP_H / 2 + 6, 472, 62], "fill": "#1b1b2fe6", "stroke": "#e8d36a", "strokeWidth": 2,
+         "radius": 12},
+        *[text(None, s, -230, POP_H / 2 + 12 + i * 25, 460, 26, 18, colour=KEY_COLOUR)
+          for i, s in enumerate(KEY_LINES)]]})
     return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
 
 

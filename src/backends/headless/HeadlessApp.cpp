@@ -13,6 +13,7 @@ platform::DeviceFacts factsOf(const HeadlessOptions& o) {
   facts.os = o.os;
   facts.manufacturer = o.manufacturer;
   facts.descriptor = o.descriptor;
+  facts.keyboard = o.keyboard;
   return facts;
 }
 

@@ -21,6 +21,7 @@ struct HeadlessOptions {
   std::string os = "Linux";
   std::string manufacturer = "Linux";
   std::string descriptor;
+  bool keyboard = true;
   std::string pushToken;
   double clockMs = 1893456000000.0;  // 2030-01-01 00:00 UTC unless a script says otherwise
   std::uint64_t seed = 1;

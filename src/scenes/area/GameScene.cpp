@@ -601,6 +601,7 @@ void GameScene::onHelp() {
   parentMC->clickSE();
   if (auto* help = maybe("help")) {
     help->gotoAndStop(1);
+    showKeys(*help);
     help->x = 320;
     help->y = 480;
     help->visible = true;

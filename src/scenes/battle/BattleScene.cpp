@@ -348,6 +348,7 @@ void BattleScene::_help() {
   help.x = 320;
   help.y = 480;
   help.gotoAndStop(2);
+  showKeys(help);
   help.visible = true;
   helpOpenFlg = 1;
 }

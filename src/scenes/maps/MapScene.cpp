@@ -75,6 +75,7 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     if (auto* help = maybe("help")) {
       help->gotoAndStop(3);
+      showKeys(*help);
       help->x = 320;
       help->y = 480;
     }
