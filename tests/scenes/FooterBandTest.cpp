@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ const char* const kScreens[] = {"640x960", "640x1136", "768x1024", "1280x720"};
 struct Part {
   std::string path;
   platform::Rect r;
+  const platform::Clip* clip = nullptr;
 };
 
 // The shown clips that answer a press, with their stage bounds. A clip as tall
@@ -25,7 +28,7 @@ void pressables(const platform::Clip& c, const std::string& path, std::vector<Pa
   auto& clip = const_cast<platform::Clip&>(c);
   if (!clip.onPress.empty() || !clip.onRelease.empty()) {
     auto r = c.bounds(nullptr);
-    if (r.height < 960) out.push_back({path, r});
+    if (r.height < 960) out.push_back({path, r, &c});
   }
   for (auto& child : c.children()) pressables(*child, path + "." + child->name(), out);
 }
@@ -151,15 +154,17 @@ TEST(FooterBand, NoButtonOfTheBattleOrTheNewsViewerSitsUnderTheFooterAd) {
   }
 }
 
-// Every scene and what it opens over itself, with the footer and the icon ads
-// the scene places: nothing a player needs to press lies under one of them.
-TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
-  struct Case {
-    const char* state;
-    Seeds seeds;
-    std::function<void(AdGame&)> reach;
-    std::vector<std::string> readable;
-  };
+namespace {
+
+// Every scene and what it opens over itself, each reached from a seeded record.
+struct SceneCase {
+  const char* state;
+  Seeds seeds;
+  std::function<void(AdGame&)> reach;
+  std::vector<std::string> readable;  // parts that must read whole beside the ads
+};
+
+std::vector<SceneCase> sceneCases() {
   auto tapOn = [](AdGame& g, const std::string& path) {
     g.run("tap-on " + path);
     g.frames(2);
@@ -171,7 +176,7 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
       g.main().liveScene()->find("MAP")->x = x;
     };
   };
-  const std::vector<Case> cases = {
+  return {
       {"title", {}, [](AdGame& g) { g.frames(2); }, {"start_btn"}},
       {"opening", {}, [](AdGame& g) {
          g.main().toStory(1);
@@ -186,7 +191,7 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
          g.main().toJapan(6);
          g.frames(12);
        }, {}},
-      {"japan map help", japanOpen(), [&](AdGame& g) {
+      {"japan map help", japanOpen(), [=](AdGame& g) {
          g.main().toJapan();
          g.frames(12);
          tapOn(g, "menu_box.help_btn");
@@ -197,7 +202,8 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
          return s;
        }(), [](AdGame& g) {
          g.main().toJapan(9);
-         g.frames(12);
+         // The notice takes a press once its short wait is over.
+         g.frames(36);
        }, {}},
       {"japan map ending notice", [] {
          auto s = worldOpen();
@@ -210,7 +216,7 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
          g.main().toJapan();
          g.frames(14);
        }, {}},
-      {"own-apps page", japanOpen(), [&](AdGame& g) {
+      {"own-apps page", japanOpen(), [=](AdGame& g) {
          g.main().toJapan();
          g.frames(12);
          tapOn(g, "osusume_btn");
@@ -219,7 +225,7 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
       {"world map, west", worldOpen(), scrollTo(680), {"data_btn"}},
       {"world map, middle", worldOpen(), scrollTo(328), {}},
       {"world map, east", worldOpen(), scrollTo(-40), {}},
-      {"world map help", worldOpen(), [&](AdGame& g) {
+      {"world map help", worldOpen(), [=](AdGame& g) {
          g.main().toWorld();
          g.frames(12);
          tapOn(g, "menu_box.help_btn");
@@ -228,7 +234,7 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
          g.main().toGame(1);
          g.frames(30);
        }, {"Stock_Box", "osusume_btn"}},
-      {"area help", japanOpen(), [&](AdGame& g) {
+      {"area help", japanOpen(), [=](AdGame& g) {
          g.main().toGame(1);
          g.frames(30);
          tapOn(g, "menu_box.help_btn");
@@ -237,7 +243,7 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
          g.main().toShop(1, 1);
          g.frames(12);
        }, {"major_data.sign_txt", "major_data.stock_bar"}},
-      {"shop dialog", japanOpen(), [&](AdGame& g) {
+      {"shop dialog", japanOpen(), [=](AdGame& g) {
          g.main().toShop(1, 1);
          g.frames(12);
          tapOn(g, "Item4");
@@ -246,7 +252,54 @@ TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
          g.main().toData(1, 1);
          g.frames(12);
        }, {}},
+      // The fight, once the start's notice is closed, and what it opens.
+      {"battle", japanOpen(), [=](AdGame& g) {
+         g.main().toBattle(2);
+         g.frames(300);
+         tapOn(g, "notice_pop");
+       }, {"help_btn"}},
+      {"battle help", japanOpen(), [=](AdGame& g) {
+         g.main().toBattle(2);
+         g.frames(300);
+         tapOn(g, "notice_pop");
+         tapOn(g, "help_btn");
+       }, {}},
+      {"battle escape question", japanOpen(), [=](AdGame& g) {
+         g.main().toBattle(2);
+         g.frames(300);
+         tapOn(g, "notice_pop");
+         tapOn(g, "Esc_btn");
+       }, {}},
+      {"news list", japanOpen(), [](AdGame& g) {
+         g.main().toJapan();
+         g.frames(12);
+         mapOf(g)->callNewsPOP(0);
+         g.frames(2);
+       }, {}},
+      // Past the sandstorm's sound, during which the viewer takes no press.
+      {"news report", japanOpen(), [](AdGame& g) {
+         g.main().toJapan();
+         g.frames(12);
+         mapOf(g)->callNewsPOP(1);
+         g.frames(120);
+       }, {}},
+      {"area, the rush ready", [] {
+         auto s = japanOpen();
+         s.push_back({"LAST_RUSH_TIME", 1});
+         return s;
+       }(), [](AdGame& g) {
+         g.main().toGame(1);
+         g.frames(30);
+       }, {}},
   };
+}
+
+}  // namespace
+
+// Every scene and what it opens over itself, with the footer and the icon ads
+// the scene places: nothing a player needs to press lies under one of them.
+TEST(FooterBand, NoButtonOfAnySceneSitsUnderTheMakersAds) {
+  const auto cases = sceneCases();
   for (std::string screen : kScreens)
     for (auto& c : cases) {
       SCOPED_TRACE(screen + " " + c.state);
@@ -326,4 +379,111 @@ TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
                 << a->textContent()->text << " meets " << b->textContent()->text;
         expectClearOfAds(g, c.state + std::string(" help"));
       }
+}
+
+namespace {
+
+// What opens over a scene and takes the presses beneath it.
+const std::set<std::string, std::less<>> kPopUps{"help",      "notice_pop", "check_pop", "battle_pop",
+                                                 "Appjisha", "Zengamen",   "newsPop"};
+
+// The whole stage as the driver prints it.
+std::string treeOf(AdGame& g) {
+  auto from = g.out.str().size();
+  g.run("print-tree /");
+  return g.out.str().substr(from);
+}
+
+// Runs the frames that follow a press (or none) and says what sounds and
+// addresses they brought, other than the click and the ads' own reloads.
+std::vector<std::string> afterwards(AdGame& g, bool& clicked) {
+  g.frames(2);
+  auto from = g.out.str().size();
+  g.run("print-sounds");
+  g.run("print-requests");
+  std::istringstream said(g.out.str().substr(from));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(said, line);) {
+    if (line.starts_with("SOUND ClickSound ")) clicked = true;
+    else if (line.starts_with("SOUND ") || line.starts_with("OPEN ") ||
+             (line.starts_with("WEBVIEW ") && line.find("/ad/murko/") == std::string::npos))
+      out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace
+
+// With the maker's ads shown, every pressable part of every scene and of what
+// it opens, pressed at its own centre as a finger would, acts: two frames on,
+// the scene has switched, the stage differs from the same game left alone (a
+// pop-up opened, a button flipped, the zombie set off), or an address, a page
+// or a sound other than the click began.
+TEST(FooterBand, EveryButtonOfEverySceneActsWhenPressedAtItsCentreBesideTheAds) {
+  // Presses that rightly change nothing: the help button while its sheet is
+  // already open, the rush button while the rush cools down, the way back to
+  // the list (greyed) while a report plays by itself.
+  const std::set<std::string, std::less<>> idle{
+      "japan map help.Main.Japan.menu_box.help_btn", "world map help.Main.World.menu_box.help_btn",
+      "area.Main.GameScene.rush_btn", "news report.Main.Japan.newsPop.video_btn"};
+  const auto cases = sceneCases();
+  int pressed = 0;
+  for (std::string screen : kScreens)
+    for (auto& c : cases) {
+      std::vector<Part> parts;
+      std::string alone;
+      std::vector<std::string> aloneSaid;
+      {
+        AdGame g(c.seeds, options(screen));
+        g.frames(12);
+        c.reach(g);
+        adBands(g);
+        pressables(g.main().stage(), c.state, parts);
+        // Only what is on the display: parked parts are out of a finger's reach,
+        // and only what a finger there reaches: a part under a pop-up is not
+        // pressed, but no other part may take a part's middle.
+        murko::Main& m = g.main();
+        double left = (m.stageWidth - m.displayWidth) / 2.0, top = (m.stageHeight - m.displaynHeight) / 2.0;
+        std::erase_if(parts, [&](const Part& p) {
+          double x = p.r.x + p.r.width / 2, y = p.r.y + p.r.height / 2;
+          if (x < left || x > left + m.displayWidth || y < top || y > top + m.displaynHeight) return true;
+          const platform::Clip* hit = m.stage().hitTest(x, y);
+          for (auto* c = hit; c; c = c->parent()) {
+            if (c == p.clip) return false;
+            if (kPopUps.count(c->name())) return true;
+          }
+          ADD_FAILURE() << screen << " " << p.path << ": its middle (" << x << ", " << y << ") is taken by "
+                        << (hit ? hit->name() : "nothing");
+          return true;
+        });
+        bool clicked = false;
+        g.run("print-sounds");
+        g.run("print-requests");
+        aloneSaid = afterwards(g, clicked);
+        alone = treeOf(g);
+      }
+      for (auto& p : parts) {
+        SCOPED_TRACE(screen + " " + p.path);
+        // A fresh game for each press: what one press opens would cover the next.
+        AdGame g(c.seeds, options(screen));
+        g.frames(12);
+        c.reach(g);
+        adBands(g);
+        murko::Scene* before = g.main().liveScene();
+        g.run("print-sounds");
+        g.run("print-requests");
+        double x = p.r.x + p.r.width / 2, y = p.r.y + p.r.height / 2;
+        g.run("tap " + std::to_string(x) + " " + std::to_string(y));
+        bool clicked = false;
+        auto said = afterwards(g, clicked);
+        bool acted = g.main().liveScene() != before || said != aloneSaid || treeOf(g) != alone;
+        if (idle.count(p.path))
+          EXPECT_FALSE(acted) << p.path << " acts now: take it off the list of idle presses";
+        else
+          EXPECT_TRUE(acted) << p.path << " pressed at its centre (" << x << ", " << y << ") did nothing"
+                             << (clicked ? " but click" : "");
+        ++pressed;
+      }
+    }
+  EXPECT_GT(pressed, 500);
 }
