@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -486,4 +487,33 @@ TEST(FooterBand, EveryButtonOfEverySceneActsWhenPressedAtItsCentreBesideTheAds) 
       }
     }
   EXPECT_GT(pressed, 500);
+}
+
+// With no server no footer ad ever comes: the maps' menu then stands on the
+// display's bottom edge instead of above the ad's empty bed.
+TEST(FooterBand, WithNoServerTheMapsMenuStandsOnTheDisplaysBottomEdge) {
+  for (std::string screen : kScreens)
+    for (bool world : {false, true}) {
+      SCOPED_TRACE(screen + (world ? " world map" : " japan map"));
+      AdGame g(worldOpen(), {"--screen", screen});
+      g.frames(12);
+      if (world)
+        g.main().toWorld();
+      else
+        g.main().toJapan();
+      g.frames(12);
+      murko::Main& m = g.main();
+      double bottom = (m.stageHeight + m.displaynHeight) / 2.0;
+      auto* menu = m.liveScene()->find("menu_box");
+      ASSERT_NE(menu, nullptr);
+      double lowest = 0;
+      for (const char* name : {"world_btn", "news_btn", "shop_btn", "sound_btn", "help_btn"}) {
+        auto r = menu->find(name)->bounds(nullptr);
+        EXPECT_LE(r.y + r.height, bottom) << name << " " << text(r);
+        lowest = std::max(lowest, r.y + r.height);
+      }
+      EXPECT_LT(bottom - lowest, 40) << "an empty strip of " << bottom - lowest << " under the menu";
+      auto bar = menu->bounds(nullptr);
+      EXPECT_GE(bar.y + bar.height, bottom) << "the bar ends above the display's bottom edge " << text(bar);
+    }
 }

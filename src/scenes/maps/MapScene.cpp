@@ -121,6 +121,12 @@ void MapScene::shiftForScreen() {
     if (auto* c = maybe(name)) c->y -= shift;
   for (const char* name : {"data_btn", "menu_box"})
     if (auto* c = maybe(name)) c->y += shift;
+  // The menu stands above the maker's footer ad; with no server no ad ever
+  // comes, so the menu takes the display's bottom edge instead of leaving the
+  // ad's empty bed under it. Decided once, so the menu never moves under a finger.
+  constexpr double kFooterBand = 100;
+  if (!MakerButtons::available(*parentMC))
+    if (auto* menu = maybe("menu_box")) menu->y += kFooterBand;
 }
 
 void MapScene::checkAllComplete() {
