@@ -43,6 +43,7 @@ const char* reason(int status) {
     case 404: return "Not Found";
     case 414: return "URI Too Long";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Error";
   }
 }
@@ -286,7 +287,8 @@ void MurkoServer::install(const Query& q, httplib::Response& res) {
   auto ram = q.whole("ram", 0, 999999999);
   auto os = q.whole("os", 1, 2);
   if (!ram || !os) return error(res, 400);
-  if (!store_.addInstall(*ram, static_cast<int>(*os))) return error(res, 500);
+  // A store that could not write is away for now; the game reports again on a later launch.
+  if (!store_.addInstall(*ram, static_cast<int>(*os))) return error(res, 503);
   res.set_content("OK", "text/plain; charset=utf-8");
 }
 
@@ -297,7 +299,7 @@ void MurkoServer::regist(const Query& q, httplib::Response& res) {
   auto div = q.text("apn_div", kMaxIdChars, idChar);
   if (!token || !appId || !clientId || !div || (*div != "production" && *div != "development"))
     return error(res, 400);
-  if (!store_.putRegistration(*token, *appId, *clientId, *div)) return error(res, 500);
+  if (!store_.putRegistration(*token, *appId, *clientId, *div)) return error(res, 503);
   res.set_content("OK", "text/plain; charset=utf-8");
 }
 

@@ -67,6 +67,10 @@ std::string parseServerOptions(const std::vector<std::string>& args, ServerOptio
       if (!value(v) || !parseListen(v, o.host, o.port)) return "--listen needs HOST:PORT, e.g. 127.0.0.1:8049";
     } else if (a == "--data") {
       if (!value(o.dataDir) || o.dataDir.empty()) return "--data needs a folder";
+    } else if (a == "--database") {
+      if (!value(v) || (v.rfind("postgresql://", 0) != 0 && v.rfind("postgres://", 0) != 0))
+        return "--database needs a postgresql:// address";
+      o.database = v;
     } else if (a == "--store-url") {
       if (!value(v) || !safeUrl(v)) return "--store-url needs an http:// or https:// address, or a path on this server";
       o.settings.storeUrl = v;
@@ -99,11 +103,13 @@ std::string parseServerOptions(const std::vector<std::string>& args, ServerOptio
 
 std::string serverUsage() {
   return "usage: murko-server [options]\n"
-         "       murko-server --stats [--data DIR]\n"
+         "       murko-server --stats [--data DIR | --database URI]\n"
          "The maker's app and push server for murko: ad pages, the own-apps page,\n"
          "install reports, push registrations, review and share redirects.\n"
          "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8049; port 0 picks one)\n"
          "  --data DIR           folder of the database (default $XDG_DATA_HOME/murko-server)\n"
+         "  --database URI       store in this PostgreSQL database (postgresql://…; parts left out\n"
+         "                       come from the PG* environment) instead of SQLite in --data\n"
          "  --store-url URL      where the review page leads (default: this server's store page)\n"
          "  --fail PAGES         answer these pages with \"404 Not Found\": footer, icon (all four),\n"
          "                       icon1..icon4, fullscreen, ownapps; comma-separated\n"

@@ -10,6 +10,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8049;
   std::string dataDir;  // default: $XDG_DATA_HOME/murko-server
+  std::string database;  // a postgresql:// address; empty: SQLite in dataDir
   ServerSettings settings;
   bool stats = false;
   bool help = false;

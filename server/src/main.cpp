@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    std::unique_ptr<Store> opened = openStore({options.dataDir, "", true});
+    std::unique_ptr<Store> opened = openStore({options.dataDir, options.database, !options.stats});
     Store& store = *opened;
     if (options.stats) {
       std::cout << "installs " << store.installs() << "\nregistrations " << store.registrations() << "\n";
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     if (!isLoopback(options.host)) std::cerr << "murko-server: note: reachable from other machines\n";
     bool v6 = options.host.find(':') != std::string::npos;
     std::cout << "murko-server: listening on http://" << (v6 ? "[" : "") << options.host << (v6 ? "]" : "") << ":"
-              << port << " (data in " << options.dataDir << ")" << std::endl;
+              << port << " (data in " << (options.database.empty() ? options.dataDir : "PostgreSQL") << ")" << std::endl;
 
     std::thread waiter([&] {
       int got = 0;

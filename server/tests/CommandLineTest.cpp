@@ -100,7 +100,7 @@ TEST(CommandLine, HelpStatsAndBadOptions) {
 
   for (const char* bad : {"--nonsense", "--listen 127.0.0.1", "--listen :80", "--listen 127.0.0.1:99999",
                           "--data", "--fail footer,banner", "--fail-status 500",
-                          "--store-url javascript:alert(1)", "--store-url 'http://x/%0d%0aSet-Cookie: a'"}) {
+                          "--store-url javascript:alert(1)", "--database", "--database mysql://db/murko", "--store-url 'http://x/%0d%0aSet-Cookie: a'"}) {
     Ran r = run(shellQuoted(MURKO_SERVER_BINARY) + " " + bad + " 2>/dev/null");
     EXPECT_EQ(r.code, 2) << bad;
   }
