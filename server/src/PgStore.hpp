@@ -37,7 +37,7 @@ class PgStore final : public Store {
   std::string engine() const override { return "postgresql"; }
 
   static int schemaVersion();
-  static constexpr int kDefaultPoolSize = 8;
+  static constexpr int kDefaultPoolSize = 16;
 
  private:
   // A connection of the pool for one call; nullptr when none can be had.

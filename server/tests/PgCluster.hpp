@@ -18,7 +18,8 @@
 // the folder.
 class PgCluster {
  public:
-  PgCluster() {
+  // settings: more "-c name=value" for the server, as a benchmark tunes it.
+  explicit PgCluster(std::string settings = {}) : settings_(std::move(settings)) {
     if (dir_.path().empty()) throw std::runtime_error("no temporary folder for PostgreSQL");
     const char* bin = std::getenv("MURKO_PG_BIN");
     bin_ = bin && *bin ? bin : "/usr/lib/postgresql/15/bin";
@@ -44,7 +45,7 @@ class PgCluster {
   // Both wait until the server is up or down.
   bool start() {
     return shell(bin_ + "/pg_ctl -D " + data() + " -l " + dir_.path() + "/log -w -t 60 -o \"-c listen_addresses='' -k " +
-                 dir_.path() + " -p 5432\" start");
+                 dir_.path() + " -p 5432 " + settings_ + "\" start");
   }
   bool stop() { return shell(bin_ + "/pg_ctl -D " + data() + " -m fast -w stop"); }
 
@@ -64,8 +65,10 @@ class PgCluster {
       PGresult* r = PQexec(conn, sql.c_str());
       if (PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK) {
         for (int row = 0; row < PQntuples(r); ++row) {
-          for (int col = 0; col < PQnfields(r); ++col)
-            out += (col ? " " : "") + std::string(PQgetisnull(r, row, col) ? "NULL" : PQgetvalue(r, row, col));
+          for (int col = 0; col < PQnfields(r); ++col) {
+            if (col) out += ' ';
+            out += PQgetisnull(r, row, col) ? "NULL" : PQgetvalue(r, row, col);
+          }
           out += "\n";
         }
       } else {
@@ -95,6 +98,7 @@ class PgCluster {
     return text.str();
   }
 
+  std::string settings_;
   TempDir dir_;
   std::string bin_;
   std::string as_;
