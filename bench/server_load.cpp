@@ -8,8 +8,9 @@
 // reports only, which the budgets compare.
 //
 // Prints NAME<TAB>VALUE<TAB>UNIT<TAB>FLOOR<TAB>RATIO lines named
-// server.SETUP.LOAD.ROUTE.FIGURE, e.g. server.pg2.mixed.install.p99; MURKO_BENCH_SERVER_SECONDS scales every
-// phase (the mixed one lasts three times as long as the others);
+// server.SETUP.LOAD.ROUTE.FIGURE, e.g. server.pg2.mixed.install.p99. The
+// mixed load lasts 30 s a set-up, or MURKO_BENCH_SERVER_SECONDS; the others
+// take a sixth of that, three times each, and count the median;
 // MURKO_BENCH_SERVER_ONLY=sqlite1,pg2 measures only those set-ups.
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -28,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,11 +264,16 @@ Result load(const std::vector<int>& ports, Mix mix, double seconds) {
 }
 
 // The floor: the library alone, set up as murko-server sets it up, serving
-// one file of a page's size from a folder. Runs in a child process, as the
-// real server does; returns its port, and its pid for the end.
+// one static file of a page's size. The file is read once, as murko-server's
+// pages are built in: reading it from disk for every request would make the
+// floor slower than the server. Runs in a child process, as the real server
+// does; returns its port, and its pid for the end.
 int floorServer(const std::string& folder, pid_t& pid) {
   std::ofstream(folder + "/page.html") << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>floor</title></head>"
                                        << "<body>" << std::string(2000, 'x') << "</body></html>\n";
+  std::stringstream file;
+  file << std::ifstream(folder + "/page.html").rdbuf();
+  const std::string page = file.str();
   int fds[2];
   if (pipe(fds) != 0) return -1;
   pid = fork();
@@ -277,7 +284,9 @@ int floorServer(const std::string& folder, pid_t& pid) {
     server.set_tcp_nodelay(true);
     server.set_read_timeout(5);
     server.set_write_timeout(5);
-    server.set_mount_point("/", folder);
+    server.Get("/page.html", [&page](const httplib::Request&, httplib::Response& res) {
+      res.set_content(page, "text/html; charset=utf-8");
+    });
     int port = server.bind_to_any_port("127.0.0.1");
     if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
     close(fds[1]);
@@ -304,13 +313,32 @@ void report(const std::string& prefix, const Figures& f, const Figures& floor) {
   line(prefix + ".busy", f.busy, "%", floor.busy);
 }
 
+// The run of the median rate of several, with the errors of all of them.
+Figures median(std::vector<Figures> runs) {
+  long errors = 0;
+  for (const Figures& f : runs) errors += f.errors;
+  std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.rps < b.rps; });
+  Figures out = runs[runs.size() / 2];
+  out.errors = errors;
+  return out;
+}
+
 }  // namespace
 
 int main() {
-  double seconds = 10;
-  if (const char* s = std::getenv("MURKO_BENCH_SERVER_SECONDS"); s && std::atof(s) > 0) seconds = std::atof(s);
-  double mixedSeconds = seconds * 3;
+  double mixedSeconds = 30;
+  if (const char* s = std::getenv("MURKO_BENCH_SERVER_SECONDS"); s && std::atof(s) > 0) mixedSeconds = std::atof(s);
+  // The budgets' loads, in rounds that take each set-up in turn, so that
+  // whatever else the machine does at the time weighs on all of them alike.
+  constexpr int kRounds = 3;
+  double roundSeconds = mixedSeconds / 6;
 
+  std::string only = std::getenv("MURKO_BENCH_SERVER_ONLY") ? std::getenv("MURKO_BENCH_SERVER_ONLY") : "";
+  auto wanted = [&](const std::string& name) {
+    return only.empty() || ("," + only + ",").find("," + name + ",") != std::string::npos;
+  };
+
+  // Every server is up for the whole run; those a load leaves alone idle.
   TempDir floorDir;
   pid_t floorPid = -1;
   int floorPort = floorServer(floorDir.path(), floorPid);
@@ -318,58 +346,69 @@ int main() {
     std::fprintf(stderr, "bench_server_load: the floor server did not start\n");
     return 1;
   }
-  Figures floor = load({floorPort}, Mix::kStatic, seconds).route[kStatic];
+  struct Setup {
+    std::string name;
+    std::vector<int> ports;
+    std::vector<Figures> pages, installs;
+  };
+  std::vector<Setup> setups;
+  TempDir data;
+  std::unique_ptr<ServerInstance> sqlite, pgFirst, pgSecond;
+  std::unique_ptr<PgCluster> cluster;
+  int status = 0;
+  [&] {
+    if (wanted("sqlite1")) {
+      sqlite = std::make_unique<ServerInstance>("--data " + data.path());
+      if (sqlite->port() <= 0) {
+        std::fprintf(stderr, "bench_server_load: murko-server did not start on SQLite\n");
+        status = 1;
+        return;
+      }
+      setups.push_back({"sqlite1", {sqlite->port()}, {}, {}});
+    }
+    if (!wanted("pg1") && !wanted("pg2")) return;
+    // synchronous_commit and fsync stay on: every report is on disk before
+    // its answer. MURKO_BENCH_PG_SETTINGS ("-c name=value …") tries others.
+    const char* settings = std::getenv("MURKO_BENCH_PG_SETTINGS");
+    try {
+      cluster = std::make_unique<PgCluster>(settings ? settings : "-c shared_buffers=128MB -c max_connections=100");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench_server_load: %s\n", e.what());
+      status = 1;
+      return;
+    }
+    pgFirst = std::make_unique<ServerInstance>("--database " + cluster->address());
+    pgSecond = std::make_unique<ServerInstance>("--database " + cluster->address());
+    if (pgFirst->port() <= 0 || pgSecond->port() <= 0) {
+      std::fprintf(stderr, "bench_server_load: murko-server did not start on PostgreSQL\n");
+      status = 1;
+      return;
+    }
+    if (wanted("pg1")) setups.push_back({"pg1", {pgFirst->port()}, {}, {}});
+    if (wanted("pg2")) setups.push_back({"pg2", {pgFirst->port(), pgSecond->port()}, {}, {}});
+  }();
+
+  if (status == 0) {
+    std::vector<Result> mixed;
+    for (Setup& setup : setups) mixed.push_back(load(setup.ports, Mix::kMixed, mixedSeconds));
+    std::vector<Figures> floors;
+    for (int round = 0; round < kRounds; ++round) {
+      floors.push_back(load({floorPort}, Mix::kStatic, roundSeconds).route[kStatic]);
+      for (Setup& setup : setups) setup.pages.push_back(load(setup.ports, Mix::kPages, roundSeconds).route[kPage]);
+      for (Setup& setup : setups)
+        setup.installs.push_back(load(setup.ports, Mix::kInstalls, roundSeconds).route[kInstall]);
+    }
+    Figures floor = median(floors);
+    report("server.floor.static.file", floor, floor);
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+      const std::string prefix = "server." + setups[i].name;
+      report(prefix + ".mixed.all", mixed[i].all, floor);
+      for (int r = 0; r < kStatic; ++r) report(prefix + ".mixed." + kRouteNames[r], mixed[i].route[r], floor);
+      report(prefix + ".pages.page", median(setups[i].pages), floor);
+      report(prefix + ".installs.install", median(setups[i].installs), floor);
+    }
+  }
   kill(floorPid, SIGTERM);
   waitpid(floorPid, nullptr, 0);
-  report("server.floor.static.file", floor, floor);
-
-  std::string only = std::getenv("MURKO_BENCH_SERVER_ONLY") ? std::getenv("MURKO_BENCH_SERVER_ONLY") : "";
-  auto wanted = [&](const std::string& name) { return only.empty() || ("," + only + ",").find("," + name + ",") != std::string::npos; };
-  auto measure = [&](const std::string& name, const std::vector<int>& ports) {
-    Result mixed = load(ports, Mix::kMixed, mixedSeconds);
-    report("server." + name + ".mixed.all", mixed.all, floor);
-    for (int r = 0; r < kStatic; ++r) report("server." + name + ".mixed." + kRouteNames[r], mixed.route[r], floor);
-    Result pages = load(ports, Mix::kPages, seconds);
-    report("server." + name + ".pages.page", pages.route[kPage], floor);
-    Result installs = load(ports, Mix::kInstalls, seconds);
-    report("server." + name + ".installs.install", installs.route[kInstall], floor);
-  };
-
-  if (wanted("sqlite1")) {
-    TempDir data;
-    ServerInstance server("--data " + data.path());
-    if (server.port() <= 0) {
-      std::fprintf(stderr, "bench_server_load: murko-server did not start on SQLite\n");
-      return 1;
-    }
-    measure("sqlite1", {server.port()});
-  }
-
-  // synchronous_commit and fsync stay on: every report is on disk before its
-  // answer. MURKO_BENCH_PG_SETTINGS ("-c name=value …") tries others.
-  const char* settings = std::getenv("MURKO_BENCH_PG_SETTINGS");
-  std::unique_ptr<PgCluster> cluster;
-  try {
-    cluster = std::make_unique<PgCluster>(settings ? settings : "-c shared_buffers=128MB -c max_connections=100");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_server_load: %s\n", e.what());
-    return 1;
-  }
-  if (wanted("pg1")) {
-    ServerInstance server("--database " + cluster->address());
-    if (server.port() <= 0) {
-      std::fprintf(stderr, "bench_server_load: murko-server did not start on PostgreSQL\n");
-      return 1;
-    }
-    measure("pg1", {server.port()});
-  }
-  if (wanted("pg2")) {
-    ServerInstance first("--database " + cluster->address()), second("--database " + cluster->address());
-    if (first.port() <= 0 || second.port() <= 0) {
-      std::fprintf(stderr, "bench_server_load: two murko-servers did not start on PostgreSQL\n");
-      return 1;
-    }
-    measure("pg2", {first.port(), second.port()});
-  }
-  return 0;
+  return status;
 }
