@@ -186,6 +186,7 @@ Result load(const std::vector<int>& ports, Mix mix, double seconds) {
   std::atomic<int> phase{0};  // 0 warming up, 1 measuring, 2 done
   std::vector<Tally> tallies(kClients);
   std::vector<std::thread> threads;
+  threads.reserve(kClients);
   for (int t = 0; t < kClients; ++t) {
     threads.emplace_back([&, t] {
       Connection conn(ports[static_cast<std::size_t>(t) % ports.size()]);
@@ -280,7 +281,7 @@ int floorServer(const std::string& folder, pid_t& pid) {
   if (pid == 0) {
     close(fds[0]);
     httplib::Server server;
-    server.set_payload_max_length(64 * 1024);
+    server.set_payload_max_length(std::size_t{64} * 1024);
     server.set_tcp_nodelay(true);
     server.set_read_timeout(5);
     server.set_write_timeout(5);
@@ -390,6 +391,7 @@ int main() {
 
   if (status == 0) {
     std::vector<Result> mixed;
+    mixed.reserve(setups.size());
     for (Setup& setup : setups) mixed.push_back(load(setup.ports, Mix::kMixed, mixedSeconds));
     std::vector<Figures> floors;
     for (int round = 0; round < kRounds; ++round) {

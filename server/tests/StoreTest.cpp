@@ -70,6 +70,7 @@ TEST_P(StoreTest, ConcurrentWritesAreEachStoredAndOneIdStaysOneRow) {
   constexpr int kThreads = 16, kEach = 40;
   std::atomic<int> failed{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i) {
