@@ -54,8 +54,11 @@ const Statement kStatements[] = {
     {"ping", "SELECT 1"},
 };
 
-// A request waits this long for a free connection before it is refused.
+// A request waits this long for a free connection before it is refused, and
+// this long for the database's answer to a statement (a commit takes
+// milliseconds).
 constexpr auto kPoolWait = std::chrono::seconds(5);
+constexpr auto kStatementWait = std::chrono::seconds(5);
 
 std::string lastError(PGconn* conn) {
   std::string why = conn ? PQerrorMessage(conn) : "out of memory";
@@ -248,18 +251,37 @@ void PgStore::release(PGconn* conn) {
 }
 
 bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* values, std::string* firstValue) {
-  PGresult* r = PQexecPrepared(conn, name, n, values, nullptr, nullptr, 0);
-  ExecStatusType status = PQresultStatus(r);
-  bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-  if (ok && firstValue) {
-    if (PQntuples(r) == 1) *firstValue = PQgetvalue(r, 0, 0);
-    else ok = false;
-  }
-  PQclear(r);
-  if (!ok && (PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE)) {
+  // Sent, then waited for with a deadline: a database that stopped answering
+  // (a hung machine, a cut network) must not hold the request, and with it
+  // one of the server's workers, for good.
+  auto broken = [&conn] {
     PQfinish(conn);
     conn = nullptr;
+    return false;
+  };
+  if (!PQsendQueryPrepared(conn, name, n, values, nullptr, nullptr, 0)) return broken();
+  auto deadline = std::chrono::steady_clock::now() + kStatementWait;
+  while (PQisBusy(conn)) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    // Whether or not it was stored is unknown; the connection goes with it.
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) return broken();
+    if (!PQconsumeInput(conn)) return broken();
   }
+  bool ok = false, first = true;
+  while (PGresult* r = PQgetResult(conn)) {
+    ExecStatusType status = PQresultStatus(r);
+    if (first) {
+      ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+      if (ok && firstValue) {
+        if (PQntuples(r) == 1) *firstValue = PQgetvalue(r, 0, 0);
+        else ok = false;
+      }
+      first = false;
+    }
+    PQclear(r);
+  }
+  if (PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE) broken();
   return ok;
 }
 

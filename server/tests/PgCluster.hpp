@@ -1,13 +1,16 @@
 #pragma once
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "TempDir.hpp"
 
@@ -49,6 +52,12 @@ class PgCluster {
   }
   bool stop() { return shell(bin_ + "/pg_ctl -D " + data() + " -m fast -w stop"); }
 
+  // Stops every process of the server where it is (SIGSTOP), as a machine
+  // that hangs or a network that drops everything looks to a client: nothing
+  // is refused, nothing is answered. resume() lets them go on.
+  bool pause() { return signalAll(SIGSTOP); }
+  bool resume() { return signalAll(SIGCONT); }
+
   // The address the server and the tests use, on the socket in the folder.
   std::string address(const std::string& database = "murko") const {
     return "postgresql:///" + database + "?host=" + dir_.path() + "&port=5432&user=murko";
@@ -89,6 +98,31 @@ class PgCluster {
 
  private:
   std::string data() const { return dir_.path() + "/data"; }
+  // The postmaster (the first line of its pid file) and its children.
+  bool signalAll(int signal) const {
+    pid_t postmaster = 0;
+    std::ifstream(data() + "/postmaster.pid") >> postmaster;
+    if (postmaster <= 0) return false;
+    std::vector<pid_t> pids{postmaster};
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      std::getline(stat, line);
+      // pid (comm) state ppid …; comm may hold spaces, so read after the last ')'.
+      auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 1));
+      std::string state;
+      pid_t parent = 0;
+      rest >> state >> parent;
+      if (parent == postmaster) pids.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    bool ok = true;
+    for (pid_t pid : pids) ok = ::kill(pid, signal) == 0 && ok;
+    return ok;
+  }
   bool shell(const std::string& command) const {
     return std::system((as_ + command + " >>" + dir_.path() + "/setup.log 2>&1").c_str()) == 0;
   }

@@ -224,6 +224,43 @@ TEST(SharedDatabase, ADatabaseAwayMidBurstGets503sThenServesAgainWithoutARestart
   EXPECT_EQ(server.stop(), 0);
 }
 
+// A database that stops answering without refusing anything (a hung machine,
+// a cut network) costs each write its deadline and a 503, never the server:
+// pages are answered meanwhile, and writes again once it answers.
+TEST(SharedDatabase, ADatabaseThatStopsAnsweringCostsWritesA503NotTheServer) {
+  StoreEngine engine("postgresql");
+  ServerInstance server(engine.serverArguments());
+  ASSERT_GT(server.port(), 0);
+  Burst burst({server.port()}, 4, 1000000);
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(engine.cluster().pause());
+  httplib::Client client("127.0.0.1", server.port());
+  client.set_read_timeout(60);
+  auto page = client.Get("/prof/index.php?app_id=49&v_no=1.1.0&width=620&height=840");
+  auto write = client.Get("/install/murko_install.php?ram=999000007&os=2");
+  auto registration =
+      client.Get("/APN/regist.php?registration_id=feed&app_id=xq-murko&client_id=1&apn_div=production");
+  ASSERT_TRUE(engine.cluster().resume());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  ASSERT_TRUE(write);
+  EXPECT_EQ(write->status, 503);
+  ASSERT_TRUE(registration);
+  EXPECT_EQ(registration->status, 503);
+  int status = 0;
+  for (int i = 0; i < 100 && status != 200; ++i) {
+    auto res = client.Get("/install/murko_install.php?ram=999000008&os=2");
+    status = res ? res->status : -1;
+    if (status != 200) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(status, 200);
+  const auto& answers = burst.finish();
+  auto counts = statuses(answers);
+  EXPECT_EQ(counts[200] + counts[503], static_cast<int>(answers.size())) << "answers neither 200 nor 503";
+  expectEveryAnsweredWriteStoredOnce(engine, answers);
+  EXPECT_EQ(server.stop(), 0);
+}
+
 // The headless game against a server on PostgreSQL stores its install report
 // and its push registration once each.
 TEST(SharedDatabase, TheHeadlessGameReportsToAServerOnPostgreSql) {
