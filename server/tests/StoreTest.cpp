@@ -202,3 +202,53 @@ TEST(PgAddress, PasswordsNeverShowInMessages) {
     EXPECT_NE(std::string(e.what()).find("murko:***@127.0.0.1"), std::string::npos) << e.what();
   }
 }
+
+// While the database is away every call says so at once, and the first call
+// after it is back is served on a new connection, in the same store.
+TEST(PgStorePool, ADatabaseAwayFailsEveryCallAndTheStoreServesAgainWhenItIsBack) {
+  StoreEngine engine("postgresql");
+  auto store = engine.open();
+  ASSERT_TRUE(store->addInstall(1, 1));
+  ASSERT_TRUE(engine.cluster().stop());
+  EXPECT_FALSE(store->addInstall(2, 1));
+  EXPECT_FALSE(store->putRegistration("r", "xq-murko", "1", "production"));
+  EXPECT_FALSE(store->healthy());
+  EXPECT_EQ(store->installs(), -1);
+  EXPECT_EQ(store->registrations(), -1);
+  EXPECT_EQ(store->poolUse().inUse, 0);
+  ASSERT_TRUE(engine.cluster().start());
+  EXPECT_TRUE(store->healthy());
+  EXPECT_TRUE(store->addInstall(3, 1));
+  EXPECT_TRUE(store->putRegistration("r", "xq-murko", "1", "production"));
+  EXPECT_EQ(engine.rows("SELECT ram FROM installs ORDER BY id"), "1\n3\n");
+}
+
+// A pool of three serves ten threads at once, with never more than three
+// connections to the database.
+TEST(PgStorePool, ThePoolHasAFixedSizeAndCallersWaitForAFreeConnection) {
+  StoreEngine engine("postgresql");
+  auto options = engine.options();
+  options.poolSize = 3;
+  auto store = murko_server::openStore(options);
+  EXPECT_EQ(store->poolUse().size, 3);
+  std::atomic<int> failed{0}, most{0};
+  std::vector<std::thread> threads;
+  threads.reserve(10);
+  for (int t = 0; t < 10; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 30; ++i) {
+        if (!store->addInstall(t * 100 + i, 1)) ++failed;
+        int now = store->poolUse().inUse;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(store->installs(), 300);
+  EXPECT_LE(most.load(), 3);
+  EXPECT_EQ(store->poolUse().inUse, 0);
+  EXPECT_EQ(engine.rows("SELECT COUNT(*) <= 3 FROM pg_stat_activity WHERE application_name = 'murko-server'"), "t\n");
+  EXPECT_EQ(store->engine(), "postgresql");
+}
