@@ -1,7 +1,7 @@
 // How much murko-server serves on loopback: 64 clients, each on a keep-alive
 // connection of its own, against a floor measured in the same run: the same
 // client fetching one static file from a server of the same HTTP library with
-// the same settings and nothing else to do. Three set-ups: one server on
+// the same limits and nothing else to do. Three set-ups: one server on
 // SQLite, one on PostgreSQL, two on one PostgreSQL database (half the
 // clients on each). Each gets a mixed load (pages, icon pictures, install
 // reports, registrations) and then a load of pages only and of install
@@ -13,7 +13,6 @@
 // take a sixth of that, three times each, and count the median;
 // MURKO_BENCH_SERVER_ONLY=sqlite1,pg2 measures only those set-ups.
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -34,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "HttpServer.hpp"
 #include "PgCluster.hpp"
 #include "ServerInstance.hpp"
 #include "TempDir.hpp"
@@ -280,18 +280,18 @@ int floorServer(const std::string& folder, pid_t& pid) {
   pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    httplib::Server server;
-    server.set_payload_max_length(std::size_t{64} * 1024);
-    server.set_tcp_nodelay(true);
-    server.set_read_timeout(5);
-    server.set_write_timeout(5);
-    server.Get("/page.html", [&page](const httplib::Request&, httplib::Response& res) {
-      res.set_content(page, "text/html; charset=utf-8");
-    });
-    int port = server.bind_to_any_port("127.0.0.1");
+    // murko-server's limits, and the file answered where its pages are: on
+    // the connections' threads, never handed to a worker.
+    murko_server::HttpServer server(
+        [&page](const murko_server::HttpRequest&, murko_server::HttpResponse& res) {
+          res.setStatic(page, "text/html; charset=utf-8");
+        },
+        [](const murko_server::HttpRequest&, const murko_server::HttpResponse&, double) {}, {},
+        [](const murko_server::HttpRequest&) { return true; });
+    int port = server.bind("127.0.0.1", 0);
     if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
     close(fds[1]);
-    server.listen_after_bind();
+    server.run();
     _exit(0);
   }
   close(fds[1]);

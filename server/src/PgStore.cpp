@@ -209,11 +209,14 @@ PGconn* PgStore::connect(std::string* why) {
   return conn;
 }
 
-PGconn* PgStore::acquire() {
+PGconn* PgStore::acquire(std::string* why) {
   PGconn* conn = nullptr;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!freed_.wait_for(lock, kPoolWait, [this] { return inUse_ < size_; })) return nullptr;
+    if (!freed_.wait_for(lock, kPoolWait, [this] { return inUse_ < size_; })) {
+      *why = "no free database connection within 5 s";
+      return nullptr;
+    }
     ++inUse_;
     while (!idle_.empty() && !conn) {
       conn = idle_.back();
@@ -225,12 +228,13 @@ PGconn* PgStore::acquire() {
     }
   }
   if (conn) return conn;
-  conn = connect(nullptr);
+  conn = connect(why);
   bool prepared = conn != nullptr;
   for (const Statement& s : kStatements) {
     if (!prepared) break;
     PGresult* r = PQprepare(conn, s.name, s.sql, 0, nullptr);
     prepared = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!prepared) *why = lastError(conn);
     PQclear(r);
   }
   if (!prepared) {
@@ -250,11 +254,13 @@ void PgStore::release(PGconn* conn) {
   freed_.notify_one();
 }
 
-bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* values, std::string* firstValue) {
+bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* values, std::string* firstValue,
+                   std::string* why) {
   // Sent, then waited for with a deadline: a database that stopped answering
   // (a hung machine, a cut network) must not hold the request, and with it
   // one of the server's workers, for good.
-  auto broken = [&conn] {
+  auto broken = [&conn, why] {
+    if (why->empty()) *why = lastError(conn);
     PQfinish(conn);
     conn = nullptr;
     return false;
@@ -265,7 +271,10 @@ bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* va
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{PQsocket(conn), POLLIN, 0};
     // Whether or not it was stored is unknown; the connection goes with it.
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) return broken();
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+      *why = "no answer from the database within 5 s";
+      return broken();
+    }
     if (!PQconsumeInput(conn)) return broken();
   }
   bool ok = false, first = true;
@@ -273,6 +282,7 @@ bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* va
     ExecStatusType status = PQresultStatus(r);
     if (first) {
       ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+      if (!ok) *why = PQresultErrorMessage(r);
       if (ok && firstValue) {
         if (PQntuples(r) == 1) *firstValue = PQgetvalue(r, 0, 0);
         else ok = false;
@@ -282,19 +292,25 @@ bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* va
     PQclear(r);
   }
   if (PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE) broken();
+  while (!why->empty() && (why->back() == '\n' || why->back() == ' ')) why->pop_back();
   return ok;
 }
 
 bool PgStore::addInstall(std::int64_t ram, int os) {
-  PGconn* conn = acquire();
-  if (!conn) return false;
+  std::string why;
+  PGconn* conn = acquire(&why);
+  if (!conn) {
+    reportError(why);
+    return false;
+  }
   std::string texts[] = {std::to_string(ram), std::to_string(os), std::to_string(nowSeconds())};
   const char* values[] = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()};
   // Never sent twice: a connection that broke under the statement leaves
   // unknown whether it was stored, and a second row would count one install
   // twice. The game reports again on a later launch.
-  bool ok = exec(conn, "install", 3, values, nullptr);
+  bool ok = exec(conn, "install", 3, values, nullptr, &why);
   release(conn);
+  if (!ok) reportError(why);
   return ok;
 }
 
@@ -303,26 +319,30 @@ bool PgStore::putRegistration(const std::string& registrationId, const std::stri
   std::string now = std::to_string(nowSeconds());
   const char* values[] = {registrationId.c_str(), appId.c_str(), clientId.c_str(), apnDiv.c_str(), now.c_str()};
   // Storing a registration twice is the same as once, so a connection that
-  // broke under it gets one more try on a new one.
+  // broke under it (not one that timed out) gets one more try on a new one.
+  std::string why;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    PGconn* conn = acquire();
-    if (!conn) return false;
-    bool ok = exec(conn, "regist", 5, values, nullptr);
+    why.clear();
+    PGconn* conn = acquire(&why);
+    if (!conn) break;
+    bool ok = exec(conn, "regist", 5, values, nullptr, &why);
     bool broke = conn == nullptr;
     release(conn);
     if (ok) return true;
-    if (!broke) return false;
+    if (!broke || why.find("within 5 s") != std::string::npos) break;
   }
+  reportError(why);
   return false;
 }
 
 std::int64_t PgStore::count(const char* statement) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    PGconn* conn = acquire();
+    std::string why;
+    PGconn* conn = acquire(&why);
     if (!conn) return -1;
     std::string text;
-    bool ok = exec(conn, statement, 0, nullptr, &text);
-    bool broke = conn == nullptr;
+    bool ok = exec(conn, statement, 0, nullptr, &text, &why);
+    bool broke = conn == nullptr && why.find("within 5 s") == std::string::npos;
     release(conn);
     if (ok) {
       try {

@@ -40,13 +40,15 @@ class PgStore final : public Store {
   static constexpr int kDefaultPoolSize = 16;
 
  private:
-  // A connection of the pool for one call; nullptr when none can be had.
-  PGconn* acquire();
+  // A connection of the pool for one call; nullptr, with the reason, when
+  // none can be had.
+  PGconn* acquire(std::string* why);
   void release(PGconn* conn);
   PGconn* connect(std::string* why);
-  // Runs a prepared statement; true when it succeeded. A connection found
-  // broken is closed and dropped.
-  bool exec(PGconn*& conn, const char* name, int n, const char* const* values, std::string* firstValue);
+  // Runs a prepared statement; true when it succeeded, else the reason in
+  // why. A connection found broken is closed and dropped (conn null).
+  bool exec(PGconn*& conn, const char* name, int n, const char* const* values, std::string* firstValue,
+            std::string* why);
   std::int64_t count(const char* statement);
   void migrate(PGconn* conn);
 

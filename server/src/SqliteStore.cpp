@@ -120,12 +120,17 @@ bool SqliteStore::run(const char* sql, const std::string* texts, int textCount, 
                 int wholeCount) {
   std::lock_guard<std::mutex> lock(mutex_);
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    reportError(sqlite3_errmsg(db_));
+    return false;
+  }
   int at = 1;
   for (int i = 0; i < textCount; ++i, ++at)
     sqlite3_bind_text(stmt, at, texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
   for (int i = 0; i < wholeCount; ++i, ++at) sqlite3_bind_int64(stmt, at, wholes[i]);
   bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  // A full disk or a locked file says why only here.
+  if (!ok) reportError(sqlite3_errmsg(db_));
   sqlite3_finalize(stmt);
   return ok;
 }
