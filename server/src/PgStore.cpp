@@ -292,7 +292,8 @@ bool PgStore::exec(PGconn*& conn, const char* name, int n, const char* const* va
     PQclear(r);
   }
   if (PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) != PQTRANS_IDLE) broken();
-  while (!why->empty() && (why->back() == '\n' || why->back() == ' ')) why->pop_back();
+  // One line for the log: the message without its DETAIL and HINT lines.
+  if (auto nl = why->find('\n'); nl != std::string::npos) why->erase(nl);
   return ok;
 }
 

@@ -208,10 +208,18 @@ TEST(PgAddress, PasswordsNeverShowInMessages) {
 TEST(PgStorePool, ADatabaseAwayFailsEveryCallAndTheStoreServesAgainWhenItIsBack) {
   StoreEngine engine("postgresql");
   auto store = engine.open();
+  std::vector<std::string> reasons;
+  store->setErrorSink([&reasons](const std::string& why) { reasons.push_back(why); });
   ASSERT_TRUE(store->addInstall(1, 1));
   ASSERT_TRUE(engine.cluster().stop());
   EXPECT_FALSE(store->addInstall(2, 1));
   EXPECT_FALSE(store->putRegistration("r", "xq-murko", "1", "production"));
+  // Each failed write says why, in the database's words.
+  ASSERT_EQ(reasons.size(), 2u);
+  for (const std::string& why : reasons) {
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+  }
   EXPECT_FALSE(store->healthy());
   EXPECT_EQ(store->installs(), -1);
   EXPECT_EQ(store->registrations(), -1);
@@ -221,6 +229,8 @@ TEST(PgStorePool, ADatabaseAwayFailsEveryCallAndTheStoreServesAgainWhenItIsBack)
   EXPECT_TRUE(store->addInstall(3, 1));
   EXPECT_TRUE(store->putRegistration("r", "xq-murko", "1", "production"));
   EXPECT_EQ(engine.rows("SELECT ram FROM installs ORDER BY id"), "1\n3\n");
+  EXPECT_EQ(reasons.size(), 2u);
+  store->setErrorSink({});
 }
 
 // A pool of three serves ten threads at once, with never more than three
