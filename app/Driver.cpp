@@ -233,6 +233,8 @@ void Driver::replayEvent(const platform::session::Event& e) {
   auto& app = *app_;
   auto arg = [&](size_t i) { return std::strtod(e.args[i].c_str(), nullptr); };
   const std::string& k = e.kind;
+  // As the driver's own commands, an event between frames may switch scenes.
+  platform::DeferFrees call(app.stage);
   if (k == "step") {
     double ms = e.args.empty() ? headless::HeadlessApp::kFrameMs : arg(0);
     app.frame(ms, e.args.size() > 1 ? arg(1) : ms);
@@ -252,7 +254,7 @@ void Driver::replayEvent(const platform::session::Event& e) {
     app.lifecycle.onDeactivate.emit();
   } else if (k == "exit") {
     app.lifecycle.onExiting.emit();
-  } else if (k != "can-open" && k != "open") {
+  } else if (k != "can-open" && k != "open" && k != "between") {
     // Answered when the game asked; everything else came in between steps.
     app.seam().deliver(e);
   }

@@ -185,7 +185,7 @@ TEST(SessionReplay, ADamagedOrForeignFileIsRefusedBeforeAnythingIsPlayed) {
   const std::vector<Case> cases = {
       {"a tap moved", replace(" press 320 807", " press 320 808"), "checksum"},
       {"a line dropped", replace("20 release 320 807\n", ""), "lines are missing"},
-      {"another format", replace("murko-session 1 ", "murko-session 2 "), "format 2"},
+      {"another format", replace("murko-session 2 ", "murko-session 9 "), "format 9"},
       {"another game version", replace("murko 1.1.0", "murko 0.9.0"), "recorded by murko 0.9.0"},
       {"not a session", "hello\nworld\n", "not a murko session file"},
       {"empty", "", "empty"},

@@ -5,12 +5,25 @@
 
 namespace platform::session {
 
+namespace {
+
+// What a service reports; on replay each service takes its own in its pump.
+bool isReport(const std::string& kind) {
+  return kind == "sound" || kind == "http" || kind == "web" || kind == "token" || kind == "token-error";
+}
+
+// Answers to questions the game asked; they are looked up when it asks again.
+bool isAnswer(const std::string& kind) { return kind == "can-open" || kind == "open"; }
+
+}  // namespace
+
 Session::Session(std::unique_ptr<SessionWriter> writer) : mode_(Mode::record), writer_(std::move(writer)) {}
 
 Session::Session(SessionFile file) : mode_(Mode::replay), file_(std::move(file)) {}
 
 void Session::stepped(double ms, double wallMs, double nominalMs) {
   ++frame_;
+  stepping_ = stepOpen_ = true;
   if (!recording()) return;
   if (ms == nominalMs && wallMs == ms) {
     // A run of plain steps is one line, written at the latest after
@@ -23,6 +36,8 @@ void Session::stepped(double ms, double wallMs, double nominalMs) {
   else write("step", {number(ms), number(wallMs)});
 }
 
+void Session::stepEnded() { stepping_ = false; }
+
 void Session::slept(double ms) {
   if (recording()) write("sleep", {number(ms)});
 }
@@ -30,6 +45,14 @@ void Session::slept(double ms) {
 void Session::write(const std::string& kind, const std::vector<std::string>& args) {
   if (!recording() || !writer_) return;
   writeSteps();
+  if (!stepping_ && stepOpen_) {
+    // A report that came in after the step (a driver's command, a wait for
+    // answers) would be taken on replay for one of the step's own, before
+    // the stage ticked: the marker keeps it where it came. Any other line
+    // ends what the step's pumps take anyway.
+    if (isReport(kind) || isAnswer(kind)) writer_->event(frame_, "between");
+    stepOpen_ = false;
+  }
   writer_->event(frame_, kind, args);
 }
 
@@ -69,7 +92,12 @@ Session::~Session() { finish(); }
 void Session::drain(std::initializer_list<const char*> kinds, const std::function<void(const Event&)>& take) {
   if (!replaying()) return;
   while (const Event* e = next()) {
-    if (e->frame != frame_ || e->kind == "step") return;
+    if (e->frame != frame_ || e->kind == "step" || e->kind == "between") return;
+    if (isAnswer(e->kind)) {
+      // Written while a report was handled, before the report's own line.
+      advance();
+      continue;
+    }
     bool mine = false;
     for (const char* k : kinds) mine = mine || e->kind == k;
     if (!mine) return;

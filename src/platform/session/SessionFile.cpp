@@ -96,7 +96,8 @@ std::string checkEvent(const Event& e) {
     if (a.size() != 2 || !numbers(0, 2)) return "a pointer event takes x and y";
   } else if (k == "key") {
     if (a.size() != 1 || a[0].empty()) return "a key event takes a key name";
-  } else if (k == "activate" || k == "deactivate" || k == "exit" || k == "token" || k == "token-error") {
+  } else if (k == "activate" || k == "deactivate" || k == "exit" || k == "token" || k == "token-error" ||
+             k == "between") {
     if (!a.empty()) return k + " takes nothing";
   } else if (k == "sound") {
     if (a.size() != 1 || !toWhole(a[0], n) || n < 1) return "a sound completion takes a channel number";
@@ -199,9 +200,9 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
         error = path + " is not a murko session file";
         return std::nullopt;
       }
-      if (w[1] != std::to_string(kVersion)) {
-        error = path + " is a session file of format " + w[1] + "; this murko plays format " +
-                std::to_string(kVersion) + " only";
+      if (w[1] != std::to_string(kVersion) && w[1] != std::to_string(kOldestVersion)) {
+        error = path + " is a session file of format " + w[1] + "; this murko plays formats " +
+                std::to_string(kOldestVersion) + " to " + std::to_string(kVersion) + " only";
         return std::nullopt;
       }
       f.header.gameVersion = w[3];

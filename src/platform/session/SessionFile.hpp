@@ -12,8 +12,10 @@ namespace platform::session {
 // A session file: everything that came into the game from outside during one
 // run, in order, each line with the frame it came in. Played back on the
 // headless backend it gives the same game again. The format is in
-// docs/driver.md; kVersion changes whenever it does.
-inline constexpr int kVersion = 1;
+// docs/driver.md; kVersion changes whenever it does. Format 1 lacks only the
+// between-frames marker of format 2, so its files play as they always did.
+inline constexpr int kVersion = 2;
+inline constexpr int kOldestVersion = 1;
 inline constexpr const char* kMagic = "murko-session";
 
 // What the run was launched with.
@@ -37,7 +39,7 @@ struct Header {
 struct Event {
   long frame = 0;
   std::string kind;               // step sleep press release move key activate deactivate exit
-                                  // sound http web can-open open token token-error
+                                  // sound http web can-open open token token-error between
   std::vector<std::string> args;  // decoded
   int line = 0;                   // in the file, for messages
 };
