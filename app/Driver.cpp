@@ -210,10 +210,18 @@ bool Driver::replay(const std::string& path, std::optional<long> until, std::str
   };
   session_ = std::make_unique<ps::Session>(std::move(*file));
   startGame(std::move(h));
+  auto stopsHere = [&] { return until && session_->frame() >= *until; };
   while (const ps::Event* e = session_->next()) {
-    if (e->kind == "step" && until && session_->frame() >= *until) break;
+    if ((e->kind == "step" || e->kind == "steps") && stopsHere()) break;
     session_->advance();
-    replayEvent(*e);
+    if (e->kind == "steps") {
+      // A run of plain steps, one by one; --until may stop inside it.
+      long ran = 0;
+      for (; ran < e->count && !stopsHere() && !app_->lifecycle.exited; ++ran) app_->frame();
+      if (ran < e->count && stopsHere()) break;
+    } else {
+      replayEvent(*e);
+    }
     if (app_->lifecycle.exited) {
       exitCode_ = app_->lifecycle.exitCode;
       break;

@@ -1,5 +1,6 @@
 #include "platform/session/Session.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +26,7 @@ void Session::stepped(double ms, double wallMs, double nominalMs) {
   ++frame_;
   stepping_ = stepOpen_ = true;
   if (!recording()) return;
+  if (writer_ && frame_ > writer_->limits().frames) return stopRecording();
   if (ms == nominalMs && wallMs == ms) {
     // A run of plain steps is one line, written at the latest after
     // kLongestRun steps, so a run that is killed loses at most that many.
@@ -54,6 +56,19 @@ void Session::write(const std::string& kind, const std::vector<std::string>& arg
     stepOpen_ = false;
   }
   writer_->event(frame_, kind, args);
+  if (writer_->full()) stopRecording();
+}
+
+void Session::stopRecording() {
+  if (!recording()) return;
+  mode_ = Mode::off;
+  writeSteps();
+  writer_->finish();
+  const Limits& l = writer_->limits();
+  std::fprintf(stderr,
+               "murko: the session file is full (it holds at most %ld frames, %ld lines and %ld bytes); "
+               "recording stopped at frame %ld\n",
+               l.frames, l.lines, l.bytes, frame_);
 }
 
 void Session::writeSteps() {
@@ -61,6 +76,7 @@ void Session::writeSteps() {
   if (pendingSteps_ == 1) writer_->event(pendingFrom_, "step");
   else writer_->event(pendingFrom_, "steps", {std::to_string(pendingSteps_)});
   pendingSteps_ = 0;
+  if (writer_->full() && recording()) stopRecording();
 }
 
 void Session::observe(Stage& stage, Lifecycle& lifecycle) {
@@ -92,7 +108,7 @@ Session::~Session() { finish(); }
 void Session::drain(std::initializer_list<const char*> kinds, const std::function<void(const Event&)>& take) {
   if (!replaying()) return;
   while (const Event* e = next()) {
-    if (e->frame != frame_ || e->kind == "step" || e->kind == "between") return;
+    if (e->frame != frame_ || e->kind == "step" || e->kind == "steps" || e->kind == "between") return;
     if (isAnswer(e->kind)) {
       // Written while a report was handled, before the report's own line.
       advance();

@@ -71,6 +71,8 @@ class Session {
  private:
   static constexpr long kLongestRun = 240;  // ten seconds of play
   void writeSteps();
+  // The file reached its limits: it is ended there, and nothing more is written.
+  void stopRecording();
   Mode mode_ = Mode::off;
   std::unique_ptr<SessionWriter> writer_;
   SessionFile file_;
