@@ -207,12 +207,22 @@ bool readWhole(const std::string& path, long maxBytes, std::string& text, std::s
 }  // namespace
 
 std::optional<SessionFile> load(const std::string& path, std::string& error, const Limits& limits) {
+  std::string text;
+  if (!readWhole(path, limits.bytes, text, error)) return std::nullopt;
+  return parse(text, path, error, limits);
+}
+
+std::optional<SessionFile> parse(const std::string& text, const std::string& path, std::string& error,
+                                 const Limits& limits) {
   auto damaged = [&](int line, const std::string& why) {
     error = path + ":" + std::to_string(line) + ": the session file is damaged: " + why;
     return std::nullopt;
   };
-  std::string text;
-  if (!readWhole(path, limits.bytes, text, error)) return std::nullopt;
+  if (long(text.size()) > limits.bytes) {
+    error = path + " is not a session file: larger than the " + std::to_string(limits.bytes) +
+            " bytes a session file may hold";
+    return std::nullopt;
+  }
   SessionFile f;
   std::string line;
   int lineNo = 0;

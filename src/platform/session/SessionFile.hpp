@@ -71,6 +71,9 @@ struct SessionFile {
 // another version or a damaged one gives nullopt and a message saying why.
 // A file without its end line is checked line by line as far as it goes.
 std::optional<SessionFile> load(const std::string& path, std::string& error, const Limits& limits = {});
+// The same checks on a file's text; `path` names it in the messages.
+std::optional<SessionFile> parse(const std::string& text, const std::string& path, std::string& error,
+                                 const Limits& limits = {});
 
 // What to tell a person replaying a file that did not end; empty for one that did.
 std::string unendedNote(const std::string& path, const SessionFile& file);
