@@ -1,6 +1,7 @@
 #include "services/MyDB.hpp"
 
 #include "common/MyUtil.hpp"
+#include "common/Progress.hpp"
 #include "services/ShareLinks.hpp"
 
 namespace murko {
@@ -12,7 +13,7 @@ platform::Connection MyDB::_install(platform::HttpClient& http, MyUtil& util, co
   return http.get(url, [&so](const platform::HttpResponse& r) {
     // Any answer counts; a request that got none is retried on a later start.
     if (r.status == 0) return;
-    so.set("install", 1);
+    so.set(record::install.name, 1);
     so.flush();
   });
 }

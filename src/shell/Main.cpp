@@ -36,6 +36,7 @@ Main::Main(platform::Platform& platform)
   record_ = platform_.openStore ? platform_.openStore(appName) : nullptr;
   if (!record_) record_ = std::make_unique<platform::MemoryStore>();
   so = record_.get();
+  progress_ = std::make_unique<Progress>(*so);
   zombiePictures.resize(41);
   zombiePartsArray.resize(41);
   domain = platform_.settings.server;
@@ -70,7 +71,7 @@ Main::Main(platform::Platform& platform)
   }
 
   // 12-13.
-  soundNg = so->whole("soundNg") == 1 ? 1 : 0;
+  soundNg = progress_->whole(record::soundNg) == 1 ? 1 : 0;
   soundSet();
   if (onIOS()) platform_.lifecycle.ambientAudio();
 
@@ -102,35 +103,7 @@ Main::~Main() {
   ad_icon4.reset();
 }
 
-void Main::applyDefaults() {
-  auto absent = [this](const std::string& key) { return !so->has(key); };
-  // A value no reader can use (from a damaged or edited record) is stored
-  // as every reader takes it: NaN as 0, the infinite and the huge held in range.
-  for (const auto& [key, value] : so->entries())
-    if (!(value == so->number(key))) so->set(key, so->number(key));
-  if (absent("stock")) so->set("stock", 0);
-  if (so->whole("Next_Area_Jpn") < 2) {
-    so->set("Next_Area_Jpn", 2);
-    so->set("standBy1", 1);
-  }
-  if (absent("Next_Area_Wrd")) so->set("Next_Area_Wrd", 0);
-  if (absent("news_playFlg")) so->set("news_playFlg", 0);
-  if (absent("LAST_RUSH_TIME")) so->set("LAST_RUSH_TIME", std::floor(now()));
-  if (so->whole("Cleared_Area") < 1) so->set("Cleared_Area", 1);
-  for (int n = 1; n <= 19; ++n)
-    if (absent("Area_Norma" + std::to_string(n))) so->set("Area_Norma" + std::to_string(n), 0);
-  for (const char* key : {"play_jikan", "totalZombie", "maxZombie"})
-    if (so->number(key) == 0) so->set(key, 0);
-  if (so->number("restart_pos") == 0) so->set("restart_pos", 1);
-  if (absent("jpn_all_clear")) so->set("jpn_all_clear", 0);
-  for (int n = 1; n <= 18; ++n)
-    if (absent("Area_Comp" + std::to_string(n))) so->set("Area_Comp" + std::to_string(n), 0);
-  for (int n = 1; n <= 18; ++n)
-    if (absent("standBy" + std::to_string(n))) so->set("standBy" + std::to_string(n), 0);
-  if (absent("rushCounter")) so->set("rushCounter", 0);
-  if (so->whole("standBy1") == 0) so->set("standBy1", 1);
-  so->flush();
-}
+void Main::applyDefaults() { progress_->applyDefaults(now()); }
 
 void Main::workOutDisplaySize() {
   const auto& d = platform_.device;
@@ -182,18 +155,18 @@ void Main::toData(int returnObjNo, int selectCountry) { buildScene(dataScene, re
 void Main::toStory(int storyNo, int callObjNo, int position) { buildScene(storyScene, storyNo, callObjNo, position); }
 
 void Main::toStart() {
-  if (so->whole("Next_Area_Jpn") == 2) {
-    if (so->number("stock") < 1) {
-      so->set("stock", 0);
-      so->flush();
+  if (progress_->whole(record::Next_Area_Jpn) == 2) {
+    if (progress_->number(record::stock) < 1) {
+      progress_->set(record::stock, 0);
+      progress_->flush();
     }
-    if (so->number("storyView") < 1) {
+    if (progress_->number(record::storyView) < 1) {
       toStory(1);
     } else {
-      so->flush();
+      progress_->flush();
       toJapan();
     }
-  } else if (so->whole("standBy10") == 0) {
+  } else if (progress_->whole(record::standBy, 10) == 0) {
     toJapan();
   } else {
     toWorld();
@@ -243,21 +216,21 @@ void Main::fpsCheck() {
 void Main::startLiveScene() {
   if (homeScene) {
     homeScene->_start();
-    if (so->whole("pushFlg") == 0) {
+    if (progress_->whole(record::pushFlg) == 0) {
       // The first launch registers for notifications instead of showing the full-screen ad.
       if (onIOS()) {
         pushIOS = std::make_unique<PushIOS>(push_app_id, push_client_id, push_domain, *so, platform_.notifications,
                                             platform_.http, platform_.clock, platform_.device.descriptor);
         pushIOS->_regist();
       }
-      so->set("pushFlg", 1);
-      so->flush();
+      progress_->set(record::pushFlg, 1);
+      progress_->flush();
       ++infoDialogFlg;
     } else {
       if (infoDialogFlg == 0) ad_zengamen->_start();
       ++infoDialogFlg;
     }
-    if (so->whole("install") == 0)
+    if (progress_->whole(record::install) == 0)
       installRequest_ = MyDB::_install(platform_.http, myUtil, domain, appName, *so, onIOS() ? 1 : 2);
   } else if (gameScene) {
     gameScene->_start();
@@ -273,23 +246,17 @@ void Main::startLiveScene() {
 }
 
 int Main::checkSO_CA() {
-  int value;
-  if (so->whole("Next_Area_Jpn") < 10) value = so->whole("Next_Area_Jpn") - 1;
-  else if (so->whole("Next_Area_Wrd") > 11) value = 18;
-  else value = so->whole("Next_Area_Wrd") - 1 + 9;
-  if (so->whole("ALL_COMPLETE") == 1) value = 19;
-  clearArea = value;
-  return value;
+  clearArea = progress_->clearedArea();
+  return clearArea;
 }
 
-void Main::checkENDING_SO() { ending_flg = so->whole("ALL_COMPLETE") == 1 ? 1 : 0; }
+void Main::checkENDING_SO() { ending_flg = progress_->whole(record::ALL_COMPLETE) == 1 ? 1 : 0; }
 
 void Main::activateBitmapLine(int callobjNo) {
   // Each battle gets four new rows; the rows of an earlier battle are dropped.
   auto kinds = enemyTable->getMapHito(callobjNo);
   for (int r = 1; r <= Lane; ++r) {
     auto row = std::make_unique<ZombieParts>(assets());
-    row->so = so;
     row->main = this;
     row->visible = false;
     for (int k = 1; k <= LaneWidth && kinds; ++k) {
@@ -317,10 +284,10 @@ void Main::onDeactivate() {
   ad_chudan_all();
   soundSet(1);
   addPlayTime();
-  so->set("lastAppData", std::floor(now() / 1000));
+  progress_->set(record::lastAppData, std::floor(now() / 1000));
   fps = stage().frameRate();
   stage().setFrameRate(0);
-  so->flush();
+  progress_->flush();
 }
 
 void Main::onActivate() {
@@ -332,7 +299,7 @@ void Main::onActivate() {
   setMainSound(99);
   if (battleScene) battleScene->OnOffSE(1);
   double nowSeconds = std::floor(now() / 1000);
-  double last = so->number("lastAppData");
+  double last = progress_->number(record::lastAppData);
   if (last != 0 && nowSeconds - last >= 900) {
     infoDialogFlg = 0;
     if (ad_zengamen && ad_zengamen->adZengamen->StartFlg == 1) {
@@ -355,13 +322,13 @@ void Main::onActivate() {
 
 void Main::addPlayTime() {
   // In double: a huge stored time plus the seconds since never overflows.
-  so->set("play_jikan", double(so->whole("play_jikan")) + timerCnt);
+  progress_->set(record::play_jikan, double(progress_->whole(record::play_jikan)) + timerCnt);
   timerCnt = 0;
 }
 
 void Main::onExiting() {
   addPlayTime();
-  so->flush();
+  progress_->flush();
   platform_.lifecycle.exit(0);
 }
 
@@ -592,8 +559,8 @@ void Main::soundSet(int chudan) {
   clickSoundTransform = on ? 1 : 0;
   mainTransform = on ? 0.5 : 0;
   hoshokuSoundTransform = on ? 0.5 : 0;
-  so->set("soundNg", soundNg);
-  so->flush();
+  progress_->set(record::soundNg, soundNg);
+  progress_->flush();
   if (mainChannel) mainChannel->setVolume(mainTransform);
 }
 

@@ -7,6 +7,7 @@
 #include "common/Ad.hpp"
 
 #include "common/MyUtil.hpp"
+#include "common/Progress.hpp"
 #include "platform/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Platform.hpp"
@@ -61,7 +62,9 @@ class Main : public platform::Clip, public platform::Queryable {
   const int stageHeight = 960;
 
   // --- state ---
+  // The record itself, for the driver and the tests; the game reads and writes it through progress().
   platform::KeyValueStore* so = nullptr;
+  Progress& progress() { return *progress_; }
   double fps = 24;
   int fpsCnt = 0;
   double fpsCheckTime = 0;
@@ -208,6 +211,7 @@ class Main : public platform::Clip, public platform::Queryable {
 
   platform::Platform& platform_;
   std::unique_ptr<platform::KeyValueStore> record_;
+  std::unique_ptr<Progress> progress_;
   platform::Connection gate_;
   platform::Connection seComplete_;
   platform::Connection installRequest_;

@@ -199,7 +199,7 @@ int Bot::wantedItem() const {
   double stock = record("stock");
   int best = 0;
   for (int first : {4, 7, 10}) {
-    int level = int(record(murko::ItemScene::levelKey(first)));
+    int level = int(record(murko::ItemScene::levelKey(first).name));
     if (level >= 3) continue;
     int item = first + level;
     if (price(game, item) * 2 <= stock && (!best || price(game, item) < price(game, best))) best = item;

@@ -27,17 +27,10 @@ std::string wholeText(double n) {
   return buf;
 }
 
-// Rate of `count` humans of `norma`, in the game's own order of operations
-// (so 14 of 200 gives 8, not 7).
-// A negative count counts as none; a huge one stays a huge int.
-int rawRate(int count, double norma) {
-  return norma > 0 ? std::max(0, platform::clampToInt(std::ceil(count / norma * 100))) : 0;
-}
-
 }  // namespace
 
 GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "GameScene") {
-  so = oya.so;
+  progress = &oya.progress();
   targetList_.list = &targetArray;
   rushList_.list = &rushOnlyTargetArray;
   auto* box = maybe("Stock_Box");
@@ -45,7 +38,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
     wakuX = box->x + box->width() / 4;
     wakuY = box->y + box->height() / 4;
   }
-  if (selectCountry == 1 && so->whole("standBy2") == 0 && static_cast<long long>(std::trunc(so->number("stock"))) == 1)
+  if (selectCountry == 1 && progress->whole(record::standBy, 2) == 0 && static_cast<long long>(std::trunc(progress->number(record::stock))) == 1)
     firstPlayFlg = 1;
 
   backNewsFlg = backNews;
@@ -55,14 +48,14 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   if (backNewsFlg == 0) oya.setMainSound(3, selectMusic);
 
   const EnemyTable& tables = *oya.enemyTable;
-  auto level = [&](const char* key, const std::vector<double>& table) {
-    int l = so->whole(key);
+  auto level = [&](const RecordKey& item, const std::vector<double>& table) {
+    int l = progress->whole(item);
     return l >= 1 && l < static_cast<int>(table.size()) ? table[l] : 0.0;
   };
-  getBonus = so->whole("bonus") != 0 ? level("bonus", tables.bonusArr) : 1;
+  getBonus = progress->whole(record::bonus) != 0 ? level(record::bonus, tables.bonusArr) : 1;
   if (getBonus == 0) getBonus = 1;
-  walkBoost = static_cast<int>(level("walkUP", tables.walkArr));
-  rushBoost = static_cast<int>(level("rushUP", tables.rushArr));
+  walkBoost = static_cast<int>(level(record::walkUP, tables.walkArr));
+  rushBoost = static_cast<int>(level(record::rushUP, tables.rushArr));
   NormaArray = tables.getAreaNormaArray();
   seihaNormaArray = tables.getSeihaNormaArray();
 
@@ -72,7 +65,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   if (auto* b = menu("sound_btn")) b->gotoAndStop(oya.soundNg == 0 ? 1 : 2);
   if (auto* b = menu("world_btn")) b->gotoAndStop(3);
 
-  stock = so->number("stock");
+  stock = progress->number(record::stock);
   showStock();
 
   NextAreaCheck();
@@ -147,12 +140,12 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   }
   for (auto* t : targetArray) t->_start();
 
-  if (so->whole("news_playFlg") == 1) {
-    so->set("news_playFlg", 0);
-    so->flush();
+  if (progress->whole(record::news_playFlg) == 1) {
+    progress->set(record::news_playFlg, 0);
+    progress->flush();
   }
 
-  lastRushTime = so->number("LAST_RUSH_TIME");
+  lastRushTime = progress->number(record::LAST_RUSH_TIME);
   if (oya.now() - lastRushTime > Rush_Interval) {
     rushStat = 1;
     if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
@@ -374,8 +367,8 @@ void GameScene::play_loop() {
     newsPop->play_loop();
   } else {
     ++frameCnt;
-    if (so->number("stock") != stock) {
-      stock = so->number("stock");
+    if (progress->number(record::stock) != stock) {
+      stock = progress->number(record::stock);
       _Kansenritsu();
       _Hissu_Check();
       showStock();
@@ -473,7 +466,7 @@ void GameScene::_rush_btn() {
   if (auto* t = maybe("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
   setLockedLook(true);
   // Saved with the next write of the record.
-  so->set("rushCounter", so->number("rushCounter") + 1);
+  progress->set(record::rushCounter, progress->number(record::rushCounter) + 1);
   auto& random = parentMC->myUtil;
   for (int i = 0; i < static_cast<int>(rushOnlyTargetArray.size()); ++i) {
     Target& t = *rushOnlyTargetArray[i];
@@ -496,8 +489,8 @@ void GameScene::_rush_btn() {
 void GameScene::endRush() {
   parentMC->setMainSound(3, selectMusic);
   lastRushTime = parentMC->now();
-  so->set("LAST_RUSH_TIME", lastRushTime);
-  so->flush();
+  progress->set(record::LAST_RUSH_TIME, lastRushTime);
+  progress->flush();
   rushCnt = 0;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
   if (auto* t = maybe("rush_btn.dispTime")) t->setText(countdownText());
@@ -511,22 +504,14 @@ void GameScene::endRush() {
 
 void GameScene::_Kansenritsu() {
   int rate = 100;
-  if (so->whole("Area_Comp" + std::to_string(callObjNo)) != 1) {
+  if (progress->whole(record::Area_Comp, callObjNo) != 1) {
     const int area = std::clamp(callObjNo, 0, 18);
-    rate = std::min(100, rawRate(so->whole("Area_Norma" + std::to_string(callObjNo)), NormaArray[area]));
+    rate = std::min(100, progress->infectionRate(callObjNo, NormaArray[area]));
   }
   if (auto* t = maybe("Stock_Box.kansen_txt")) t->setText("感染率:" + std::to_string(rate) + "%");
 }
 
-void GameScene::NextAreaCheck() {
-  const int jpn = so->whole("Next_Area_Jpn");
-  const int wrd = so->whole("Next_Area_Wrd");
-  if (jpn < 10) NextAreaNo = jpn;
-  // Before the world map has first been built the world counter is still 0:
-  // the next area is then the first country, not one of Japan's again.
-  else if (wrd < 11) NextAreaNo = std::max(wrd, 2) + 8;
-  else NextAreaNo = 0;
-}
+void GameScene::NextAreaCheck() { NextAreaNo = progress->nextArea(); }
 
 void GameScene::_Hissu_Check() {
   auto* line = maybe("Stock_Box.HissuKansen_txt");
@@ -537,21 +522,17 @@ void GameScene::_Hissu_Check() {
   if (N == 0) {
     // Every area is open: area 18 measures the last stage, the whole earth.
     if (callObjNo != 18) return say("");
-    if (seihaNormaArray[18] - rawRate(so->whole("Area_Norma18"), NormaArray[18]) <= 0 && so->whole("standBy19") == 0) {
-      so->set("standBy19", 1);
-      so->flush();
-    }
-    return say(so->whole("standBy19") == 1 ? "全世界感染拡大中！！" : "全世界感染拡大まで・・・。");
+    if (seihaNormaArray[18] - progress->infectionRate(18, NormaArray[18]) <= 0 && progress->whole(record::standBy, 19) == 0)
+      progress->callArmy(19);
+    return say(progress->whole(record::standBy, 19) == 1 ? "全世界感染拡大中！！" : "全世界感染拡大まで・・・。");
   }
   if (N < 2 || N > 18 || callObjNo != N - 1) return say("");
-  const int rate = rawRate(so->whole("Area_Norma" + std::to_string(N - 1)), NormaArray[N - 1]);
+  const int rate = progress->infectionRate(N - 1, NormaArray[N - 1]);
   const double missing = seihaNormaArray[N - 1] - rate;
   if (missing <= 0) hissuMet = 1;
   if (!hissuMet) return say("感染率" + wholeText(seihaNormaArray[N - 1]) + "%以上で次エリア出現");
-  const std::string key = "standBy" + std::to_string(N);
-  if (so->whole(key) == 0) {
-    so->set(key, 1);
-    so->flush();
+  if (progress->whole(record::standBy, N) == 0) {
+    progress->callArmy(N);
     standByPopFlg = 1;
     say("満たしています。");
   } else {

@@ -130,7 +130,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   kidou = std::make_unique<Kidou2>(this, horde_);
 
   // 14. Strength texts.
-  double stock = oya.so->number("stock");
+  double stock = oya.progress().number(record::stock);
   auto& maxText = need("Hp_Box.max_HP");
   auto& myText = *myHP_;
   std::string maxLine = "/ " + MyUtil::spritNumber(stock) + "体";
@@ -150,10 +150,10 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   handles.push_back(need("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
 
   // 16. Latest area and checkpoint.
-  if (CallObjNo <= 9) Latest_Area = oya.so->whole("Next_Area_Jpn") == CallObjNo ? 1 : 0;
-  else Latest_Area = oya.so->whole("Next_Area_Wrd") == CallObjNo - 8 ? 1 : 0;
+  if (CallObjNo <= 9) Latest_Area = oya.progress().whole(record::Next_Area_Jpn) == CallObjNo ? 1 : 0;
+  else Latest_Area = oya.progress().whole(record::Next_Area_Wrd) == CallObjNo - 8 ? 1 : 0;
   if (Latest_Area == 1) {
-    int pos = oya.so->whole("restart_pos");
+    int pos = oya.progress().whole(record::restart_pos);
     if (pos == 2 || pos == 3) restart(pos);
   }
 
@@ -179,7 +179,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   // 19. Upgrades shorten the cool-down; the top level makes it negative.
   ASPD = 20;
-  int level = oya.so->whole("AspdUP");
+  int level = oya.progress().whole(record::AspdUP);
   if (level >= 1 && level <= 3) ASPD += static_cast<int>(table.getAttackSpeedItemArray()[level]);
 
   // 20.
@@ -313,7 +313,7 @@ void BattleScene::checkHaikei() {
 
 void BattleScene::checkPOP() {
   auto& notice = need("notice_pop");
-  if (CallObjNo != 2 || parentMC->so->whole("restart_pos") > 1) {
+  if (CallObjNo != 2 || parentMC->progress().whole(record::restart_pos) > 1) {
     notice.visible = false;
     return;
   }
@@ -406,23 +406,7 @@ void BattleScene::leaveToMap() {
 // --- outcome ---
 
 void BattleScene::toClear() {
-  auto* so = parentMC->so;
-  if (so->whole("restart_pos") > 1) {
-    so->set("restart_pos", 1);
-    so->flush();
-  }
-  if (CallObjNo >= 10) {
-    if (so->whole("Next_Area_Wrd") <= CallObjNo - 8) {
-      so->set("Next_Area_Wrd", so->whole("Next_Area_Wrd") + 1);
-      so->set("news_playFlg", CallObjNo);
-      so->flush();
-    }
-  } else if (so->whole("Next_Area_Jpn") <= CallObjNo) {
-    so->set("Next_Area_Jpn", so->whole("Next_Area_Jpn") + 1);
-    if (so->whole("Cleared_Area") < CallObjNo) so->set("Cleared_Area", CallObjNo);
-    so->set("news_playFlg", CallObjNo);
-    so->flush();
-  }
+  parentMC->progress().winBattle(CallObjNo);
   auto& goal = *goal_;
   kidou->start(goal.x, goal.y);
   goTown_flg = 1;
@@ -443,12 +427,12 @@ void BattleScene::toWin() {
   pop.visible = true;
   need("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
   need("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
-  parentMC->so->set("noticeFlg", 1);
+  parentMC->progress().set(record::noticeFlg, 1);
   tw_ = need("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
   line_ = need("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
   MakerButtons::dim(*parentMC, &need("battle_pop.tw_btn"));
   MakerButtons::dim(*parentMC, &need("battle_pop.line_btn"));
-  parentMC->so->flush();
+  parentMC->progress().flush();
   need("Esc_btn").visible = false;
   need("advance_btn").visible = false;
 }
@@ -643,10 +627,10 @@ void BattleScene::coolDown() {
 }
 
 void BattleScene::enemyHits() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   parentMC->playSound("DamageSound", 0, 1, parentMC->soundTransform50);
   nowHP -= enemy_power;
-  so->set("stock", nowHP);
+  progress.set(record::stock, nowHP);
   dmgPop();
   setBar(*armyBar_, nowHP, maxHP);
   damageStartFlg = 1;
@@ -660,12 +644,12 @@ void BattleScene::enemyHits() {
   else if (share <= 0.75) hide(4);
   if (nowHP <= 0) {
     nowHP = 0;
-    so->set("stock", 0);
-    so->flush();
+    progress.set(record::stock, 0);
+    progress.flush();
     myHP_->setText("0体");
     toLose();
   }
-  so->flush();
+  progress.flush();
   myHP_->setText(hpText(nowHP));
   enemy_AtkCnt = 0;
 }
@@ -691,7 +675,7 @@ void BattleScene::warnOfTheEnemysHit() {
 // The player's attack ordered by last frame's tap; false when it felled the
 // last enemy, which ends the frame.
 bool BattleScene::playerHits() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   auto* enemy = currentEnemy();
   goAttack = 0;
   parentMC->playSound("AttackSound", 0, 1, parentMC->soundTransform70);
@@ -716,11 +700,11 @@ bool BattleScene::playerHits() {
       return false;
     }
     if (Latest_Area == 1) {
-      so->set("restart_pos", enemyNo);
+      progress.set(record::restart_pos, enemyNo);
       parentMC->buySE();
       saveText_->setText("クリア状況をセーブしました。");
       saveFlg = 1;
-      so->flush();
+      progress.flush();
     }
     enemy_power = use_AtkArray[enemyNo];
     if (auto* next = currentEnemy()) eArray_def = next->x;

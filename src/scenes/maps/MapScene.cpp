@@ -49,8 +49,7 @@ std::string MapScene::areaName(int n) const { return parentMC->enemyTable->getEn
 
 int MapScene::rate(int n) const {
   if (n < 1 || n >= static_cast<int>(NormaArray.size()) || NormaArray[n] <= 0) return 0;
-  // A negative count counts as none; a huge one stays a huge int.
-  return std::max(0, platform::clampToInt(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100)));
+  return parentMC->progress().infectionRate(n, NormaArray[n]);
 }
 
 void MapScene::bindControls() {
@@ -122,27 +121,18 @@ void MapScene::shiftForScreen() {
     if (auto* c = maybe(name)) c->y += shift;
 }
 
-void MapScene::checkAllComplete() {
-  auto* so = parentMC->so;
-  int done = 0;
-  for (int n = 1; n <= 18; ++n) done += so->whole(key("Area_Comp", n)) == 1;
-  if (done == 18 && so->whole("ALL_COMPLETE") == 0) {
-    so->set("ALL_COMPLETE", 1);
-    so->set("news_playFlg", 19);
-    so->flush();
-  }
-}
+void MapScene::checkAllComplete() { parentMC->progress().checkAllComplete(); }
 
 void MapScene::header(bool completeIsFull) {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   int sum = 0;
   for (int n = 1; n <= 18; ++n) {
-    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::clamp(rate(n), 0, 100);
+    percent[n] = completeIsFull && progress.whole(record::Area_Comp, n) == 1 ? 100 : std::clamp(rate(n), 0, 100);
     sum += percent[n];
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
   if (auto* t = maybe("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
-  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(so->number("stock")) + "体");
+  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(progress.number(record::stock)) + "体");
 }
 
 void MapScene::startNews(int callObjNo) {
@@ -156,13 +146,13 @@ void MapScene::startNews(int callObjNo) {
 }
 
 bool MapScene::autoPlayQueuedNews() {
-  auto* so = parentMC->so;
-  int news = so->whole("news_playFlg");
+  auto& progress = parentMC->progress();
+  int news = progress.whole(record::news_playFlg);
   if (news == 0) return false;
   callNewsPOP(news);
   firstCallNewsFlg = 1;
-  so->set("news_playFlg", 0);
-  so->flush();
+  progress.set(record::news_playFlg, 0);
+  progress.flush();
   return true;
 }
 
@@ -205,9 +195,9 @@ void MapScene::loopDeferredNotice() {
 }
 
 void MapScene::loopCompletionNotice() {
-  auto* so = parentMC->so;
-  if (so->whole("news_playFlg") == 0 && so->whole("noticeFlg") == 0 && news_open == 0 && completePopFlg != 0)
-    callNotice(so->whole("ALL_COMPLETE") == 1 ? 11 : 2);
+  auto& progress = parentMC->progress();
+  if (progress.whole(record::news_playFlg) == 0 && progress.whole(record::noticeFlg) == 0 && news_open == 0 && completePopFlg != 0)
+    callNotice(progress.whole(record::ALL_COMPLETE) == 1 ? 11 : 2);
 }
 
 void MapScene::loopGuard() {

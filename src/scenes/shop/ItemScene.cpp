@@ -62,7 +62,7 @@ ItemScene::ItemScene(Main& oya, int back, int country)
   wireSoundButton(maybe("menu_box.sound_btn"));
   wireOwnAppsButton(maybe("osusume_btn"));
 
-  stock = oya.so->number("stock");
+  stock = oya.progress().number(record::stock);
   showStock();
 
   for (int i = 4; i <= 12; ++i) {
@@ -81,11 +81,11 @@ ItemScene::ItemScene(Main& oya, int back, int country)
   play_loop();
 }
 
-const char* ItemScene::levelKey(int itemNo) {
-  if (itemNo <= 3) return "AspdUP";
-  if (itemNo <= 6) return "bonus";
-  if (itemNo <= 9) return "rushUP";
-  return "walkUP";
+const RecordKey& ItemScene::levelKey(int itemNo) {
+  if (itemNo <= 3) return record::AspdUP;
+  if (itemNo <= 6) return record::bonus;
+  if (itemNo <= 9) return record::rushUP;
+  return record::walkUP;
 }
 
 int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
@@ -102,10 +102,10 @@ void ItemScene::_remove() {
 }
 
 void ItemScene::play_loop() {
-  auto& so = *parentMC->so;
-  refreshLine(4, so.whole("bonus"));
-  refreshLine(7, so.whole("rushUP"));
-  refreshLine(10, so.whole("walkUP"));
+  auto& progress = parentMC->progress();
+  refreshLine(4, progress.whole(record::bonus));
+  refreshLine(7, progress.whole(record::rushUP));
+  refreshLine(10, progress.whole(record::walkUP));
 }
 
 void ItemScene::refreshLine(int first, int level) {
@@ -129,7 +129,7 @@ void ItemScene::refreshLine(int first, int level) {
 }
 
 void ItemScene::selectItem(int itemNo) {
-  int bought = parentMC->so->whole(levelKey(itemNo));
+  int bought = parentMC->progress().whole(levelKey(itemNo));
   int k = itemLevel(itemNo);
   if (k == bought + 1) {
     parentMC->clickSE();
@@ -185,8 +185,8 @@ void ItemScene::closeCheck() {
 void ItemScene::buy() {
   int i = nowChoiceItemNo;
   if (i < 1 || i > 12) return;
-  auto& so = *parentMC->so;
-  double have = so.number("stock");
+  auto& progress = parentMC->progress();
+  double have = progress.number(record::stock);
   double price = costArray[i];
   // Written so that an unreadable stock refuses too: no purchase may leave it below 0.
   if (!(have >= price)) {
@@ -194,9 +194,9 @@ void ItemScene::buy() {
     return;
   }
   parentMC->buySE();
-  so.set("stock", have - price);
-  so.set(levelKey(i), itemLevel(i));
-  so.flush();
+  progress.set(record::stock, have - price);
+  progress.set(levelKey(i), itemLevel(i));
+  progress.flush();
   stock = have - price;
   showStock();
   closeCheck();

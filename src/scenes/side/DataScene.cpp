@@ -32,19 +32,17 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
 
   shougouArray = oya.enemyTable->getShougouArray();
   clear_joukyou = oya.checkSO_CA();
-  auto& so = *oya.so;
-  got_item = so.whole("bonus") + so.whole("walkUP") + so.whole("rushUP");
+  auto& progress = oya.progress();
+  got_item = progress.whole(record::bonus) + progress.whole(record::walkUP) + progress.whole(record::rushUP);
 
-  if (auto* t = maybe("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(so.whole("rushCounter")) + "回");
+  if (auto* t = maybe("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(progress.whole(record::rushCounter)) + "回");
   int complete = 0;
-  for (int n = 1; n <= 18; ++n) complete += so.whole("Area_Comp" + std::to_string(n)) == 1 ? 1 : 0;
+  for (int n = 1; n <= 18; ++n) complete += progress.whole(record::Area_Comp, n) == 1 ? 1 : 0;
   if (auto* t = maybe("complete_txt")) t->setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
-  int jpn = so.whole("Next_Area_Jpn");
-  int opened = jpn >= 10 ? 9 + (so.whole("Next_Area_Wrd") - 2) : jpn - 1;
-  int share = static_cast<int>(std::ceil(double(opened) / 18 * 100));
+  int share = progress.openedShare();
   if (auto* t = maybe("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(so.number("totalZombie")) + "体");
-  int title = shougouNo(clear_joukyou, got_item, so.whole("walkUP"), so.whole("rushCounter"));
+  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
+  int title = shougouNo(clear_joukyou, got_item, progress.whole(record::walkUP), progress.whole(record::rushCounter));
   if (auto* t = maybe("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
     TextFit::write(*t, shougouArray[title]);
 }
@@ -74,7 +72,7 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
+  double seconds = double(parentMC->progress().whole(record::play_jikan)) + parentMC->timerCnt;
   if (auto* t = maybe("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
 }
 

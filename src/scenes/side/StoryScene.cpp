@@ -59,13 +59,13 @@ void StoryScene::toPlayEnd() {
   } else if (callObjNo != 0) {
     shell.toGame(countryNo, 1);
   } else if (storyNo == 1) {
-    auto* so = shell.so;
-    if (so->whole("storyView") == 0) {
-      so->set("storyView", 1);
-      so->flush();
+    auto& progress = shell.progress();
+    if (progress.whole(record::storyView) == 0) {
+      progress.set(record::storyView, 1);
+      progress.flush();
     }
     // Written without a flush: the Japan map flushes it as it plays the news.
-    if (so->whole("Next_Area_Jpn") == 2 && so->whole("standBy2") == 0) so->set("news_playFlg", 1);
+    if (progress.whole(record::Next_Area_Jpn) == 2 && progress.whole(record::standBy, 2) == 0) progress.set(record::news_playFlg, 1);
     shell.toJapan();
   }
 }
