@@ -40,14 +40,14 @@ struct Battle : GameSession {
   }
   // Taps the advance button every frame until the current enemy is engaged.
   void walkToEnemy() {
-    for (int i = 0; i < 400 && scene().attack_mode == 0; ++i) tap("advance_btn"), frames(1);
+    for (int i = 0; i < 400 && scene().attack_mode() == 0; ++i) tap("advance_btn"), frames(1);
   }
   // Begins the fight; returns with the fight's first frame not yet run.
   void engage() {
     walkToEnemy();
-    ASSERT_EQ(scene().attack_mode, 1);
+    ASSERT_EQ(scene().attack_mode(), 1);
     tap("advance_btn");
-    ASSERT_EQ(scene().attack_mode, 3);
+    ASSERT_EQ(scene().attack_mode(), 3);
   }
 };
 
@@ -86,8 +86,8 @@ TEST(BattleScene, ClearFlagsAreWrittenBeforeTheMarchAndNoticeOnArrival) {
   Battle b(3, {{"stock", 100000}, {"Next_Area_Jpn", 3}, {"restart_pos", 3}});
   b.untilFight();
   int guard = 0;
-  while (b.scene().goTown_flg == 0 && guard++ < 5000) b.tap("advance_btn"), b.frames(1);
-  ASSERT_EQ(b.scene().goTown_flg, 1);
+  while (b.scene().goTown_flg() == 0 && guard++ < 5000) b.tap("advance_btn"), b.frames(1);
+  ASSERT_EQ(b.scene().goTown_flg(), 1);
   EXPECT_EQ(b.record("Next_Area_Jpn"), 4);
   EXPECT_EQ(b.record("news_playFlg"), 3);
   EXPECT_EQ(b.record("restart_pos"), 1);
@@ -363,7 +363,7 @@ TEST(BattleScene, StepSoundIsHeldWhileTheAppIsAway) {
   Battle b(2, {{"stock", 100000}, {"Next_Area_Jpn", 3}});
   b.untilFight();
   b.tap("advance_btn");
-  ASSERT_EQ(b.scene().stepPlayFlg, 1);
+  ASSERT_EQ(b.scene().stepPlayFlg(), 1);
   b.sounds();
   EXPECT_TRUE(b.driver->run("deactivate", 0));
   EXPECT_EQ(b.scene().off_flg, 1);
@@ -434,4 +434,33 @@ TEST(BattleScene, LossPopUpShowsIconsTwoToFourOnItsGuidesAndDropsIconOne) {
     EXPECT_EQ(icons[n - 2]->adX, int(guide.x)) << n;
     EXPECT_EQ(icons[n - 2]->adY, int(guide.y)) << n;
   }
+}
+
+// A battle won from its first enemy passes through its phases in order, each
+// enemy being met, fought and beaten, and escape is refused once the last falls.
+TEST(BattleScene, AWonBattleGoesThroughItsPhasesInOrder) {
+  using P = BattleScene::Phase;
+  Battle b(3, {{"stock", 100000}, {"Next_Area_Jpn", 3}});
+  std::vector<P> seen{b.scene().phase};
+  auto note = [&] {
+    if (b.main().battleScene && b.scene().phase != seen.back()) seen.push_back(b.scene().phase);
+  };
+  for (int i = 0; i < 1000 && b.scene().phase == P::arriving; ++i) b.frames(1), note();
+  b.closeNotice();
+  for (int guard = 0; guard < 8000 && b.main().battleScene && b.scene().phase != P::won; ++guard) {
+    // Escape is offered only while an enemy is still to be beaten.
+    if (b.scene().phase == P::atTheGate) { EXPECT_EQ(b.scene().unable_esc(), 1); }
+    b.tap("advance_btn"), note();
+    b.frames(1), note();
+  }
+  // Steps up the road may come and go between the enemies; the rest is fixed.
+  std::vector<P> order;
+  for (P p : seen)
+    if (p != P::stepping && p != P::halted) order.push_back(p);
+  std::vector<P> want{P::arriving, P::facing, P::fighting, P::facing, P::fighting, P::facing, P::fighting,
+                      P::atTheGate, P::toTheGate, P::intoTown, P::won};
+  EXPECT_EQ(order, want);
+  EXPECT_EQ(seen[1], P::halted) << "the camera's flight ends on a halt";
+  EXPECT_EQ(b.scene().clearFlg(), 1);
+  EXPECT_EQ(b.scene().goTown_flg(), 0);
 }

@@ -67,7 +67,7 @@ TEST(KeyMap, EscapeInBattleAsksFirstAndASecondEscapeAnswersNo) {
   g.frames(10);
   EXPECT_EQ(g.key("Escape"), 0) << "the start view refuses escape";
   g.frames(240);
-  ASSERT_EQ(g.main().battleScene->unable_esc, 0);
+  ASSERT_EQ(g.main().battleScene->unable_esc(), 0);
   EXPECT_EQ(g.key("Escape"), 1);
   EXPECT_EQ(g.main().battleScene->EscCheckFlg, 1);
   EXPECT_EQ(g.key("Escape"), 1);
@@ -111,7 +111,7 @@ TEST(KeyMap, SpaceFightsTheBattleToItsEndButOnlyEscapeClosesTheOutcome) {
   auto* battle = g.main().battleScene;
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(g.key("Space"), 1);
-  EXPECT_EQ(battle->stepPlayFlg, 1);
+  EXPECT_EQ(battle->stepPlayFlg(), 1);
   // Keys pressed as fast as a player would, until the outcome shows.
   for (int i = 0; i < 600 && g.x("battle_pop") != 320; ++i) {
     g.key(i % 2 ? "Space" : "Return");

@@ -253,7 +253,7 @@ void BattleScene::_CharSet() {
 void BattleScene::startView() {
   need("Esc_btn").alpha = 0.5;
   need("advance_btn").alpha = 0.5;
-  unable_esc = 1;
+  phase = Phase::arriving;
   viewPhase_ = 1;
   view_ = parentMC->stage().onEnterFrame([this] { viewStep(); });
 }
@@ -288,7 +288,7 @@ void BattleScene::viewStep() {
   advancePress_ = need("advance_btn").onPress.connect([this](platform::PointerEvent&) { _advance(); });
   helpPress_ = need("help_btn").onPress.connect([this](platform::PointerEvent&) { _help(); });
   loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
-  unable_esc = 0;
+  phase = Phase::halted;
   need("help_btn").gotoAndStop(1);
   need("Esc_btn").alpha = 1;
   need("advance_btn").alpha = 1;
@@ -361,7 +361,7 @@ void BattleScene::removeHelp() {
 }
 
 void BattleScene::_Esc_btn() {
-  if (notice_openFlg == 1 || unable_esc == 1) return;
+  if (notice_openFlg == 1 || unable_esc() == 1) return;
   // The question is already up, or the battle is over.
   if (EscCheckFlg == 1 || !loop_.connected()) return;
   parentMC->clickSE();
@@ -409,12 +409,12 @@ void BattleScene::toClear() {
   parentMC->progress().winBattle(CallObjNo);
   auto& goal = *goal_;
   kidou->start(goal.x, goal.y);
-  goTown_flg = 1;
+  phase = Phase::intoTown;
 }
 
 void BattleScene::toWin() {
   loop_.disconnect();
-  goTown_flg = 0;
+  phase = Phase::won;
   parentMC->winSE();
   stopStepSound();
   parentMC->setMainSound(98);
@@ -484,7 +484,7 @@ void BattleScene::stopStepSound() {
 }
 
 void BattleScene::OnOffSE(int) {
-  if (off_flg == 0 && stepPlayFlg == 1) {
+  if (off_flg == 0 && stepPlayFlg() == 1) {
     stopStepSound();
     off_flg = 1;
   } else if (off_flg == 1) {
@@ -506,7 +506,7 @@ void BattleScene::_remove() {
   close_.disconnect();
   tw_.disconnect();
   line_.disconnect();
-  if (stepPlayFlg == 1) stopStepSound();
+  if (stepPlayFlg() == 1) stopStepSound();
 }
 
 // --- the loop ---
@@ -550,7 +550,7 @@ void BattleScene::play_loop() {
   if (notice_openFlg == 1 || EscCheckFlg == 1 || helpOpenFlg == 1) return;
   riseDamagePop();
   flashHorde();
-  if (attack_mode == 3 && !fight()) return;
+  if (phase == Phase::fighting && !fight()) return;
   walkToEnemy();
   walkToTheGate();
   countSaveMessage();
@@ -689,14 +689,13 @@ bool BattleScene::playerHits() {
     enemy->colorTransform = kNormal;
     if (auto* m = enemyBar_->getChildByName("meter")) m->scaleX = 0;
     enemyBar_->visible = false;
-    attack_mode = 0;
+    phase = Phase::halted;
     enemy_AtkCnt = 0;
     eArray[enemyNo] = nullptr;
     parentMC->stage().discard(removeChild(*enemy));
     ++enemyNo;
     if (enemyNo == 4) {
-      stepPlayFlg = 0;
-      unable_esc = 1;
+      phase = Phase::atTheGate;
       return false;
     }
     if (Latest_Area == 1) {
@@ -744,15 +743,15 @@ void BattleScene::shakeTheEnemy() {
 
 // A step up the road towards the next enemy, until it is met.
 void BattleScene::walkToEnemy() {
-  if (attack_mode != 0 || enemyNo >= 4) return;
-  if (stepPlayFlg == 1) {
+  if ((phase != Phase::halted && phase != Phase::stepping) || enemyNo >= 4) return;
+  if (phase == Phase::stepping) {
     haikei_->y += walkSpeed;
     goal_->y += walkSpeed;
     checkHaikei();
     ++walkCnt;
     if (walkCnt > 7) {
       walkCnt = 0;
-      stepPlayFlg = 0;
+      phase = Phase::halted;
       stopStepSound();
       turnHorde();
     }
@@ -765,18 +764,16 @@ void BattleScene::walkToEnemy() {
   }
   auto* enemy = currentEnemy();
   if (enemy && enemy->y + enemy->height() >= hantei_->y) {
-    attack_mode = 1;
+    const bool stepping = phase == Phase::stepping;
+    phase = Phase::facing;
     enemyBar_->visible = true;
-    if (stepPlayFlg == 1) {
-      stepPlayFlg = 0;
-      stopStepSound();
-    }
+    if (stepping) stopStepSound();
   }
 }
 
 // The last walk, to the end of the road.
 void BattleScene::walkToTheGate() {
-  if (attack_mode != 0 || enemyNo != 4 || stepPlayFlg != 1) return;
+  if (phase != Phase::toTheGate || enemyNo != 4) return;
   haikei_->y += walkSpeed;
   goal_->y += walkSpeed;
   ++walkCnt;
@@ -785,11 +782,7 @@ void BattleScene::walkToTheGate() {
     turnHorde();
   }
   checkHaikei();
-  if (haikei_->y > 2380) {
-    stepPlayFlg = 0;
-    clearFlg = 1;
-    toClear();
-  }
+  if (haikei_->y > 2380) toClear();
 }
 
 // The checkpoint message stays five seconds.
@@ -803,7 +796,7 @@ void BattleScene::countSaveMessage() {
 }
 
 void BattleScene::marchIntoTown() {
-  if (goTown_flg != 1) return;
+  if (phase != Phase::intoTown) return;
   ++walkCnt;
   if (walkCnt > 7) {
     walkCnt = 0;
@@ -813,34 +806,34 @@ void BattleScene::marchIntoTown() {
 }
 
 void BattleScene::_advance() {
-  if (notice_openFlg == 1 || clearFlg == 1) return;
+  if (notice_openFlg == 1 || clearFlg() == 1) return;
   need("advance_btn").gotoAndStop(8);
   if (enemyNo == 4) {
-    if (stepPlayFlg == 0) {
-      stepPlayFlg = 1;
+    if (phase == Phase::atTheGate) {
+      phase = Phase::toTheGate;
       parentMC->clickSE();
       playStepSound();
     }
     return;
   }
-  if (unable_esc == 1) return;
-  if (attack_mode == 0) {
+  if (phase == Phase::arriving) return;
+  if (phase == Phase::halted || phase == Phase::stepping) {
     parentMC->clickSE();
-    if (stepPlayFlg == 0) {
-      stepPlayFlg = 1;
+    if (phase == Phase::halted) {
+      phase = Phase::stepping;
       playStepSound();
       auto& smoke = need("smork");
       smoke.gotoAndPlay(1);
       smoke.visible = true;
     }
-  } else if (attack_mode == 1) {
-    attack_mode = 3;
+  } else if (phase == Phase::facing) {
+    phase = Phase::fighting;
     attackStandBy = 1;
     if (auto* e = eArray[enemyNo]) e->visible = true;
     auto& ebar = *enemyBar_;
     ebar.x = 253;
     ebar.y = 335;
-  } else if (attack_mode == 3 && attackStandBy == 1) {
+  } else if (phase == Phase::fighting && attackStandBy == 1) {
     parentMC->clickSE();
     goAttack = 1;
     attackStandBy = 0;
@@ -870,11 +863,11 @@ std::optional<platform::FieldValue> BattleScene::field(std::string_view name) co
       {"enemyNo", &BattleScene::enemyNo},
       {"enemy_power", &BattleScene::enemy_power},
       {"ASPD", &BattleScene::ASPD},
-      {"attack_mode", &BattleScene::attack_mode},
-      {"stepPlayFlg", &BattleScene::stepPlayFlg},
-      {"unable_esc", &BattleScene::unable_esc},
-      {"clearFlg", &BattleScene::clearFlg},
-      {"goTown_flg", &BattleScene::goTown_flg},
+      {"attack_mode", [](const BattleScene& s) { return F{double(s.attack_mode())}; }},
+      {"stepPlayFlg", [](const BattleScene& s) { return F{double(s.stepPlayFlg())}; }},
+      {"unable_esc", [](const BattleScene& s) { return F{double(s.unable_esc())}; }},
+      {"clearFlg", [](const BattleScene& s) { return F{double(s.clearFlg())}; }},
+      {"goTown_flg", [](const BattleScene& s) { return F{double(s.goTown_flg())}; }},
       {"Latest_Area", &BattleScene::Latest_Area},
       {"start_position", &BattleScene::start_position},
       {"notice_openFlg", &BattleScene::notice_openFlg},
