@@ -33,7 +33,7 @@ const double kTownOffset[] = {0, 40, 30, 30, 60, 30, 30, 30, 30, 70};
 
 Main::Main(platform::Platform& platform)
     : platform::Clip("Main"), myUtil(platform.random, platform.urls), platform_(platform) {
-  // 1. The record first, then the empty lists.
+  // The record first: the sound switch and the defaults below read it.
   record_ = platform_.openStore ? platform_.openStore(appName) : nullptr;
   if (!record_) record_ = std::make_unique<platform::MemoryStore>();
   so = record_.get();
@@ -43,7 +43,6 @@ Main::Main(platform::Platform& platform)
   domain = platform_.settings.server;
   push_domain = platform_.settings.pushServer;
 
-  // 2-6.
   fps = stage().frameRate();
   platform_.lifecycle.keepAwake(true);
   handles_.push_back(platform_.lifecycle.onActivate.connect([this] { onActivate(); }));
@@ -51,19 +50,18 @@ Main::Main(platform::Platform& platform)
   handles_.push_back(platform_.lifecycle.onExiting.connect([this] { onExiting(); }));
   handles_.push_back(stage().onKeyDown([this](const std::string& key) { KeyMap::press(*this, key); }));
 
-  // 7-8.
   workOutDisplaySize();
   if (platform_.urls.canOpen("twitter://post?message=dummy")) tw_ins = 1;
 
-  // 9. The full-screen ad starts loading now, to be ready by the first scene start.
+  // The full-screen ad starts loading now, to be ready by the first scene start.
   auto zengamen = std::make_unique<Zengamen>(*this, stage(), domain, appID, vNo);
   ad_zengamen = zengamen.get();
   addChild(std::move(zengamen));
-  // 10-11. Without a server the slots get no address and load nothing.
+  // Without a server the slots get no address and load nothing.
   auto adAddress = [this](const std::string& path, const std::string& query) {
     return domain.empty() ? std::string{} : domain + path + "?app_id=" + std::to_string(appID) + query;
   };
-  ad_fotter = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_fotter.php", "&v_no=" + vNo), 10);
+  ad_fotter = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_fotter.php", "&v_no=" + vNo), kFooter);
   ad_fotter->_setDisplayFotter(40);
   std::unique_ptr<Ad>* icons[] = {&ad_icon1, &ad_icon2, &ad_icon3, &ad_icon4};
   for (int n = 1; n <= 4; ++n) {
@@ -71,12 +69,10 @@ Main::Main(platform::Platform& platform)
     *icons[n - 1] = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_icon.php", query), n);
   }
 
-  // 12-13.
   soundNg = progress_->whole(record::soundNg) == 1 ? 1 : 0;
   soundSet();
   if (onIOS()) platform_.lifecycle.ambientAudio();
 
-  // 14.
   auto appJisha = std::make_unique<Appjisha>(*this, stage(), domain, appID, vNo);
   ad_appJisha = appJisha.get();
   addChild(std::move(appJisha));
@@ -85,14 +81,13 @@ Main::Main(platform::Platform& platform)
     openerNotice->show();
   };
 
-  // 15. The zombie pictures are made once and shared by every battle.
+  // The zombie pictures are made once and shared by every battle.
   for (int n = 1; n <= MaxZombieShurui; ++n) zombiePictures[n] = assets().picture("Z" + std::to_string(n));
 
-  // 16-19.
   applyDefaults();
   handles_.push_back(stage().onEnterFrame([this] { playTick(); }));
   enemyTable = std::make_unique<EnemyTable>();
-  // 20. The perspective of clips placed in 3D.
+  // The perspective of clips placed in 3D.
   stage().setPerspective(62.410833, {275, 200});
   toHome();
 }
@@ -301,7 +296,7 @@ void Main::onActivate() {
   stage().setFrameRate(fps);
   if (onIOS()) platform_.lifecycle.ambientAudio();
   soundSet();
-  setMainSound(99);
+  setMainSound(Music::resume);
   if (battleScene) battleScene->OnOffSE(1);
   double nowSeconds = std::floor(now() / 1000);
   double last = progress_->number(record::lastAppData);
@@ -348,7 +343,7 @@ void Main::playTick() {
 // --- ads ---
 
 void Main::fanOut(int AdNo, bool show) {
-  if (AdNo == 10) return;
+  if (AdNo == kFooter) return;
   std::string frame = "waku" + std::to_string(AdNo);
   auto apply = [&](platform::Clip* target) {
     try {
@@ -380,7 +375,7 @@ Ad* Main::adSlot(int AdNo) const {
     case 2: return ad_icon2.get();
     case 3: return ad_icon3.get();
     case 4: return ad_icon4.get();
-    case 10: return ad_fotter.get();
+    case kFooter: return ad_fotter.get();
     default: return nullptr;
   }
 }
@@ -468,9 +463,10 @@ platform::ChannelPtr Main::playSound(const std::string& name, double startMs, in
   return platform_.sound.play(name, startMs, loops, volume);
 }
 
-void Main::setMainSound(int code, int track) {
+void Main::setMainSound(Music music, int track) {
+  const int code = static_cast<int>(music);
   if (code == mainSoundFlg) return;
-  if (code != 99) mainSoundFlg = code;
+  if (music != Music::resume) mainSoundFlg = code;
   stageSoundFlg = track;
   if (mainChannel) {
     mainChannel->stop();
@@ -482,23 +478,23 @@ void Main::setMainSound(int code, int track) {
   std::string name;
   double offset = 0, volume = mainTransform;
   int loops = 30000;
-  switch (mainSoundFlg) {
-    case 1: name = "MapSound"; break;
-    case 2:
+  switch (static_cast<Music>(mainSoundFlg)) {
+    case Music::map: name = "MapSound"; break;
+    case Music::battle:
       if (stageSoundFlg >= 1 && stageSoundFlg <= 3) name = kBattleMusic[stageSoundFlg], offset = kBattleOffset[stageSoundFlg];
       break;
-    case 3:
+    case Music::town:
       if (stageSoundFlg >= 1 && stageSoundFlg <= 9) {
         name = "TownSound" + std::to_string(stageSoundFlg);
         offset = kTownOffset[stageSoundFlg];
         if (stageSoundFlg == 7) volume = soundTransform100;
       }
       break;
-    case 4: name = "RushSound", offset = 50; break;
-    case 5: name = "ShopSound", offset = 50; break;
-    case 6: name = "NewsBGSound", offset = 50; break;
-    case 97: name = "E4Sound", offset = 50, loops = 1000; break;
-    default: break;  // 98 is silence; other codes start nothing
+    case Music::rush: name = "RushSound", offset = 50; break;
+    case Music::shop: name = "ShopSound", offset = 50; break;
+    case Music::news: name = "NewsBGSound", offset = 50; break;
+    case Music::opening: name = "E4Sound", offset = 50, loops = 1000; break;
+    default: break;  // silence, and any other code, start nothing
   }
   if (!name.empty()) mainChannel = playSound(name, offset, loops, volume);
 }

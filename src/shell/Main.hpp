@@ -27,6 +27,22 @@ class ItemScene;
 class DataScene;
 class Zengamen;
 class Appjisha;
+
+// The music codes setMainSound takes; mainSoundFlg keeps the last one asked for.
+enum class Music : int {
+  map = 1,       // the title and the maps
+  battle = 2,    // a battle, by its track
+  town = 3,      // an area, by its track
+  rush = 4,
+  shop = 5,
+  news = 6,
+  opening = 97,  // the opening's theme, played through once
+  silence = 98,
+  resume = 99,   // the last code's music again, as the game comes back from the background
+};
+
+// The ad numbers: icon slots 1..4, numbered like their frames waku<N>, and the footer.
+enum AdSlot : int { kFooter = 10 };
 class OpenerNotice;
 
 // The root of the game, alive for the whole run: it owns the record, every
@@ -169,7 +185,7 @@ class Main : public platform::Clip, public platform::Queryable {
   double soundTransform30 = 0.3, soundTransform50 = 0.5, soundTransform70 = 0.7;
   double soundTransform100 = 1, soundTransform150 = 1.5, soundTransform200 = 2;
 
-  void setMainSound(int mainSoundFlg, int stageSoundFlg = 0);
+  void setMainSound(Music code, int track = 0);
   void playTextSE();
   void sunaArashiSE(int playFlg = 0);
   void _noticeSE();

@@ -1,5 +1,6 @@
 #include "scenes/area/GameScene.hpp"
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 
@@ -45,7 +46,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   callObjNo = selectCountry;
   if (auto* in = maybe("Haikei._in")) in->gotoAndStop(std::clamp(callObjNo, 1, in->totalFrames()));
   selectMusic = callObjNo >= 1 && callObjNo <= 18 ? kTrack[callObjNo] : 0;
-  if (backNewsFlg == 0) oya.setMainSound(3, selectMusic);
+  if (backNewsFlg == 0) oya.setMainSound(Music::town, selectMusic);
 
   const EnemyTable& tables = *oya.enemyTable;
   auto level = [&](const RecordKey& item, const std::vector<double>& table) {
@@ -249,7 +250,7 @@ void GameScene::_start() {
 
 void GameScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
   loop_.disconnect();
   if (newsPop) {
     newsPop->_remove();
@@ -460,7 +461,7 @@ void GameScene::setLockedLook(bool locked) {
 void GameScene::_rush_btn() {
   if (rushStat != 1) return;
   parentMC->clickSE();
-  parentMC->setMainSound(4);
+  parentMC->setMainSound(Music::rush);
   rushStat = 2;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
   if (auto* t = maybe("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
@@ -487,7 +488,7 @@ void GameScene::_rush_btn() {
 }
 
 void GameScene::endRush() {
-  parentMC->setMainSound(3, selectMusic);
+  parentMC->setMainSound(Music::town, selectMusic);
   lastRushTime = parentMC->now();
   progress->set(record::LAST_RUSH_TIME, lastRushTime);
   progress->flush();
@@ -545,8 +546,7 @@ void GameScene::_Hissu_Check() {
 void GameScene::showNotice(int frame) {
   parentMC->_noticeSE();
   if (auto* pop = maybe("notice_pop")) {
-    pop->x = 320;
-    pop->y = 480;
+    Popup::open(*pop);
     pop->visible = true;
     pop->gotoAndStop(frame);
   }
@@ -575,8 +575,7 @@ void GameScene::onHelp() {
   parentMC->clickSE();
   if (auto* help = maybe("help")) {
     help->gotoAndStop(1);
-    help->x = 320;
-    help->y = 480;
+    Popup::open(*help);
     help->visible = true;
   }
   open_helpFlg = 1;
@@ -621,7 +620,7 @@ void GameScene::callNewsPOP(int autoPlay) {
   if (autoPlay == 0) newsPop->NewsOpen();
 }
 
-void GameScene::_resetSound() { parentMC->setMainSound(3, selectMusic); }
+void GameScene::_resetSound() { parentMC->setMainSound(Music::town, selectMusic); }
 
 void GameScene::_news_sound() {
   parentMC->clickSE();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "common/NumberPop.hpp"
 #include "shell/Main.hpp"
@@ -58,11 +59,10 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   myHP_ = &need("Hp_Box.my_HP");
   saveText_ = &need("save_txt");
 
-  // 1-2. Music; the effect sounds take their volumes when they are played.
+  // Music; the effect sounds take their volumes when they are played.
   selectMusic = musicOf(CallObjNo);
-  oya.setMainSound(2, selectMusic);
+  oya.setMainSound(Music::battle, selectMusic);
 
-  // 3.
   armyRestY = horde_->y;
   need("smork").visible = false;
   need("smork").addFrameScript(20, [this] { need("smork").visible = false; });
@@ -74,16 +74,15 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     });
   }
 
-  // 4. Display edges.
+  // The display's edges in stage units: the road is culled beyond them.
   DisplayUe = static_cast<int>(-(oya.displaynHeight - 960) / 2.0);
   DisplayShita = static_cast<int>(960 + (oya.displaynHeight - 960) / 2.0);
   DisplayHidari = static_cast<int>(-(oya.displayWidth - 640) / 2.0);
   DisplayMigi = static_cast<int>(640 + (oya.displayWidth - 640) / 2.0);
 
-  // 5.
   handles.push_back(need("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
 
-  // 6. Tall screens: top-anchored parts go up, bottom-anchored ones down.
+  // Tall screens: top-anchored parts go up, bottom-anchored ones down.
   double extra = (oya.displaynHeight - 960) / 2.0;
   if (extra > 0) {
     for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
@@ -92,14 +91,12 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
       if (auto* c = maybe(name)) c->y += extra;
   }
 
-  // 7.
   const EnemyTable& table = *oya.enemyTable;
   aspdArray = table.enemyAspdArray.at(CallObjNo);
 
-  // 8.
   need("Haikei._in").gotoAndStop(CallObjNo);
 
-  // 9. The horde's rows, shown from the start view on.
+  // The horde's rows, shown from the start view on.
   oya.activateBitmapLine(CallObjNo == 11 ? 9 : CallObjNo - 1);
   auto& contents = need("zombie_Army.Contents");
   for (int r = 1; r <= oya.Lane && r < static_cast<int>(oya.zombiePartsArray.size()); ++r) {
@@ -114,22 +111,19 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     rows[r] = row;
   }
 
-  // 10-11.
   enemy_maxHP = enemy_StatusSet(CallObjNo);
   enemy_nowHP = enemy_StatusSet(CallObjNo);
   use_AtkArray = table.getEnemyAtk().at(CallObjNo);
   for (int n = 1; n <= 3; ++n)
     maxDmgLength = std::max(maxDmgLength, static_cast<int>(wholeText(use_AtkArray[n]).size()));
 
-  // 12.
   enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
   need("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
   if (auto* popName = maybe("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
 
-  // 13.
   kidou = std::make_unique<Kidou2>(this, horde_);
 
-  // 14. Strength texts.
+  // Strength texts.
   double stock = oya.progress().number(record::stock);
   auto& maxText = need("Hp_Box.max_HP");
   auto& myText = *myHP_;
@@ -145,11 +139,10 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   nowHP = stock;
   maxHP = stock;
 
-  // 15.
   handles.push_back(need("Esc_btn").onPress.connect([this](platform::PointerEvent&) { _Esc_btn(); }));
   handles.push_back(need("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
 
-  // 16. Latest area and checkpoint.
+  // Only the frontier battle keeps a checkpoint: its next attempt starts at the enemy reached.
   if (CallObjNo <= 9) Latest_Area = oya.progress().whole(record::Next_Area_Jpn) == CallObjNo ? 1 : 0;
   else Latest_Area = oya.progress().whole(record::Next_Area_Wrd) == CallObjNo - 8 ? 1 : 0;
   if (Latest_Area == 1) {
@@ -157,10 +150,9 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     if (pos == 2 || pos == 3) restart(pos);
   }
 
-  // 17.
   enemy_power = use_AtkArray[enemyNo];
 
-  // 18. The damage pop's clips, made once and parked.
+  // The damage pop's clips, made once and parked.
   for (int k = 0; k < maxDmgLength; ++k) {
     auto digit = oya.assets().createClip("DMGNum");
     digit->setName("dmg" + std::to_string(k + 1));
@@ -177,12 +169,11 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   sign->park();
   sign_ = &add(std::move(sign));
 
-  // 19. Upgrades shorten the cool-down; the top level makes it negative.
+  // Upgrades shorten the cool-down; the top level makes it negative.
   ASPD = 20;
   int level = oya.progress().whole(record::AspdUP);
   if (level >= 1 && level <= 3) ASPD += static_cast<int>(table.getAttackSpeedItemArray()[level]);
 
-  // 20.
   need("Esc_btn").visible = true;
   need("advance_btn").visible = true;
   need("help").visible = false;
@@ -318,8 +309,7 @@ void BattleScene::checkPOP() {
     return;
   }
   parentMC->_noticeSE();
-  notice.x = 320;
-  notice.y = 480;
+  Popup::open(notice);
   notice.gotoAndStop(8);
   notice.visible = true;
   setChildIndex(notice, numChildren() - 1);
@@ -345,8 +335,7 @@ void BattleScene::_closeNotice() {
 void BattleScene::_help() {
   parentMC->clickSE();
   auto& help = need("help");
-  help.x = 320;
-  help.y = 480;
+  Popup::open(help);
   help.gotoAndStop(2);
   help.visible = true;
   helpOpenFlg = 1;
@@ -366,8 +355,7 @@ void BattleScene::_Esc_btn() {
   if (EscCheckFlg == 1 || !loop_.connected()) return;
   parentMC->clickSE();
   auto& pop = need("battle_pop");
-  pop.x = 320;
-  pop.y = 480;
+  Popup::open(pop);
   pop.gotoAndStop(3);
   pop.visible = true;
   yes_ = need("battle_pop.yes_btn").onPress.connect([this](platform::PointerEvent&) { _yes(); });
@@ -417,13 +405,12 @@ void BattleScene::toWin() {
   phase = Phase::won;
   parentMC->winSE();
   stopStepSound();
-  parentMC->setMainSound(98);
+  parentMC->setMainSound(Music::silence);
   auto& pop = need("battle_pop");
-  setChildIndex(pop, numChildren() - 1);
+  Popup::raise(pop);
   pop.gotoAndStop(1);
   close_ = need("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
-  pop.x = 320;
-  pop.y = 480;
+  Popup::open(pop);
   pop.visible = true;
   need("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
   need("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
@@ -440,11 +427,10 @@ void BattleScene::toWin() {
 void BattleScene::toLose() {
   loop_.disconnect();
   parentMC->loseSE();
-  parentMC->setMainSound(98);
+  parentMC->setMainSound(Music::silence);
   auto& pop = need("battle_pop");
-  setChildIndex(pop, numChildren() - 1);
-  pop.x = 320;
-  pop.y = 480;
+  Popup::raise(pop);
+  Popup::open(pop);
   pop.gotoAndStop(2);
   close_ = need("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
   need("battle_pop.battle_msg1").setText(enemyName + "軍に敗北！");
@@ -495,7 +481,7 @@ void BattleScene::OnOffSE(int) {
 
 void BattleScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
   loop_.disconnect();
   view_.disconnect();
   advancePress_.disconnect();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 #include "shell/Main.hpp"
@@ -26,7 +27,7 @@ MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string 
       mapNo_(mapNo),
       root_(std::move(root)),
       shareMessage_(std::move(shareMessage)) {
-  oya.setMainSound(1);
+  oya.setMainSound(Music::map);
   // The markers move every frame: found once.
   bossIcon_ = onMap("boss_icon");
   selectIcon_ = onMap("select_icon");
@@ -74,8 +75,7 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     if (auto* help = maybe("help")) {
       help->gotoAndStop(3);
-      help->x = 320;
-      help->y = 480;
+      Popup::open(*help);
     }
   });
   bind("help", [this] {
@@ -163,7 +163,7 @@ void MapScene::noticeAfterNews(int frame) {
 
 void MapScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
   if (newsPop) {
     newsPop->_remove();
     parentMC->stage().discard(removeChild(*newsPop));
@@ -225,8 +225,7 @@ void MapScene::callNotice(int selectFrame) {
   if (!notice) return;
   parentMC->_noticeSE();
   notice->gotoAndStop(selectFrame);
-  notice->x = 320;
-  notice->y = 480;
+  Popup::open(*notice);
   noticeTexts(selectFrame);
   firstCallNewsFlg = 0;
   waitFlg = 1;
@@ -300,7 +299,7 @@ void MapScene::flipSound() {
   parentMC->flipSound(maybe("menu_box.sound_btn"));
 }
 
-void MapScene::_resetSound() { parentMC->setMainSound(1); }
+void MapScene::_resetSound() { parentMC->setMainSound(Music::map); }
 
 void MapScene::_news_sound() {
   parentMC->clickSE();

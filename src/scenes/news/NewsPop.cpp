@@ -161,7 +161,7 @@ void NewsPop::placeListIcons() {
 }
 
 void NewsPop::NewsOpen() {
-  shell().setMainSound(6);
+  shell().setMainSound(Music::news);
   showList();
   placeListIcons();
   shell().clickSE();
@@ -211,7 +211,7 @@ void NewsPop::autoPlayMode(int no) {
   playMode = 1;
   if (auto* v = maybe("video_btn")) v->gotoAndStop(2);
   playNo = no;
-  shell().setMainSound(6);
+  shell().setMainSound(Music::news);
   shell().stopAds({1, 2, 3, 4});
   if (playNo > 19) playNo = 19;
   if (auto* news = maybe("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
@@ -266,7 +266,7 @@ void NewsPop::tap() {
 }
 
 void NewsPop::close(bool afterAutoPlay) {
-  if (afterAutoPlay) shell().startAds({10});
+  if (afterAutoPlay) shell().startAds({kFooter});
   host_._resetSound();
   nullWipe();
   nullText();

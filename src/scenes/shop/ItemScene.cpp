@@ -1,5 +1,6 @@
 #include "scenes/shop/ItemScene.hpp"
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "shell/Main.hpp"
 #include "shell/MakerButtons.hpp"
@@ -13,7 +14,7 @@ constexpr const char* kBought = "購入済み";
 
 ItemScene::ItemScene(Main& oya, int back, int country)
     : Scene(oya, "ItemScene"), backNo(back), countryNo(country) {
-  oya.setMainSound(5);
+  oya.setMainSound(Music::shop);
 
   const EnemyTable& tables = *oya.enemyTable;
   itemNameArray = tables.getItemNameArray();
@@ -98,7 +99,7 @@ void ItemScene::_start() {
 
 void ItemScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
 }
 
 void ItemScene::play_loop() {
@@ -145,8 +146,7 @@ void ItemScene::openCheck(int itemNo) {
   auto* pop = maybe("check_pop");
   if (!pop) return;
   effectView = false;
-  pop->x = 320;
-  pop->y = 480;
+  Popup::open(*pop);
   double price = costArray[itemNo];
   if (auto* t = pop->find("ItemName")) t->setText(itemNameArray[itemNo]);
   if (auto* t = pop->find("effect_txt")) t->setText(effectsIntroduceTextArray[itemNo]);
@@ -166,8 +166,7 @@ void ItemScene::openEffect(int itemNo) {
   auto* pop = maybe("check_pop");
   if (!pop) return;
   effectView = true;
-  pop->x = 320;
-  pop->y = 480;
+  Popup::open(*pop);
   if (auto* t = pop->find("ItemName")) t->setText(itemNameArray[itemNo]);
   if (auto* t = pop->find("effect_txt")) t->setText(effectsIntroduceTextArray[itemNo]);
   if (auto* t = pop->find("Cost_txt")) t->setText("");

@@ -91,7 +91,7 @@ void DataScene::_start() {
 
 void DataScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2});
+  parentMC->stopAds({kFooter, 1, 2});
 }
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {

@@ -7,7 +7,7 @@ namespace murko {
 
 StoryScene::StoryScene(Main& oya, int storyNo, int callObjNo, int countryNo)
     : Scene(oya, "StoryScene"), storyNo(storyNo), callObjNo(callObjNo), countryNo(countryNo) {
-  oya.setMainSound(98);
+  oya.setMainSound(Music::silence);
   // The tap area lies beneath the opening; on a tall screen it reaches the edges.
   if (auto* tapArea = maybe("tapArea")) {
     double surplus = oya.displaynHeight - oya.stageHeight;
@@ -41,7 +41,7 @@ void StoryScene::_start() {
 
 void StoryScene::_remove() { handles.clear(); }
 
-void StoryScene::toPlayStart() { parentMC->setMainSound(97); }
+void StoryScene::toPlayStart() { parentMC->setMainSound(Music::opening); }
 
 void StoryScene::toPlayEnd() {
   // The last frame, the skip button and the tap area may meet in one frame; one end is enough.
