@@ -122,37 +122,18 @@ void Main::workOutDisplaySize() {
 
 // --- switching ---
 
-Scene* Main::liveScene() const {
-  for (Scene* s : {static_cast<Scene*>(japan), static_cast<Scene*>(gameScene), static_cast<Scene*>(world),
-                   static_cast<Scene*>(homeScene), static_cast<Scene*>(battleScene),
-                   static_cast<Scene*>(storyScene), static_cast<Scene*>(dataScene), static_cast<Scene*>(itemScene)})
-    if (s) return s;
-  return nullptr;
-}
-
-template <typename S, typename... Args>
-S* Main::buildScene(S*& ref, Args... args) {
-  fps = stage().frameRate();
-  sceneDel();
-  auto scene = std::make_unique<S>(*this, args...);
-  ref = scene.get();
-  addChild(std::move(scene));
-  armGate();
-  return ref;
-}
-
-void Main::toHome() { buildScene(homeScene); }
-void Main::toJapan(int callObjNo, int backNewsFlg) { buildScene(japan, callObjNo, backNewsFlg); }
-void Main::toWorld(int callObjNo, int backNewsFlg) { buildScene(world, callObjNo, backNewsFlg); }
-void Main::toGame(int selectCountry, int backNewsFlg) { buildScene(gameScene, selectCountry, backNewsFlg); }
+void Main::toHome() { switchTo<HomeScene>(); }
+void Main::toJapan(int callObjNo, int backNewsFlg) { switchTo<Japan>(callObjNo, backNewsFlg); }
+void Main::toWorld(int callObjNo, int backNewsFlg) { switchTo<World>(callObjNo, backNewsFlg); }
+void Main::toGame(int selectCountry, int backNewsFlg) { switchTo<GameScene>(selectCountry, backNewsFlg); }
 void Main::toBattle(int callObjNo) {
   // An area without an army has no battle: the scene that asked stays.
   if (!enemyTable->hasArmy(callObjNo)) return;
-  buildScene(battleScene, callObjNo);
+  switchTo<BattleScene>(callObjNo);
 }
-void Main::toShop(int backNo, int countryNo) { buildScene(itemScene, backNo, countryNo); }
-void Main::toData(int returnObjNo, int selectCountry) { buildScene(dataScene, returnObjNo, selectCountry); }
-void Main::toStory(int storyNo, int callObjNo, int position) { buildScene(storyScene, storyNo, callObjNo, position); }
+void Main::toShop(int backNo, int countryNo) { switchTo<ItemScene>(backNo, countryNo); }
+void Main::toData(int returnObjNo, int selectCountry) { switchTo<DataScene>(returnObjNo, selectCountry); }
+void Main::toStory(int storyNo, int callObjNo, int position) { switchTo<StoryScene>(storyNo, callObjNo, position); }
 
 void Main::toStart() {
   if (progress_->whole(record::Next_Area_Jpn) == 2) {
@@ -174,24 +155,14 @@ void Main::toStart() {
 }
 
 void Main::sceneDel() {
-  auto drop = [this](auto*& ref) {
-    if (!ref) return;
-    Scene* scene = ref;
-    ref = nullptr;
+  if (Scene* scene = live_) {
+    live_ = nullptr;
     auto owned = removeChild(*scene);
     scene->_remove();
     // Freed once the current frame or event is over: the caller may be one of its handlers.
     stage().discard(std::move(owned));
-  };
-  drop(japan);
-  drop(gameScene);
-  drop(world);
-  drop(homeScene);
-  drop(battleScene);
-  drop(storyScene);
-  drop(dataScene);
+  }
   stopSE();
-  drop(itemScene);
 }
 
 void Main::armGate() {
@@ -214,7 +185,7 @@ void Main::fpsCheck() {
 }
 
 void Main::startLiveScene() {
-  if (homeScene) {
+  if (auto* homeScene = live<HomeScene>()) {
     homeScene->_start();
     if (progress_->whole(record::pushFlg) == 0) {
       // The first launch registers for notifications instead of showing the full-screen ad.
@@ -232,14 +203,14 @@ void Main::startLiveScene() {
     }
     if (progress_->whole(record::install) == 0)
       installRequest_ = MyDB::_install(platform_.http, myUtil, domain, appName, *so, onIOS() ? 1 : 2);
-  } else if (gameScene) {
+  } else if (auto* gameScene = live<GameScene>()) {
     gameScene->_start();
     if (infoDialogFlg == 0) ad_zengamen->_start();
     ++infoDialogFlg;
-  } else if (japan) {
+  } else if (auto* japan = live<Japan>()) {
     ++infoDialogFlg;
     japan->_start();
-  } else if (Scene* scene = liveScene()) {
+  } else if (Scene* scene = live_) {
     ++infoDialogFlg;
     scene->_start();
   }
@@ -276,7 +247,7 @@ void Main::onDeactivate() {
   if (chudanFlg == 1) return;
   chudanFlg = 1;
   if (mainChannel) mainChannel->stop();
-  if (battleScene) battleScene->OnOffSE(0);
+  if (auto* battle = live<BattleScene>()) battle->OnOffSE(0);
   if (seChannel) {
     seChannel->stop();
     sePlayFlg = 0;
@@ -297,7 +268,7 @@ void Main::onActivate() {
   if (onIOS()) platform_.lifecycle.ambientAudio();
   soundSet();
   setMainSound(Music::resume);
-  if (battleScene) battleScene->OnOffSE(1);
+  if (auto* battle = live<BattleScene>()) battle->OnOffSE(1);
   double nowSeconds = std::floor(now() / 1000);
   double last = progress_->number(record::lastAppData);
   if (last != 0 && nowSeconds - last >= 900) {
@@ -353,18 +324,9 @@ void Main::fanOut(int AdNo, bool show) {
       // One target's failure never stops the others.
     }
   };
-  auto viewer = [](Scene* s) { return s ? s->newsViewer() : nullptr; };
-  apply(homeScene);
-  apply(gameScene);
-  apply(viewer(gameScene));
-  apply(world);
-  apply(viewer(world));
-  apply(japan);
-  apply(viewer(japan));
-  apply(battleScene);
-  apply(storyScene);
-  apply(dataScene);
-  apply(itemScene);
+  // The scene's own frame and its news viewer's, which has the same frames.
+  apply(live_);
+  apply(live_ ? live_->newsViewer() : nullptr);
 }
 
 void Main::callBackAdOK(int AdNo) { fanOut(AdNo, true); }
@@ -472,8 +434,8 @@ void Main::setMainSound(Music music, int track) {
     mainChannel->stop();
     mainChannel.reset();
   }
-  if (battleScene && battleScene->selectMusic != 0) stageSoundFlg = battleScene->selectMusic;
-  if (gameScene && gameScene->selectMusic != 0) stageSoundFlg = gameScene->selectMusic;
+  if (auto* battle = live<BattleScene>(); battle && battle->selectMusic != 0) stageSoundFlg = battle->selectMusic;
+  if (auto* game = live<GameScene>(); game && game->selectMusic != 0) stageSoundFlg = game->selectMusic;
   if (mainSoundFlg < 1 || mainSoundFlg > 98) return;
   std::string name;
   double offset = 0, volume = mainTransform;

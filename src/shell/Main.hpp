@@ -11,20 +11,12 @@
 #include "platform/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Platform.hpp"
+#include "shell/Scene.hpp"
 #include "tables/EnemyTable.hpp"
 
 namespace murko {
 
-class Scene;
 class PushIOS;
-class HomeScene;
-class StoryScene;
-class Japan;
-class World;
-class GameScene;
-class BattleScene;
-class ItemScene;
-class DataScene;
 class Zengamen;
 class Appjisha;
 
@@ -104,17 +96,21 @@ class Main : public platform::Clip, public platform::Queryable {
   // Entries 1..Lane: the rows of the current battle.
   std::vector<std::unique_ptr<platform::Clip>> zombiePartsArray;
 
-  HomeScene* homeScene = nullptr;
-  Japan* japan = nullptr;
-  World* world = nullptr;
-  GameScene* gameScene = nullptr;
-  BattleScene* battleScene = nullptr;
-  ItemScene* itemScene = nullptr;
-  DataScene* dataScene = nullptr;
-  StoryScene* storyScene = nullptr;
-  Scene* liveScene() const;
+  // The one live scene, null only while a switch builds the next.
+  Scene* liveScene() const { return live_; }
+  // The live scene when it is an S, null otherwise.
+  template <typename S>
+  S* live() const {
+    return dynamic_cast<S*>(live_);
+  }
 
   // --- scene switches ---
+  // Removes the live scene (its _remove runs at once, its memory is freed
+  // once the current frame or event is over), builds S(*this, args...) in its
+  // place and arms the gate that starts it. A new scene needs nothing more
+  // here than a switch operation of its own that calls this.
+  template <typename S, typename... Args>
+  S& switchTo(Args... args);
   void toHome();
   void toJapan(int callObjNo = 1, int backNewsFlg = 0);
   void toWorld(int callObjNo = 1, int backNewsFlg = 0);
@@ -209,8 +205,6 @@ class Main : public platform::Clip, public platform::Queryable {
   const platform::Queryable* member(std::string_view name) const override;
 
  private:
-  template <typename S, typename... Args>
-  S* buildScene(S*& ref, Args... args);
   void armGate();
   void fpsCheck();
   void startLiveScene();
@@ -236,6 +230,19 @@ class Main : public platform::Clip, public platform::Queryable {
   platform::Connection installRequest_;
   std::vector<platform::Connection> handles_;
   std::vector<std::unique_ptr<platform::Clip>> retired_;
+  Scene* live_ = nullptr;  // a child of the shell, which owns it
 };
+
+template <typename S, typename... Args>
+S& Main::switchTo(Args... args) {
+  fps = stage().frameRate();
+  sceneDel();
+  auto scene = std::make_unique<S>(*this, args...);
+  S& built = *scene;
+  live_ = &built;
+  addChild(std::move(scene));
+  armGate();
+  return built;
+}
 
 }  // namespace murko

@@ -16,7 +16,7 @@ struct Battle : GameSession {
   Battle(int area, const Seeds& seeds, const std::vector<std::string>& options = {}) : GameSession(seeds, options) {
     main().toBattle(area);
   }
-  BattleScene& scene() { return *main().battleScene; }
+  BattleScene& scene() { return *main().live<murko::BattleScene>(); }
   void tap(const std::string& path) { tapOn(path); }
   // Whether `name` was started, when the library has it (sounds may not be drawn yet).
   bool started(const std::vector<std::string>& s, const std::string& name) {
@@ -27,7 +27,7 @@ struct Battle : GameSession {
   // notice of area 2 unless asked to keep it.
   int untilFight(bool keepNotice = false) {
     int n = 0;
-    while (main().battleScene && clip("help_btn")->currentFrame() != 1 && n < 1000) frames(1), ++n;
+    while (main().live<murko::BattleScene>() && clip("help_btn")->currentFrame() != 1 && n < 1000) frames(1), ++n;
     if (!keepNotice) closeNotice();
     return n;
   }
@@ -59,7 +59,7 @@ TEST(BattleScene, AreaTwoWonByTappingOpensTheNextArea) {
   b.tap("notice_pop");
   EXPECT_EQ(b.scene().notice_openFlg, 0);
   int guard = 0;
-  while (b.main().battleScene && !b.clip("battle_pop")->visible && guard++ < 5000) {
+  while (b.main().live<murko::BattleScene>() && !b.clip("battle_pop")->visible && guard++ < 5000) {
     b.tap("advance_btn");
     b.frames(1);
   }
@@ -106,7 +106,7 @@ TEST(BattleScene, WinInAnAreaAlreadyPassedQueuesNoNews) {
   EXPECT_EQ(b.scene().Latest_Area, 0);
   b.untilFight();
   int guard = 0;
-  while (b.main().battleScene && !b.clip("battle_pop")->visible && guard++ < 5000)
+  while (b.main().live<murko::BattleScene>() && !b.clip("battle_pop")->visible && guard++ < 5000)
     b.tap("advance_btn"), b.frames(1);
   EXPECT_EQ(b.record("Next_Area_Jpn"), 6);
   EXPECT_EQ(b.record("Cleared_Area"), 5);
@@ -443,11 +443,11 @@ TEST(BattleScene, AWonBattleGoesThroughItsPhasesInOrder) {
   Battle b(3, {{"stock", 100000}, {"Next_Area_Jpn", 3}});
   std::vector<P> seen{b.scene().phase};
   auto note = [&] {
-    if (b.main().battleScene && b.scene().phase != seen.back()) seen.push_back(b.scene().phase);
+    if (b.main().live<murko::BattleScene>() && b.scene().phase != seen.back()) seen.push_back(b.scene().phase);
   };
   for (int i = 0; i < 1000 && b.scene().phase == P::arriving; ++i) b.frames(1), note();
   b.closeNotice();
-  for (int guard = 0; guard < 8000 && b.main().battleScene && b.scene().phase != P::won; ++guard) {
+  for (int guard = 0; guard < 8000 && b.main().live<murko::BattleScene>() && b.scene().phase != P::won; ++guard) {
     // Escape is offered only while an enemy is still to be beaten.
     if (b.scene().phase == P::atTheGate) { EXPECT_EQ(b.scene().unable_esc(), 1); }
     b.tap("advance_btn"), note();

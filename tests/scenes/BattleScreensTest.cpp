@@ -122,7 +122,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     shoot(d, "battle_start_view");
     for (int i = 0; i < 100 && d.clip("Haikei")->y <= 2500; ++i) run(d, "frames 1");
     shoot(d, "battle_start_view_town");
-    auto& s = *d.game()->battleScene;
+    auto& s = *d.game()->live<murko::BattleScene>();
     for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
     shoot(d, "battle_ready");
     for (int i = 0; i < 400 && s.attack_mode() == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
@@ -149,7 +149,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "record Next_Area_Jpn 12");
     run(d, "launch");
     d.game()->toBattle(12);
-    auto& s = *d.game()->battleScene;
+    auto& s = *d.game()->live<murko::BattleScene>();
     run(d, "frames 14");
     for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
     run(d, "frames 1");
@@ -168,7 +168,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "record stock 800");
     run(d, "launch");
     d.game()->toBattle(2);
-    auto& s = *d.game()->battleScene;
+    auto& s = *d.game()->live<murko::BattleScene>();
     run(d, "frames 14");
     for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
     run(d, "frames 8");

@@ -41,7 +41,7 @@ TEST(DataScene, TheLastRuleThatHoldsChoosesTheTitle) {
 TEST(DataScene, RecordsAreReadFromTheRecord) {
   Records r({{"Next_Area_Jpn", 6}, {"bonus", 1}, {"rushUP", 1}, {"walkUP", 1}, {"totalZombie", 5000000001},
              {"rushCounter", 7}, {"Area_Comp1", 1}, {"Area_Comp2", 1}});
-  auto& scene = *r.main().dataScene;
+  auto& scene = *r.main().live<murko::DataScene>();
   EXPECT_EQ(scene.clear_joukyou, 5);
   EXPECT_EQ(scene.got_item, 3);
   EXPECT_EQ(r.text("shougou_txt"), "死を恐れぬモノ");

@@ -50,8 +50,8 @@ TEST(FooterBand, NoButtonOfTheBattleOrTheNewsViewerSitsUnderTheFooterAd) {
       AdGame g({{"stock", 10}}, {"--scripted-http", "--server", "http://ads.test", "--screen", screen});
       g.main().toBattle(2);
       g.frames(60);
-      ASSERT_NE(g.main().battleScene, nullptr);
-      expectClearOfFooter(g, *g.main().battleScene, "battle");
+      ASSERT_NE(g.main().live<murko::BattleScene>(), nullptr);
+      expectClearOfFooter(g, *g.main().live<murko::BattleScene>(), "battle");
     }
     {
       AdGame g({{"storyView", 1}, {"pushFlg", 1}}, {"--scripted-http", "--server", "http://ads.test", "--screen", screen});

@@ -67,7 +67,7 @@ TEST(Main, BattleTrackComesFromTheLiveBattle) {
   Game g;
   g.main().toBattle(2);
   g.main().setMainSound(murko::Music::silence);  // the battle has already asked for its own track
-  g.main().battleScene->selectMusic = 3;
+  g.main().live<murko::BattleScene>()->selectMusic = 3;
   g.sounds();
   g.main().setMainSound(murko::Music::battle, 0);
   EXPECT_EQ(g.sounds(), std::vector<std::string>{"BattleSound3"});
