@@ -34,7 +34,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   progress = &oya.progress();
   targetList_.list = &targetArray;
   rushList_.list = &rushOnlyTargetArray;
-  auto* box = maybe("Stock_Box");
+  auto* box = &need("Stock_Box");
   if (box) {
     wakuX = box->x + box->width() / 4;
     wakuY = box->y + box->height() / 4;
@@ -105,7 +105,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   for (int i = 0; i < Explen; ++i) numArray2.push_back(makePopClip("NormalNum"));
   fugou2 = makePopClip("Fugou");
 
-  zombie = maybe("zombie");
+  zombie = &need("zombie");
   // Humans stand below the zombie and the touch field.
   auto humanLayer = [this] {
     if (zombie) return getChildIndex(*zombie);
@@ -149,12 +149,12 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   lastRushTime = progress->number(record::LAST_RUSH_TIME);
   if (oya.now() - lastRushTime > Rush_Interval) {
     rushStat = 1;
-    if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
+    need("rush_btn").gotoAndStop(2);
   } else {
     rushStat = 0;
-    if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
+    need("rush_btn").gotoAndStop(1);
   }
-  if (auto* t = maybe("rush_btn.dispTime")) t->setText(rushStat == 0 ? countdownText() : "");
+  need("rush_btn.dispTime").setText(rushStat == 0 ? countdownText() : "");
 }
 
 GameScene::~GameScene() = default;
@@ -171,7 +171,7 @@ platform::Clip* GameScene::marker(int n) const {
 void GameScene::adaptToScreen() {
   const double dw = parentMC->displayWidth - parentMC->stageWidth;
   const double up = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
-  auto* tap = maybe("tapArea");
+  auto* tap = &need("tapArea");
   if (tap) {
     tap->setWidth(tap->width() + dw);
     tap->setHeight(tap->height() + up * 2);
@@ -179,10 +179,10 @@ void GameScene::adaptToScreen() {
   for (int n = 1; n <= 8; ++n)
     if (auto* t = marker(n)) t->x += n % 2 == 1 ? dw / 2 : -dw / 2;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2", "Stock_Box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y -= up;
+    need(name).y -= up;
   wakuY -= up;
   for (const char* name : {"menu_box", "rush_btn"})
-    if (auto* c = maybe(name)) c->y += up;
+    need(name).y += up;
   ue = 310;
   shita = 760;
   if (tap) {
@@ -208,15 +208,15 @@ void GameScene::attachHandlers() {
       platform::Point p = globalToLocal({e.stageX, e.stageY});
       kidou->start(p.x, p.y);
     }));
-  on(maybe("rush_btn"), &GameScene::_rush_btn);
-  on(maybe("notice_pop"), &GameScene::onNotice);
-  on(maybe("help"), &GameScene::onHelpSheet);
-  wireOwnAppsButton(maybe("osusume_btn"), [this] { return rushStat != 2; });
+  on(&need("rush_btn"), &GameScene::_rush_btn);
+  on(&need("notice_pop"), &GameScene::onNotice);
+  on(&need("help"), &GameScene::onHelpSheet);
+  wireOwnAppsButton(&need("osusume_btn"), [this] { return rushStat != 2; });
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = maybe("tapArea"))
     for (const char* name : {"menu_box", "rush_btn"})
-      if (auto* c = maybe(name)) setChildIndex(*c, getChildIndex(*tap) + 1);
+      setChildIndex(need(name), getChildIndex(*tap) + 1);
 }
 
 void GameScene::_start() {
@@ -237,9 +237,9 @@ void GameScene::_start() {
   for (auto* d : numArray1) toTop(d);
   toTop(fugou2);
   toTop(fugou1);
-  toTop(maybe("notice_pop"));
+  toTop(&need("notice_pop"));
   toTop(newsViewer());
-  toTop(maybe("help"));
+  toTop(&need("help"));
 
   if (firstPlayFlg == 1 && parentMC->eatPopFlg == 0) {
     showNotice(3);
@@ -263,7 +263,7 @@ void GameScene::_remove() {
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
-  if (auto* t = maybe("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
+  TextFit::write(need("Stock_Box.stock_txt"), MyUtil::spritNumber(stock) + "体");
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {
@@ -356,7 +356,7 @@ void GameScene::play_loop() {
     if (NextAreaNo >= 3 && NextAreaNo <= 18) {
       showNotice(1);
       const int index = NextAreaNo >= 10 ? NextAreaNo + 1 : NextAreaNo;
-      if (auto* t = maybe("notice_pop.Next_Area_txt")) t->setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
+      need("notice_pop.Next_Area_txt").setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
     } else if (NextAreaNo == 2) {
       showNotice(4);
       for (const char* name : {"news_btn", "world_btn"})
@@ -437,11 +437,11 @@ std::string GameScene::countdownText() const {
 }
 
 void GameScene::rushClock() {
-  auto* disp = maybe("rush_btn.dispTime");
+  auto* disp = &need("rush_btn.dispTime");
   if (rushStat == 0) {
     if (parentMC->now() - lastRushTime >= Rush_Interval) {
       rushStat = 1;
-      if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
+      need("rush_btn").gotoAndStop(2);
       if (disp) disp->setText("");
     } else if (disp) {
       disp->setText(countdownText());
@@ -463,8 +463,8 @@ void GameScene::_rush_btn() {
   parentMC->clickSE();
   parentMC->setMainSound(Music::rush);
   rushStat = 2;
-  if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
-  if (auto* t = maybe("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
+  need("rush_btn").gotoAndStop(3);
+  need("rush_btn.dispTime").setText(std::to_string(Rush_FinishTime) + "秒");
   setLockedLook(true);
   // Saved with the next write of the record.
   progress->set(record::rushCounter, progress->number(record::rushCounter) + 1);
@@ -493,8 +493,8 @@ void GameScene::endRush() {
   progress->set(record::LAST_RUSH_TIME, lastRushTime);
   progress->flush();
   rushCnt = 0;
-  if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
-  if (auto* t = maybe("rush_btn.dispTime")) t->setText(countdownText());
+  need("rush_btn").gotoAndStop(1);
+  need("rush_btn.dispTime").setText(countdownText());
   setLockedLook(false);
   rushStat = 0;
   curtain->close();
@@ -509,13 +509,13 @@ void GameScene::_Kansenritsu() {
     const int area = std::clamp(callObjNo, 0, 18);
     rate = std::min(100, progress->infectionRate(callObjNo, NormaArray[area]));
   }
-  if (auto* t = maybe("Stock_Box.kansen_txt")) t->setText("感染率:" + std::to_string(rate) + "%");
+  need("Stock_Box.kansen_txt").setText("感染率:" + std::to_string(rate) + "%");
 }
 
 void GameScene::NextAreaCheck() { NextAreaNo = progress->nextArea(); }
 
 void GameScene::_Hissu_Check() {
-  auto* line = maybe("Stock_Box.HissuKansen_txt");
+  auto* line = &need("Stock_Box.HissuKansen_txt");
   auto say = [line](const std::string& text) {
     if (line) line->setText(text);
   };

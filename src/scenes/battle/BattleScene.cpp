@@ -86,9 +86,9 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   double extra = (oya.displaynHeight - 960) / 2.0;
   if (extra > 0) {
     for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
-      if (auto* c = maybe(name)) c->y -= extra;
+      need(name).y -= extra;
     for (const char* name : {"advance_btn", "Esc_btn"})
-      if (auto* c = maybe(name)) c->y += extra;
+      need(name).y += extra;
   }
 
   const EnemyTable& table = *oya.enemyTable;
@@ -119,7 +119,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
   need("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
-  if (auto* popName = maybe("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
+  need("enemy_pop.banner.name_txt").setText(enemyName + "防衛軍");
 
   kidou = std::make_unique<Kidou2>(this, horde_);
 
@@ -219,11 +219,11 @@ void BattleScene::_start() {
     eArray[n] = &addChildAt(std::move(enemy), at);
   }
   for (const char* name : {"enemy_HP_meter", "Hp_Box", "Esc_btn", "advance_btn"})
-    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
+    setChildIndex(need(name), numChildren() - 1);
   setChildIndex(*sign_, numChildren() - 1);
   for (auto* d : digits_) setChildIndex(*d, numChildren() - 1);
   for (const char* name : {"battle_pop", "help"})
-    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
+    setChildIndex(need(name), numChildren() - 1);
   _CharSet();
   startView();
 }

@@ -19,7 +19,7 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "Japan", 1, "", kShareMessage, stayPosition, backNewsFlg) {
   auto& progress = oya.progress();
   bindControls();
-  if (auto* world = maybe("menu_box.world_btn")) world->gotoAndStop(2);
+  need("menu_box.world_btn").gotoAndStop(2);
   shiftForScreen();
 
   NormaArray = oya.enemyTable->getAreaNormaArray();
@@ -32,23 +32,23 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
   }
 
   for (int i = 1; i <= kRegions; ++i) {
-    if (auto* t = maybe(key("t", i))) t->visible = false;
-    if (auto* c = maybe(key("kaikin.kaikin", i))) c->visible = true;
-    if (auto* c = maybe(key("seiha.seiha", i))) c->visible = false;
-    if (auto* c = maybe(key("complete_Jpn.complete", i))) c->visible = false;
+    need(key("t", i)).visible = false;
+    need(key("kaikin.kaikin", i)).visible = true;
+    need(key("seiha.seiha", i)).visible = false;
+    need(key("complete_Jpn.complete", i)).visible = false;
   }
   regionRules();
   completion();
   header(false);
-  if (auto* panel = maybe("map_detail")) panel->visible = false;
-  if (auto* notice = maybe("notice_pop")) notice->park();
+  need("map_detail").visible = false;
+  need("notice_pop").park();
 }
 
 void Japan::regionRules() {
   auto& progress = parentMC->progress();
   int c = progress.whole(record::Next_Area_Jpn);
   auto showButton = [this](int i) {
-    auto* t = maybe(key("t", i));
+    auto* t = &need(key("t", i));
     if (!t) return;
     t->visible = true;
     handles.push_back(t->onPress.connect([this, i](platform::PointerEvent&) {
@@ -71,7 +71,7 @@ void Japan::regionRules() {
       placeBoss();
       boss_pos = c;
     } else {
-      if (auto* boss = maybe("boss_icon")) boss->park();
+      need("boss_icon").park();
       boss_pos = 0;
     }
   } else {
@@ -95,9 +95,9 @@ void Japan::completion() {
       complete = true;
     }
     if (!complete) continue;
-    if (auto* c = maybe(key("complete_Jpn.complete", i))) c->visible = true;
-    if (auto* c = maybe(key("seiha.seiha", i))) c->visible = false;
-    if (auto* c = maybe(key("kaikin.kaikin", i))) c->visible = false;
+    need(key("complete_Jpn.complete", i)).visible = true;
+    need(key("seiha.seiha", i)).visible = false;
+    need(key("kaikin.kaikin", i)).visible = false;
   }
   checkAllComplete();
 }
@@ -107,7 +107,7 @@ void Japan::_start() {
   parentMC->placeIcons(*this, {1, 2});
   auto& progress = parentMC->progress();
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
-  if (auto* b = maybe("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
   startNews(98);
   autoPlayQueuedNews();
   if (completePopFlg == 0) {
@@ -138,7 +138,7 @@ void Japan::play_loop() {
 void Japan::noticeTexts(int frame) {
   auto& progress = parentMC->progress();
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
+    need(std::string("notice_pop.") + name).setText(value);
   };
   switch (frame) {
     case 9:
@@ -173,13 +173,13 @@ void Japan::toCity(int selectTown) { parentMC->toGame(selectTown); }
 void Japan::_tap(int selectTown) {
   auto& progress = parentMC->progress();
   placeOver("select_icon", selectTown, 7);
-  auto* panel = maybe("map_detail");
+  auto* panel = &need("map_detail");
   if (!panel) return;
   if (selectTown <= ClearedArea) {
     fillOpenPanel(selectTown, "感染率:" + std::to_string(percent[selectTown]) + "%", "このエリアへいく");
     return;
   }
-  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(selectTown);
+  need("map_detail.map_name").gotoAndStop(selectTown);
   panel->gotoAndStop(1);
   std::string text;
   int c = new_country;

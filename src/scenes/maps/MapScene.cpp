@@ -80,16 +80,16 @@ void MapScene::bindControls() {
   });
   bind("help", [this] {
     parentMC->clickSE();
-    if (auto* help = maybe("help")) help->park();
+    need("help").park();
   });
-  wireSoundButton(maybe("menu_box.sound_btn"), [this] {
+  wireSoundButton(&need("menu_box.sound_btn"), [this] {
     if (newsPop) newsPop->soundFrameSynchro();
   });
-  wireOwnAppsButton(maybe("osusume_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
-  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, maybe(name));
+  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, &need(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();
@@ -100,8 +100,8 @@ void MapScene::bindControls() {
     notice->addFrameScript(11, [this] {
       bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
       bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
-      MakerButtons::dim(*parentMC, maybe("notice_pop.tw_btn"));
-      MakerButtons::dim(*parentMC, maybe("notice_pop.line_btn"));
+      MakerButtons::dim(*parentMC, &need("notice_pop.tw_btn"));
+      MakerButtons::dim(*parentMC, &need("notice_pop.line_btn"));
     });
   }
   bind("map_detail", [this] {
@@ -109,16 +109,16 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     onDoubleClick(open_pop);
   });
-  if (auto* help = maybe("help")) help->park();
+  need("help").park();
 }
 
 void MapScene::shiftForScreen() {
   double shift = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
   for (const char* name :
        {"icon1", "icon2", "waku1", "waku2", "major_data", "map_detail", "osusume_btn", "line_btn", "tw_btn", "review_btn"})
-    if (auto* c = maybe(name)) c->y -= shift;
+    need(name).y -= shift;
   for (const char* name : {"data_btn", "menu_box"})
-    if (auto* c = maybe(name)) c->y += shift;
+    need(name).y += shift;
 }
 
 void MapScene::checkAllComplete() { parentMC->progress().checkAllComplete(); }
@@ -131,8 +131,8 @@ void MapScene::header(bool completeIsFull) {
     sum += percent[n];
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
-  if (auto* t = maybe("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
-  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(progress.number(record::stock)) + "体");
+  need("major_data.world_percent").setText("全世界の感染率:" + std::to_string(world_percent) + "%");
+  TextFit::write(need("major_data.stock_txt"), parentMC->myUtil.spritNumber(progress.number(record::stock)) + "体");
 }
 
 void MapScene::startNews(int callObjNo) {
@@ -140,7 +140,7 @@ void MapScene::startNews(int callObjNo) {
   pop->visible = false;
   newsPop = &add(std::move(pop));
   for (const char* name : {"map_detail", "help", "notice_pop"})
-    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
+    setChildIndex(need(name), numChildren() - 1);
   setChildIndex(*newsPop, numChildren() - 1);
   newsPop->_start();
 }
@@ -221,7 +221,7 @@ void MapScene::loopMarkers() {
 }
 
 void MapScene::callNotice(int selectFrame) {
-  auto* notice = maybe("notice_pop");
+  auto* notice = &need("notice_pop");
   if (!notice) return;
   parentMC->_noticeSE();
   notice->gotoAndStop(selectFrame);
@@ -233,7 +233,7 @@ void MapScene::callNotice(int selectFrame) {
 
 void MapScene::noticeTexts(int frame) {
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
+    need(std::string("notice_pop.") + name).setText(value);
   };
   switch (frame) {
     case 2:
@@ -250,7 +250,7 @@ void MapScene::noticeTexts(int frame) {
 }
 
 void MapScene::hideNotice() {
-  if (auto* notice = maybe("notice_pop")) notice->park();
+  need("notice_pop").park();
 }
 
 void MapScene::callNewsPOP(int autoPlay) {
@@ -269,7 +269,7 @@ void MapScene::callNewsPOP(int autoPlay) {
 }
 
 void MapScene::_checkSD(int funNo) {
-  if (auto* panel = maybe("map_detail")) panel->visible = true;
+  need("map_detail").visible = true;
   if (funNo != open_pop) {
     open_pop = funNo;
     _tap(funNo);
@@ -280,10 +280,10 @@ void MapScene::_checkSD(int funNo) {
 }
 
 void MapScene::fillOpenPanel(int nameFrame, const std::string& percentText, const std::string& lockText) {
-  if (auto* panel = maybe("map_detail")) panel->gotoAndStop(2);
-  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(nameFrame);
-  if (auto* p = maybe("map_detail.area_percent")) p->setText(percentText);
-  if (auto* l = maybe("map_detail.lock_txt")) l->setText(lockText);
+  need("map_detail").gotoAndStop(2);
+  need("map_detail.map_name").gotoAndStop(nameFrame);
+  need("map_detail.area_percent").setText(percentText);
+  need("map_detail.lock_txt").setText(lockText);
 }
 
 void MapScene::setLockedText(const std::string& text) {
@@ -292,11 +292,11 @@ void MapScene::setLockedText(const std::string& text) {
     t->setText(text);
     t->visible = !army;
   }
-  if (auto* b = maybe("map_detail.army_btn")) b->visible = army;
+  need("map_detail.army_btn").visible = army;
 }
 
 void MapScene::flipSound() {
-  parentMC->flipSound(maybe("menu_box.sound_btn"));
+  parentMC->flipSound(&need("menu_box.sound_btn"));
 }
 
 void MapScene::_resetSound() { parentMC->setMainSound(Music::map); }

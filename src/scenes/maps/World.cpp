@@ -44,7 +44,7 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "World", 2, "MAP.", kShareMessage, stayPosition, backNewsFlg) {
   auto& progress = oya.progress();
   bindControls();
-  if (auto* world = maybe("menu_box.world_btn")) world->gotoAndStop(1);
+  need("menu_box.world_btn").gotoAndStop(1);
   shiftForScreen();
   handles.push_back(onPress.connect([this](platform::PointerEvent& e) {
     pressedCountry_ = 0;
@@ -104,8 +104,8 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     guide->visible = false;
     setChildIndex(*guide, 0);
   }
-  if (auto* panel = maybe("map_detail")) panel->visible = false;
-  if (auto* notice = maybe("notice_pop")) notice->park();
+  need("map_detail").visible = false;
+  need("notice_pop").park();
   checkAllComplete();
 }
 
@@ -156,15 +156,15 @@ void World::_start() {
   auto& progress = parentMC->progress();
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   startNews(99);
-  if (auto* map = maybe("MAP")) setChildIndex(*map, 0);
+  setChildIndex(need("MAP"), 0);
   autoPlayQueuedNews();
   // The win notice names the country just beaten, or opens the whole world after the last one.
   if (progress.whole(record::noticeFlg) == 1) noticeAfterNews(new_country != 0 ? 7 : 10);
   _checkSD(stayPosition);
-  if (auto* map = maybe("MAP")) map->x = scrollFor(stayPosition);
+  need("MAP").x = scrollFor(stayPosition);
   keepNamesOnDisplay();
   if (backNewsFlg == 1) callNewsPOP();
-  if (auto* b = maybe("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void World::play_loop() {
@@ -184,8 +184,8 @@ void World::play_loop() {
 
 void World::arrow() {
   int target = next_area != 0 ? next_area : new_country;
-  auto* yajirushi = maybe("yajirushi");
-  auto* map = maybe("MAP");
+  auto* yajirushi = &need("yajirushi");
+  auto* map = &need("MAP");
   if (!yajirushi || !map) return;
   const auto* rule = std::find_if(std::begin(kArrows), std::end(kArrows), [target](auto& r) { return r.button == target; });
   if (rule == std::end(kArrows)) return;
@@ -203,7 +203,7 @@ void World::arrow() {
 }
 
 void World::keepNamesOnDisplay() {
-  auto* map = maybe("MAP");
+  auto* map = &need("MAP");
   if (!map) return;
   double half = (parentMC->displayWidth - parentMC->stageWidth) / 2.0;
   double left = -half + 4, right = parentMC->stageWidth + half - 4;
@@ -216,7 +216,7 @@ void World::keepNamesOnDisplay() {
         nameY_[k] = name->y;
       }
   }
-  auto* records = maybe("data_btn");
+  auto* records = &need("data_btn");
   platform::Rect button = records && records->visible ? records->bounds(this) : platform::Rect{};
   for (int k = 1; k <= kButtons; ++k) {
     auto* name = onMap("labels.label" + std::to_string(k));
@@ -283,7 +283,7 @@ void World::_tap(int selectCountry) {
   auto& progress = parentMC->progress();
   int k = selectCountry;
   placeOver("select_icon", k, 0);
-  auto* panel = maybe("map_detail");
+  auto* panel = &need("map_detail");
   if (!panel) return;
   if (k == 1) {
     fillOpenPanel(10, "", "日本に戻る");
@@ -294,7 +294,7 @@ void World::_tap(int selectCountry) {
     return;
   }
   panel->gotoAndStop(1);
-  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(k + 9);
+  need("map_detail.map_name").gotoAndStop(k + 9);
   int w = progress.whole(record::Next_Area_Wrd);
   if (new_country != 0 && progress.whole(record::standBy, new_country + 8) == 1) {
     setLockedText("防衛軍を撃退する");
@@ -322,7 +322,7 @@ void World::toJapanOrWorld() { parentMC->toJapan(); }
 void World::noticeTexts(int frame) {
   auto& progress = parentMC->progress();
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
+    need(std::string("notice_pop.") + name).setText(value);
   };
   switch (frame) {
     case 7: {

@@ -28,9 +28,9 @@ ItemScene::ItemScene(Main& oya, int back, int country)
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "icon3", "icon4", "waku1", "waku2", "waku3", "waku4", "major_data"})
-    if (auto* c = maybe(name)) c->y -= surplus;
+    need(name).y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y += surplus;
+    need(name).y += surplus;
 
   // The loop runs from the start so that the buttons are right under the loading cover.
   handles.push_back(oya.stage().onEnterFrame([this] { play_loop(); }));
@@ -60,14 +60,14 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       parentMC->clickSE();
       closeCheck();
     }));
-  wireSoundButton(maybe("menu_box.sound_btn"));
-  wireOwnAppsButton(maybe("osusume_btn"));
+  wireSoundButton(&need("menu_box.sound_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
 
   stock = oya.progress().number(record::stock);
   showStock();
 
   for (int i = 4; i <= 12; ++i) {
-    auto* item = maybe("Item" + std::to_string(i));
+    auto* item = &need("Item" + std::to_string(i));
     if (!item) continue;
     int line = (i - 1) / 3;  // 1 bonus, 2 rush, 3 walk
     if (auto* icon = item->find("item_icon")) {
@@ -78,7 +78,7 @@ ItemScene::ItemScene(Main& oya, int back, int country)
     if (auto* name = item->find("name_txt"); name && i < static_cast<int>(itemEffectNum.size()))
       name->setText(itemEffectNum[i]);
   }
-  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
+  need("menu_box.help_btn").visible = false;
   play_loop();
 }
 
@@ -93,7 +93,7 @@ int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
 
 void ItemScene::_start() {
   removeLoading();
-  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
   parentMC->placeIcons(*this, {1, 2, 3, 4});
 }
 
@@ -113,7 +113,7 @@ void ItemScene::refreshLine(int first, int level) {
   if (level < 0 || level > 3) return;
   for (int k = 1; k <= 3; ++k) {
     int i = first + k - 1;
-    auto* item = maybe("Item" + std::to_string(i));
+    auto* item = &need("Item" + std::to_string(i));
     if (!item) continue;
     item->alpha = 1;
     if (k == level + 1) {
@@ -143,7 +143,7 @@ void ItemScene::selectItem(int itemNo) {
 }
 
 void ItemScene::openCheck(int itemNo) {
-  auto* pop = maybe("check_pop");
+  auto* pop = &need("check_pop");
   if (!pop) return;
   effectView = false;
   Popup::open(*pop);
@@ -163,7 +163,7 @@ void ItemScene::openCheck(int itemNo) {
 
 void ItemScene::openEffect(int itemNo) {
   parentMC->clickSE();
-  auto* pop = maybe("check_pop");
+  auto* pop = &need("check_pop");
   if (!pop) return;
   effectView = true;
   Popup::open(*pop);
@@ -178,7 +178,7 @@ void ItemScene::openEffect(int itemNo) {
 
 void ItemScene::closeCheck() {
   effectView = false;
-  if (auto* pop = maybe("check_pop")) pop->park();
+  need("check_pop").park();
 }
 
 void ItemScene::buy() {
@@ -202,7 +202,7 @@ void ItemScene::buy() {
 }
 
 void ItemScene::showStock() {
-  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
+  TextFit::write(need("major_data.stock_txt"), MyUtil::spritNumber(stock) + "体");
 }
 
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }

@@ -20,28 +20,28 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       else if (returnObjNo == 2) parentMC->toWorld(backPosition);
       else parentMC->toHome();
     }));
-  wireSoundButton(maybe("menu_box.sound_btn"));
-  wireOwnAppsButton(maybe("osusume_btn"));
-  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
+  wireSoundButton(&need("menu_box.sound_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
+  need("menu_box.help_btn").visible = false;
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    if (auto* c = maybe(name)) c->y -= surplus;
+    need(name).y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y += surplus;
+    need(name).y += surplus;
 
   shougouArray = oya.enemyTable->getShougouArray();
   clear_joukyou = oya.checkSO_CA();
   auto& progress = oya.progress();
   got_item = progress.whole(record::bonus) + progress.whole(record::walkUP) + progress.whole(record::rushUP);
 
-  if (auto* t = maybe("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(progress.whole(record::rushCounter)) + "回");
+  need("rush_cnt_txt").setText("フィーバー突入回数 " + std::to_string(progress.whole(record::rushCounter)) + "回");
   int complete = 0;
   for (int n = 1; n <= 18; ++n) complete += progress.whole(record::Area_Comp, n) == 1 ? 1 : 0;
-  if (auto* t = maybe("complete_txt")) t->setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
+  need("complete_txt").setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
   int share = progress.openedShare();
-  if (auto* t = maybe("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
+  need("kaihou_txt").setText("エリア開放率\u3000" + std::to_string(share) + "％");
+  TextFit::write(need("get_allZombie_txt"), MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
   int title = shougouNo(clear_joukyou, got_item, progress.whole(record::walkUP), progress.whole(record::rushCounter));
   if (auto* t = maybe("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
     TextFit::write(*t, shougouArray[title]);
@@ -73,7 +73,7 @@ std::string DataScene::playTimeText(double seconds) {
 
 void DataScene::writePlayTime() {
   double seconds = double(parentMC->progress().whole(record::play_jikan)) + parentMC->timerCnt;
-  if (auto* t = maybe("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
+  need("playTime_txt").setText("プレイ時間\u3000" + playTimeText(seconds));
 }
 
 void DataScene::tick() {
@@ -86,7 +86,7 @@ void DataScene::tick() {
 void DataScene::_start() {
   removeLoading();
   parentMC->placeIcons(*this, {1, 2});
-  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void DataScene::_remove() {

@@ -20,7 +20,7 @@ void StoryScene::_start() {
   removeLoading();
   if (auto* tapArea = maybe("tapArea"))
     handles.push_back(tapArea->onPress.connect([this](platform::PointerEvent&) { toPlayEnd(); }));
-  auto* skip = maybe("skip_btn");
+  auto* skip = &need("skip_btn");
   if (skip) {
     handles.push_back(skip->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
@@ -29,7 +29,7 @@ void StoryScene::_start() {
     }));
     skip->visible = false;
   }
-  auto* holder = maybe("op_dummy");
+  auto* holder = &need("op_dummy");
   if (storyNo == 1 && holder) {
     if (auto* dummy = holder->getChildByName("dummy")) parentMC->stage().discard(holder->removeChild(*dummy));
     auto clip = std::make_unique<Openning>(*parentMC, [this] { toPlayStart(); }, [this] { toPlayEnd(); });
