@@ -106,18 +106,9 @@ Main::~Main() {
 void Main::applyDefaults() { progress_->applyDefaults(now()); }
 
 void Main::workOutDisplaySize() {
-  const auto& d = platform_.device;
-  if (d.screenWidth <= 0 || d.screenHeight <= 0) return;
-  double r = double(d.screenHeight) / double(d.screenWidth);
-  double s = double(stageHeight) / double(stageWidth);
-  if (r != s) {
-    if (r < s) displayWidth = static_cast<int>(double(d.screenWidth) / double(d.screenHeight) * 960);
-    else displaynHeight = static_cast<int>(r * 640);
-  }
-  if (d.os.find("Windows") != std::string::npos) {
-    displayWidth = 640;
-    displaynHeight = 960;
-  }
+  visibleArea = VisibleArea::of(platform_.device);
+  displayWidth = visibleArea.width;
+  displaynHeight = visibleArea.height;
 }
 
 // --- switching ---

@@ -8,6 +8,7 @@
 
 #include "common/MyUtil.hpp"
 #include "common/Progress.hpp"
+#include "common/VisibleArea.hpp"
 #include "platform/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Platform.hpp"
@@ -77,6 +78,9 @@ class Main : public platform::Clip, public platform::Queryable {
   double fps = 24;
   int fpsCnt = 0;
   double fpsCheckTime = 0;
+  // The display in stage units, worked out once at launch; displayWidth and
+  // displaynHeight are its size by the game's own names.
+  VisibleArea visibleArea;
   int displayWidth = 640;
   int displaynHeight = 960;
   int tw_ins = 0;

@@ -75,10 +75,10 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   }
 
   // The display's edges in stage units: the road is culled beyond them.
-  DisplayUe = static_cast<int>(-(oya.displaynHeight - 960) / 2.0);
-  DisplayShita = static_cast<int>(960 + (oya.displaynHeight - 960) / 2.0);
-  DisplayHidari = static_cast<int>(-(oya.displayWidth - 640) / 2.0);
-  DisplayMigi = static_cast<int>(640 + (oya.displayWidth - 640) / 2.0);
+  DisplayUe = static_cast<int>(oya.visibleArea.top());
+  DisplayShita = static_cast<int>(oya.visibleArea.bottom());
+  DisplayHidari = static_cast<int>(oya.visibleArea.left());
+  DisplayMigi = static_cast<int>(oya.visibleArea.right());
 
   handles.push_back(need("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
 
