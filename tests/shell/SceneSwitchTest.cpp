@@ -11,6 +11,7 @@ namespace {
 // scene needs is its class and a switchTo<> call.
 struct Counts {
   int started = 0, removed = 0, destroyed = 0;
+  bool aliveAfterTheSwitch = false;
 };
 
 class TestScene : public murko::Scene {
@@ -23,7 +24,7 @@ class TestScene : public murko::Scene {
     handles.push_back(need("menu_box.back_btn").onPress.connect([this](platform::PointerEvent&) {
       // A switch from inside the scene's own handler, as every scene does it.
       parentMC->toHome();
-      aliveAfterTheSwitch = this->counts->destroyed == 0;
+      this->counts->aliveAfterTheSwitch = this->counts->destroyed == 0;
     }));
   }
   ~TestScene() override { ++counts->destroyed; }
@@ -39,7 +40,6 @@ class TestScene : public murko::Scene {
 
   Counts* counts;
   int number;
-  bool aliveAfterTheSwitch = false;
 };
 
 }  // namespace
@@ -63,7 +63,9 @@ TEST(SceneSwitch, ANewSceneIsItsClassAndOneSwitchWhichTheGateStartsAndTheFrameEn
   EXPECT_TRUE(scene.getChildByName("waku1")->visible);
 
   g.tapOn("menu_box.back_btn");
-  EXPECT_TRUE(scene.aliveAfterTheSwitch) << "freed only once the event is over";
+  // The scene is gone now: only what it told its counts is read.
+  EXPECT_TRUE(counts.aliveAfterTheSwitch) << "freed only once the event is over";
+  EXPECT_EQ(counts.destroyed, 1) << "and freed then";
   EXPECT_EQ(counts.removed, 1);
   EXPECT_EQ(g.main().live<TestScene>(), nullptr);
   ASSERT_NE(g.main().live<murko::HomeScene>(), nullptr);
