@@ -183,8 +183,8 @@ TEST(SessionReplay, ADamagedOrForeignFileIsRefusedBeforeAnythingIsPlayed) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"a tap moved", replace(" press 320 807", " press 320 808"), "checksum"},
-      {"a line dropped", replace("20 release 320 807\n", ""), "lines are missing"},
+      {"a tap moved", replace(" press 320 777", " press 320 778"), "checksum"},
+      {"a line dropped", replace("20 release 320 777\n", ""), "lines are missing"},
       {"another format", replace("murko-session 1 ", "murko-session 2 "), "format 2"},
       {"another game version", replace("murko 1.1.0", "murko 0.9.0"), "recorded by murko 0.9.0"},
       {"not a session", "hello\nworld\n", "not a murko session file"},
@@ -247,7 +247,7 @@ TEST(SessionReplay, MalformedLinesAreRefusedWithTheirLineNumber) {
   std::string path = dir.path() + "/good.txt";
   writeFile(path, sealed(head + "1 steps 30\n30 tap-is-not-here 1 2\n"));
   EXPECT_FALSE(Replayed(path).ok);
-  writeFile(path, sealed(head + "1 steps 30\n30 press 320 807\n30 release 320 807\n31 step 41.5\n"));
+  writeFile(path, sealed(head + "1 steps 30\n30 press 320 777\n30 release 320 777\n31 step 41.5\n"));
   Replayed ok(path);
   EXPECT_TRUE(ok.ok) << ok.error;
 }
@@ -257,7 +257,7 @@ TEST(SessionReplay, TheExecutableRefusesADamagedFileWithItsReason) {
   Recorded rec;
   std::string bad = rec.dir.path() + "/altered.txt";
   std::string good = readFile(rec.file);
-  good.replace(good.find(" press 320 807"), 14, " press 320 808");
+  good.replace(good.find(" press 320 777"), 14, " press 320 778");
   writeFile(bad, good);
   std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + bad + "\" 2>&1";
   FILE* p = popen(cmd.c_str(), "r");

@@ -154,7 +154,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
     rushStat = 0;
     need("rush_btn").gotoAndStop(1);
   }
-  need("rush_btn.dispTime").setText(rushStat == 0 ? countdownText() : "");
+  showRushTime(rushStat == 0 ? countdownText() : "");
 }
 
 GameScene::~GameScene() = default;
@@ -388,6 +388,7 @@ void GameScene::play_loop() {
     for (auto* t : targetArray) t->play_loop(mode);
     for (auto* t : rushOnlyTargetArray) t->play_loop(mode);
     if (kidou) kidou->play_loop(mode);
+    if (zombie) curtain->keepTickerClearOf(zombie->bounds(this));
     stackHumansByDepth();
 
     if (suuji_motion == 1) {
@@ -430,25 +431,31 @@ void GameScene::popNumber(int targetX, int targetY, double addPoint) {
 // --- rush ---
 
 std::string GameScene::countdownText() const {
-  const double remaining = Rush_Interval - (parentMC->now() - lastRushTime);
+  double remaining = Rush_Interval - (parentMC->now() - lastRushTime);
+  // With the clock set back the wait grows past 40 minutes, without bound; the
+  // text stops at 999:59 so that it still reads inside its button.
+  remaining = std::min(remaining, kLongestCountdownMs);
   const int minutes = static_cast<int>(std::floor(remaining / 60000));
   const int seconds = static_cast<int>(std::floor((remaining - minutes * 60000.0) / 1000));
   return "あと" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
+void GameScene::showRushTime(const std::string& text) {
+  if (auto* disp = maybe("rush_btn.dispTime")) TextFit::write(*disp, text);
+}
+
 void GameScene::rushClock() {
-  auto* disp = &need("rush_btn.dispTime");
   if (rushStat == 0) {
     if (parentMC->now() - lastRushTime >= Rush_Interval) {
       rushStat = 1;
-      need("rush_btn").gotoAndStop(2);
-      if (disp) disp->setText("");
-    } else if (disp) {
-      disp->setText(countdownText());
+      if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
+      showRushTime("");
+    } else {
+      showRushTime(countdownText());
     }
   } else if (rushStat == 2) {
     if (++rushCnt >= Rush_FinishTime) endRush();
-    else if (disp) disp->setText(std::to_string(Rush_FinishTime - rushCnt) + "秒");
+    else showRushTime(std::to_string(Rush_FinishTime - rushCnt) + "秒");
   }
 }
 
@@ -463,8 +470,8 @@ void GameScene::_rush_btn() {
   parentMC->clickSE();
   parentMC->setMainSound(Music::rush);
   rushStat = 2;
-  need("rush_btn").gotoAndStop(3);
-  need("rush_btn.dispTime").setText(std::to_string(Rush_FinishTime) + "秒");
+  if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
+  showRushTime(std::to_string(Rush_FinishTime) + "秒");
   setLockedLook(true);
   // Saved with the next write of the record.
   progress->set(record::rushCounter, progress->number(record::rushCounter) + 1);
@@ -493,8 +500,8 @@ void GameScene::endRush() {
   progress->set(record::LAST_RUSH_TIME, lastRushTime);
   progress->flush();
   rushCnt = 0;
-  need("rush_btn").gotoAndStop(1);
-  need("rush_btn.dispTime").setText(countdownText());
+  if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
+  showRushTime(countdownText());
   setLockedLook(false);
   rushStat = 0;
   curtain->close();
