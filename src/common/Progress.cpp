@@ -125,19 +125,21 @@ void Progress::checkAllComplete() {
   }
 }
 
+// Both count in double: an edited record's counter may lie at the end of the
+// int range, where one step more would overflow.
 int Progress::clearedArea() const {
-  int value;
-  if (whole(record::Next_Area_Jpn) < 10) value = whole(record::Next_Area_Jpn) - 1;
+  double value;
+  if (whole(record::Next_Area_Jpn) < 10) value = whole(record::Next_Area_Jpn) - 1.0;
   else if (whole(record::Next_Area_Wrd) > 11) value = 18;
-  else value = whole(record::Next_Area_Wrd) - 1 + 9;
+  else value = whole(record::Next_Area_Wrd) - 1.0 + 9;
   if (whole(record::ALL_COMPLETE) == 1) value = 19;
-  return value;
+  return platform::clampToInt(value);
 }
 
 int Progress::openedShare() const {
   int jpn = whole(record::Next_Area_Jpn);
-  int opened = jpn >= 10 ? 9 + (whole(record::Next_Area_Wrd) - 2) : jpn - 1;
-  return static_cast<int>(std::ceil(double(opened) / 18 * 100));
+  double opened = jpn >= 10 ? 9 + (whole(record::Next_Area_Wrd) - 2.0) : jpn - 1.0;
+  return platform::clampToInt(std::ceil(opened / 18 * 100));
 }
 
 }  // namespace murko

@@ -117,6 +117,10 @@ TEST(Progress, TheRatesAndCountsOfTheRecord) {
       {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 11}}, 19, 0, 100},
       {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 12}}, 18, 0, 106},
       {{{"Next_Area_Jpn", 3}, {"ALL_COMPLETE", 1}}, 19, 3, 12},
+      // An edited record at the ends of the range counts without overflowing.
+      {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 9e18}}, 18, 0, 2147483647},
+      {{{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", -9e18}}, -2147483640, 10, -2147483647 - 1},
+      {{{"Next_Area_Jpn", -9e18}}, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     platform::MemoryStore store;
