@@ -1,6 +1,7 @@
 #include "services/MyDB.hpp"
 
 #include "common/MyUtil.hpp"
+#include "common/Progress.hpp"
 #include "services/ShareLinks.hpp"
 
 namespace murko {
@@ -14,7 +15,7 @@ platform::Connection MyDB::_install(platform::HttpClient& http, MyUtil& util, co
     // full disk or its database away): a report it did not store is sent
     // again on a later start, as one that got no answer at all.
     if (r.status == 0 || r.status >= 500) return;
-    so.set("install", 1);
+    so.set(record::install.name, 1);
     so.flush();
   });
 }
