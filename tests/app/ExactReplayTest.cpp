@@ -102,7 +102,7 @@ struct RecordedGame {
   // frames, a tap every six.
   void hunt(int frames) {
     for (int f = 0; f < frames; f += 6) {
-      auto* area = game().gameScene;
+      auto* area = game().live<murko::GameScene>();
       if (area && area->zombie) {
         murko::Target* nearest = nullptr;
         double best = 1e18;
