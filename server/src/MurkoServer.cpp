@@ -1,9 +1,9 @@
 #include "MurkoServer.hpp"
 
 #include <algorithm>
-#include <sstream>
 #include <chrono>
 #include <ctime>
+#include <sstream>
 
 #include "Catalogue.hpp"
 #include "EmbeddedFiles.hpp"
