@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sstream>
 
 #include "Catalogue.hpp"
 #include "EmbeddedFiles.hpp"
@@ -203,17 +204,24 @@ void MurkoServer::logLine(const HttpRequest& req, const HttpResponse& res, doubl
   metrics_.observe(routeLabel(routes_, req, site_ != nullptr), res.status, seconds);
   // The path only: queries carry device tokens and players' messages.
   std::string path = req.path.empty() ? "-" : printable(req.path);
-  std::lock_guard<std::mutex> lock(logMutex_);
+  // The line is made first and written whole in one go: the log is often
+  // unbuffered standard error, where each piece would be a write of its own
+  // under the lock every worker waits for.
+  std::ostringstream line;
   if (settings_.logFormat == "json") {
     char ms[32];
     snprintf(ms, sizeof ms, "%.3f", seconds * 1000);
-    log_ << "{\"time\":\"" << utcNow() << "\",\"remote\":" << jsonText(req.remote) << ",\"method\":"
+    line << "{\"time\":\"" << utcNow() << "\",\"remote\":" << jsonText(req.remote) << ",\"method\":"
          << jsonText(req.method) << ",\"path\":" << jsonText(path) << ",\"status\":" << res.status
-         << ",\"bytes\":" << res.bodySize() << ",\"ms\":" << ms << "}" << std::endl;
+         << ",\"bytes\":" << res.bodySize() << ",\"ms\":" << ms << "}\n";
   } else {
-    log_ << utcNow() << ' ' << req.remote << ' ' << req.method << ' ' << path << ' ' << res.status << ' '
-         << res.bodySize() << std::endl;
+    line << utcNow() << ' ' << req.remote << ' ' << req.method << ' ' << path << ' ' << res.status << ' '
+         << res.bodySize() << '\n';
   }
+  std::string text = line.str();
+  std::lock_guard<std::mutex> lock(logMutex_);
+  log_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  log_.flush();
 }
 
 void MurkoServer::logError(const std::string& what) {

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
+
+#include "StoreMigrations.hpp"
 
 namespace murko_server {
 namespace {
@@ -14,34 +17,45 @@ std::int64_t nowSeconds() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// A write-ahead log: a --stats run reads while the server writes, and each
-// report still reaches the disk before it is answered.
-const char* kSchema =
-    "PRAGMA journal_mode = WAL;"
-    "CREATE TABLE IF NOT EXISTS installs ("
-    "  id INTEGER PRIMARY KEY,"
-    "  ram INTEGER NOT NULL,"
-    "  os INTEGER NOT NULL,"
-    "  received_at INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS registrations ("
-    "  registration_id TEXT PRIMARY KEY,"
-    "  app_id TEXT NOT NULL,"
-    "  client_id TEXT NOT NULL,"
-    "  apn_div TEXT NOT NULL,"
-    "  first_at INTEGER NOT NULL,"
-    "  updated_at INTEGER NOT NULL);";
+// Step 1 is the schema that files made before there were steps already have,
+// word for word with IF NOT EXISTS, so such a file is taken as being at step 1.
+const Migration kMigrations[] = {
+    {1,
+     "CREATE TABLE IF NOT EXISTS installs ("
+     "  id INTEGER PRIMARY KEY,"
+     "  ram INTEGER NOT NULL,"
+     "  os INTEGER NOT NULL,"
+     "  received_at INTEGER NOT NULL);"
+     "CREATE TABLE IF NOT EXISTS registrations ("
+     "  registration_id TEXT PRIMARY KEY,"
+     "  app_id TEXT NOT NULL,"
+     "  client_id TEXT NOT NULL,"
+     "  apn_div TEXT NOT NULL,"
+     "  first_at INTEGER NOT NULL,"
+     "  updated_at INTEGER NOT NULL);"},
+};
+
+std::string errorOf(sqlite3* db, char* error) {
+  std::string why = error ? error : db ? sqlite3_errmsg(db) : "unknown error";
+  sqlite3_free(error);
+  return why;
+}
 
 }  // namespace
 
+int SqliteStore::schemaVersion() { return kMigrations[std::size(kMigrations) - 1].version; }
+
 SqliteStore::SqliteStore(const std::string& dataDir, bool createIfMissing) {
   std::string file = (std::filesystem::path(dataDir) / "murko-server.sqlite3").string();
-  std::error_code ec;
-  if (!createIfMissing && !std::filesystem::is_regular_file(file, ec))
-    throw std::runtime_error("no database in " + dataDir + " (" + file + " does not exist)");
-  if (createIfMissing) std::filesystem::create_directories(dataDir, ec);
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
-  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) !=
-      SQLITE_OK) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (createIfMissing) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    flags |= SQLITE_OPEN_CREATE;
+  } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
+    throw std::runtime_error("no database in " + dataDir);
+  }
+  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -49,17 +63,58 @@ SqliteStore::SqliteStore(const std::string& dataDir, bool createIfMissing) {
   }
   // A --stats run may read while the server writes.
   sqlite3_busy_timeout(db_, 5000);
-  char* error = nullptr;
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string why = error ? error : "unknown error";
-    sqlite3_free(error);
+  if (!createIfMissing) return;
+  try {
+    migrate(file);
+  } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
-    throw std::runtime_error("cannot set up " + file + ": " + why);
+    throw;
   }
 }
 
 SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+void SqliteStore::migrate(const std::string& file) {
+  char* error = nullptr;
+  // A write-ahead log: a --stats run reads while the server writes, and each
+  // report still reaches the disk before it is answered. Outside the
+  // transaction: the journal mode cannot change inside one.
+  // Another connection making the same new file holds a lock this step does
+  // not wait for by itself.
+  int tried = 0;
+  int rc;
+  while ((rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, &error)) == SQLITE_BUSY &&
+         ++tried < 500) {
+    sqlite3_free(error);
+    error = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (rc != SQLITE_OK) throw std::runtime_error("cannot set up " + file + ": " + errorOf(db_, error));
+  // IMMEDIATE takes the write lock first, so a second server opening the same
+  // file waits for these steps instead of running them too.
+  const char* begin =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE IF NOT EXISTS schema_migrations ("
+      "  version INTEGER PRIMARY KEY,"
+      "  applied_at INTEGER NOT NULL);";
+  if (sqlite3_exec(db_, begin, nullptr, nullptr, &error) != SQLITE_OK)
+    throw std::runtime_error("cannot set up " + file + ": " + errorOf(db_, error));
+  auto fail = [&](const std::string& why) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw std::runtime_error("cannot set up " + file + ": " + why);
+  };
+  std::int64_t at = count("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+  if (at < 0) fail(sqlite3_errmsg(db_));
+  for (const Migration& m : kMigrations) {
+    if (m.version <= at) continue;
+    if (sqlite3_exec(db_, m.sql, nullptr, nullptr, &error) != SQLITE_OK) fail(errorOf(db_, error));
+    const std::int64_t wholes[] = {m.version, nowSeconds()};
+    if (!run("INSERT INTO schema_migrations (version, applied_at) VALUES (?1, ?2)", nullptr, 0, wholes, 2))
+      fail(sqlite3_errmsg(db_));
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK) fail(errorOf(db_, error));
+}
 
 bool SqliteStore::run(const char* sql, const std::string* texts, int textCount, const std::int64_t* wholes,
                 int wholeCount) {

@@ -10,8 +10,10 @@ namespace murko_server {
 // The embedded store: DIR/murko-server.sqlite3, one connection behind a mutex.
 class SqliteStore final : public Store {
  public:
-  // Opens (and makes, with its folder, when createIfMissing) DIR/murko-server.sqlite3;
-  // throws std::runtime_error when it cannot.
+  // Opens DIR/murko-server.sqlite3 and brings its schema up to date, making
+  // the folder and the file first when createIfMissing; throws
+  // std::runtime_error when it cannot. A reader (createIfMissing false) finds
+  // a missing file an error and changes nothing.
   explicit SqliteStore(const std::string& dataDir, bool createIfMissing = true);
   ~SqliteStore() override;
 
@@ -24,7 +26,11 @@ class SqliteStore final : public Store {
   PoolUse poolUse() override { return {0, 1}; }
   std::string engine() const override { return "sqlite"; }
 
+  // The newest schema step this store knows.
+  static int schemaVersion();
+
  private:
+  void migrate(const std::string& file);
   bool run(const char* sql, const std::string* texts, int textCount, const std::int64_t* wholes, int wholeCount);
   std::int64_t count(const char* sql);
 

@@ -2,13 +2,17 @@
 
 #include <stdexcept>
 
+#include "PgStore.hpp"
 #include "SqliteStore.hpp"
 
 namespace murko_server {
 
 std::unique_ptr<Store> openStore(const StoreOptions& options) {
-  if (!options.database.empty()) throw std::runtime_error("no database engine for " + options.database);
-  return std::make_unique<SqliteStore>(options.dataDir, options.createIfMissing);
+  if (options.database.empty()) return std::make_unique<SqliteStore>(options.dataDir, options.createIfMissing);
+  if (options.database.rfind("postgresql://", 0) == 0 || options.database.rfind("postgres://", 0) == 0)
+    return std::make_unique<PgStore>(options.database, options.poolSize, options.createIfMissing);
+  throw std::runtime_error("no database engine for " + redactedAddress(options.database) +
+                           " (a database address starts with postgresql://)");
 }
 
 }  // namespace murko_server

@@ -59,6 +59,8 @@ struct StoreOptions {
   // False for readers such as --stats: a store that does not exist yet is an
   // error, and nothing is made.
   bool createIfMissing = true;
+  // Connections each server keeps to a shared database; 0: the engine's default.
+  int poolSize = 0;
 };
 
 // Throws std::runtime_error with a one-line reason when the store cannot be opened.

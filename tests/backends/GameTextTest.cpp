@@ -296,7 +296,9 @@ TEST_F(GameTextTest, EachActionHasOneWordingEverywhere) {
       EXPECT_EQ(text.find("閉じ"), std::string::npos) << from << ": " << text;
       for (auto at = text.find("とじ"); at != std::string::npos; at = text.find("とじ", at + 1))
         EXPECT_EQ(text.compare(at, std::string("とじる").size(), "とじる"), 0) << from << ": " << text;
-      if (text.find("タップ") != std::string::npos) EXPECT_EQ(text, "タップでとじる") << from;
+      if (text.find("タップ") != std::string::npos) {
+        EXPECT_EQ(text, "タップでとじる") << from;
+      }
     }
     for (const char* other : {"ツイート", "LINEで送る", "LINEで", "つぶやく"})
       EXPECT_EQ(text.find(other), std::string::npos) << from << ": " << text << " (the share buttons read Twitter and LINE)";
