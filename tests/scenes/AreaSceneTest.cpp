@@ -282,7 +282,8 @@ TEST(AreaScene, TheRushLineNeverLiesOverThePlayersZombie) {
     ASSERT_EQ(a.scene().rushStat, 2);
     auto& scene = a.scene();
     auto* ticker = a.driver->clip("mirror2");
-    int checked = 0;
+    auto* top = a.driver->clip("mirror1");
+    int checked = 0, under = 0;
     // The zombie walks the field from top to bottom and back, on both sides,
     // while the frames slide in and stand.
     auto visit = [&](double x, double y) {
@@ -292,12 +293,17 @@ TEST(AreaScene, TheRushLineNeverLiesOverThePlayersZombie) {
       ++checked;
       auto z = scene.zombie->bounds(&scene), t = ticker->bounds(&scene);
       EXPECT_FALSE(overlap(z, t)) << "zombie at " << x << "," << y << " ticker at y " << t.y;
+      // The top frame cannot move: the zombie shows through it instead.
+      bool covered = overlap(z, top->bounds(&scene));
+      under += covered;
+      EXPECT_EQ(top->alpha, covered ? murko::RushCurtain::kSeeThrough : 1.0) << "zombie at " << x << "," << y;
     };
     for (double x : {80.0, 320.0, 560.0}) {
-      for (double y = 360; y <= 710; y += 10) visit(x, y);
-      for (double y = 710; y >= 360; y -= 10) visit(x, y);
+      for (double y = 300; y <= 710; y += 10) visit(x, y);
+      for (double y = 710; y >= 300; y -= 10) visit(x, y);
     }
     EXPECT_GT(checked, 100);
+    if (std::string(screen) == "640x960") EXPECT_GT(under, 0) << "the zombie never reached the top frame";
     // The line goes back to its own place once the rush has slid out.
     a.frames(24 * 21 + 80);
     EXPECT_EQ(scene.rushStat, 0);

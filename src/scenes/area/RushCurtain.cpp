@@ -43,6 +43,10 @@ bool overlap(const platform::Rect& a, const platform::Rect& b) {
 }  // namespace
 
 void RushCurtain::keepTickerClearOf(const platform::Rect& zombie) {
+  // The top frame cannot step aside (the header is above it): it lets the
+  // zombie show through while the zombie's head is under it.
+  if (platform::Clip* top = frames_[0]; top && top->visible)
+    top->alpha = overlap(top->bounds(&scene_), zombie) ? kSeeThrough : 1;
   platform::Clip* ticker = frames_[1];
   if (!ticker || !ticker->visible || lift_ <= 0) return;
   const platform::Rect here = ticker->bounds(&scene_);

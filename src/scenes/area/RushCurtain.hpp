@@ -24,6 +24,7 @@ class RushCurtain {
   // when the zombie comes up. `zombie` is in the scene's coordinates; called
   // once a frame after the zombie has moved.
   void keepTickerClearOf(const platform::Rect& zombie);
+  static constexpr double kSeeThrough = 0.6;
   bool tickerRaised() const { return raised_; }
 
   int mirrorInFlg = 0, mirrorOutFlg = 0, mirrorCnt = 0;
