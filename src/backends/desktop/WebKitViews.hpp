@@ -62,6 +62,9 @@ class WebKitViews : public platform::WebViews {
   // Whether the engine runs (false before the first load, and for good once it
   // could not start).
   bool engineRunning() const;
+  // Whether the views have nothing under way: no load, nor a report of one
+  // still to come. Tests wait for it before they say that nothing came.
+  bool idle() const;
   // Why the module could not be opened; empty while it is or has not been tried.
   std::string moduleError() const;
   struct Registry;
