@@ -56,8 +56,10 @@ double nowMs() { return g_get_monotonic_time() / 1000.0; }
 // How often a shown page is taken again when its widget stays blank (the
 // engine composites it where the offscreen window cannot see).
 constexpr double kSnapshotPeriodMs = 500;
-// The most GLib dispatches one frame runs: the game goes on even if the engine
-// has endless work queued.
+// The engine's share of a frame: GLib's work is dispatched until this much
+// time has gone (or this many dispatches), and the rest waits for the next
+// frame, so the game goes on even if the engine has endless work queued.
+constexpr double kPumpBudgetMs = 6;
 constexpr int kDispatchesPerPump = 200;
 // How long a load may go without a word from the engine before it is begun again.
 constexpr double kUnansweredMs = 8000;
@@ -333,11 +335,25 @@ class WebKitView : public platform::WebView {
     }
     web_ = nullptr;
     window_ = nullptr;
+    mapped_ = false;
+    committed_ = false;
+  }
+
+  // The widget is drawn by GTK only once it is mapped, and GTK's draw of a
+  // page with nothing to show yet (its server has not answered) waits for
+  // the page process, up to a second and a half, inside a GLib dispatch of
+  // the game's thread. So it is mapped only when its page is wanted on screen
+  // and has something to draw; once mapped it stays so.
+  void mapWhenDue() {
+    if (!web_ || mapped_ || !committed_ || !shown()) return;
+    mapped_ = true;
+    gtk_widget_show(window_);
+    snapshotDue_ = true;
   }
 
   // After the pump's GLib work: new pixels and due snapshots.
   void refresh(double now) {
-    if (!web_ || !shown()) return;
+    if (!web_ || !mapped_ || !shown()) return;
     if (damaged_) {
       damaged_ = false;
       copyOffscreen();
@@ -532,7 +548,9 @@ class WebKitView : public platform::WebView {
     g_signal_connect(web_, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(web_, "web-process-terminated", G_CALLBACK(onTerminated), this);
     g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
-    gtk_widget_show_all(window_);
+    gtk_widget_show(GTK_WIDGET(web_));
+    mapped_ = false;
+    committed_ = false;
   }
 
   void startLoad() {
@@ -684,6 +702,7 @@ class WebKitView : public platform::WebView {
       return;
     }
     if (event == WEBKIT_LOAD_COMMITTED) {
+      self->committed_ = true;
       self->answered_ = true;
       self->ownPending_ = false;
     }
@@ -886,6 +905,8 @@ class WebKitView : public platform::WebView {
   // engine's own afterthoughts, such as the blank page it shows in place of
   // one it refused, are not reported again.
   bool judged_ = false;
+  bool committed_ = false;  // the widget has had a page begin to arrive
+  bool mapped_ = false;     // its offscreen window is shown, so GTK draws it
   double lastPressMs_ = -kPressCountsMs * 2;
   int generation_ = 0;  // counts the loads begun, so late answers for old ones are dropped
   bool titlePending_ = false;
@@ -1023,11 +1044,14 @@ void WebKitViews::pump() {
       if (r.alive(v)) v->engineSettled(mayMake);
   }
   if (en.state == Engine::State::Ready) {
-    for (int i = 0; i < kDispatchesPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
+    double begun = nowMs();
+    for (int i = 0; i < kDispatchesPerPump && nowMs() - begun < kPumpBudgetMs && g_main_context_iteration(nullptr, FALSE);
+         ++i) {
     }
     double now = nowMs();
     for (WebKitView* v : r.views) {
       v->checkAnswered(now);
+      v->mapWhenDue();
       v->refresh(now);
     }
   }
