@@ -398,14 +398,21 @@ class WebKitViewsKeysTest : public WebKitViewsTest {
       if (r.rfind("/state?", 0) == 0) last = r.substr(7);
     return last;
   }
-  // The unused keys the page gives back within `frames` frames.
-  std::vector<SDL_Keycode> unused(int frames = 40) {
+  // The unused keys the page gives back. The page answers its keys in
+  // order, so once a last key it has no use for (F2, pressed on the page
+  // beside its field) has come back, every earlier one it gives back has too.
+  std::vector<SDL_Keycode> unused() {
+    click({500, 300});
+    EXPECT_TRUE(press(SDLK_F2));
     std::vector<SDL_Keycode> keys;
-    for (int i = 0; i < frames; ++i) {
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      for (const SDL_Event& e : views->takeUnusedKeys()) keys.push_back(e.key.keysym.sym);
-    }
+    bool last = false;
+    EXPECT_TRUE(frameUntil([&] {
+      for (const SDL_Event& e : views->takeUnusedKeys()) {
+        if (e.key.keysym.sym == SDLK_F2) last = true;
+        else if (!last) keys.push_back(e.key.keysym.sym);
+      }
+      return last;
+    }));
     return keys;
   }
   std::unique_ptr<platform::WebView> view;
@@ -499,7 +506,8 @@ TEST_F(WebKitViewsTest, StoppingALoadReportsNothing) {
   ASSERT_TRUE(frameUntil([&] { return !server.requests().empty(); }));
   view->stop();
   server.release();
-  for (int i = 0; i < 50; ++i) frame();
+  // Once the engine has nothing under way, a report it was going to make has come.
+  EXPECT_TRUE(frameUntilIdle());
   EXPECT_TRUE(events.seen.empty());
 }
 
