@@ -335,25 +335,30 @@ class WebKitView : public platform::WebView {
     }
     web_ = nullptr;
     window_ = nullptr;
-    mapped_ = false;
     committed_ = false;
+    drawable_ = false;
   }
 
-  // The widget is drawn by GTK only once it is mapped, and GTK's draw of a
-  // page with nothing to show yet (its server has not answered) waits for
-  // the page process, up to a second and a half, inside a GLib dispatch of
-  // the game's thread. So it is mapped only when its page is wanted on screen
-  // and has something to draw; once mapped it stays so.
-  void mapWhenDue() {
-    if (!web_ || mapped_ || !committed_ || !shown()) return;
-    mapped_ = true;
-    gtk_widget_show(window_);
-    snapshotDue_ = true;
+  // The engine's draw of a page with nothing to show yet (its server has not
+  // answered) waits for the page process, up to a second and a half, inside
+  // a GLib dispatch of the game's thread. So GTK's draws of the widget are
+  // let through only once its page has begun to arrive and the game shows
+  // it; until then the widget draws nothing (the page loads all the same).
+  bool mayDraw() const { return committed_ && shown(); }
+
+  // After the pump's GLib work: a widget that may draw now is drawn afresh.
+  void drawWhenDue() {
+    bool may = web_ && mayDraw();
+    if (may && !drawable_) {
+      gtk_widget_queue_draw(GTK_WIDGET(web_));
+      snapshotDue_ = true;
+    }
+    drawable_ = may;
   }
 
   // After the pump's GLib work: new pixels and due snapshots.
   void refresh(double now) {
-    if (!web_ || !mapped_ || !shown()) return;
+    if (!web_ || !shown()) return;
     if (damaged_) {
       damaged_ = false;
       copyOffscreen();
@@ -548,9 +553,10 @@ class WebKitView : public platform::WebView {
     g_signal_connect(web_, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(web_, "web-process-terminated", G_CALLBACK(onTerminated), this);
     g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
-    gtk_widget_show(GTK_WIDGET(web_));
-    mapped_ = false;
+    g_signal_connect(web_, "draw", G_CALLBACK(onDraw), this);
     committed_ = false;
+    drawable_ = false;
+    gtk_widget_show_all(window_);
   }
 
   void startLoad() {
@@ -687,6 +693,9 @@ class WebKitView : public platform::WebView {
     judged_ = true;
     registry_->events.push_back({this, error, std::move(text)});
   }
+
+  // Ahead of the engine's own draw; true keeps it from running.
+  static gboolean onDraw(GtkWidget*, cairo_t*, gpointer self) { return !static_cast<WebKitView*>(self)->mayDraw(); }
 
   static gboolean onDamage(GtkWidget*, GdkEventExpose*, gpointer self) {
     static_cast<WebKitView*>(self)->damaged_ = true;
@@ -906,7 +915,7 @@ class WebKitView : public platform::WebView {
   // one it refused, are not reported again.
   bool judged_ = false;
   bool committed_ = false;  // the widget has had a page begin to arrive
-  bool mapped_ = false;     // its offscreen window is shown, so GTK draws it
+  bool drawable_ = false;   // mayDraw() as of the last pump
   double lastPressMs_ = -kPressCountsMs * 2;
   int generation_ = 0;  // counts the loads begun, so late answers for old ones are dropped
   bool titlePending_ = false;
@@ -1051,7 +1060,7 @@ void WebKitViews::pump() {
     double now = nowMs();
     for (WebKitView* v : r.views) {
       v->checkAnswered(now);
-      v->mapWhenDue();
+      v->drawWhenDue();
       v->refresh(now);
     }
   }
