@@ -280,6 +280,7 @@ class WebKitView : public platform::WebView {
   void stop() override {
     wantLoad_ = false;
     loading_ = false;
+    stopped_ = true;
     titlePending_ = false;
     if (web_) webkit_web_view_stop_loading(web_);
   }
@@ -569,6 +570,7 @@ class WebKitView : public platform::WebView {
     loadBegunMs_ = nowMs();
     answered_ = false;
     judged_ = false;
+    stopped_ = false;
     webkit_web_view_load_uri(web_, wanted_.c_str());
     // The engine's own spelling of the address, to know its first request for ours.
     const gchar* uri = webkit_web_view_get_uri(web_);
@@ -721,17 +723,19 @@ class WebKitView : public platform::WebView {
     self->skipFinish_ = false;
     self->loading_ = false;
     self->snapshotDue_ = true;
+    // An address the engine refuses to fetch (a blocked port) ends on a blank
+    // page, whatever the engine said of it on the way (it may call the
+    // refusal a cancel): unless the game stopped the load, that is its error.
+    const gchar* uri = webkit_web_view_get_uri(web);
+    if (uri && std::strcmp(uri, "about:blank") == 0 && self->wanted_ != "about:blank") {
+      if (!self->stopped_) self->queue(true, "the engine refused the address " + self->wanted_);
+      return;
+    }
     if (skip) return;
     guint status = 0;
     if (WebKitWebResource* main = webkit_web_view_get_main_resource(web))
       if (WebKitURIResponse* response = webkit_web_resource_get_response(main))
         status = webkit_uri_response_get_status_code(response);
-    // An address the engine refuses to fetch (a blocked port) ends on a blank page.
-    const gchar* uri = webkit_web_view_get_uri(web);
-    if (uri && std::strcmp(uri, "about:blank") == 0 && self->wanted_ != "about:blank") {
-      self->queue(true, "the engine refused the address " + self->wanted_);
-      return;
-    }
     if (status >= 400) {
       self->queue(true, "HTTP " + std::to_string(status));
       return;
@@ -803,7 +807,9 @@ class WebKitView : public platform::WebView {
                                  gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-      self->answered_ = true;
+      // A response is not yet an answer: a page that commits nothing after
+      // it (a server that sent its head and hung) is begun again as one
+      // that sent nothing.
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
           !webkit_response_policy_decision_is_mime_type_supported(response)) {
@@ -894,6 +900,7 @@ class WebKitView : public platform::WebView {
     loading_ = true;
     skipFinish_ = false;
     judged_ = false;
+    stopped_ = false;
   }
 
   std::shared_ptr<WebKitViews::Registry> registry_;
@@ -914,6 +921,7 @@ class WebKitView : public platform::WebView {
   // engine's own afterthoughts, such as the blank page it shows in place of
   // one it refused, are not reported again.
   bool judged_ = false;
+  bool stopped_ = false;  // the game stopped the load: nothing more of it is reported
   bool committed_ = false;  // the widget has had a page begin to arrive
   bool drawable_ = false;   // mayDraw() as of the last pump
   double lastPressMs_ = -kPressCountsMs * 2;
