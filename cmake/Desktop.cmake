@@ -103,6 +103,10 @@ install(TARGETS murko RUNTIME DESTINATION ${MURKO_GAMES_DIR})
 install(TARGETS murko-webkit LIBRARY DESTINATION lib/murko/engine)
 if(TARGET murko-server)
   install(TARGETS murko-server RUNTIME DESTINATION ${MURKO_GAMES_DIR})
+  # The server as a system service, for the package (which installs under /usr).
+  set(MURKO_SERVER_PATH /usr/${MURKO_GAMES_DIR}/murko-server)
+  configure_file(${linux_dir}/murko-server.service.in ${CMAKE_BINARY_DIR}/murko-server.service @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/murko-server.service DESTINATION lib/systemd/system)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/murko
   PATTERN "*.md" EXCLUDE)

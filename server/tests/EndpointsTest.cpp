@@ -5,7 +5,9 @@
 #include <atomic>
 #include <regex>
 #include <set>
+#include <thread>
 
+#include "Catalogue.hpp"
 #include "ServerFixture.hpp"
 
 namespace {
@@ -92,6 +94,7 @@ TEST(Endpoints, OwnAppsPageIsLaidOutForTheSizeInItsAddress) {
         << target;
     EXPECT_NE(res->body.find("repeat(" + std::to_string(c.columns) + ", 1fr)"), std::string::npos) << target;
     EXPECT_EQ(all(res->body, "(class=\"card panel\")").size(), 6u) << "every app but the game itself";
+    EXPECT_EQ(all(res->body, "(おすすめアプリ)").size(), 1u) << "the game draws the caption; the page only names itself";
   }
 }
 
@@ -300,4 +303,116 @@ TEST(Endpoints, AdsShowDifferentAppsAtOnceAndTheNextOnes40SecondsLater) {
   auto next = shown();
   EXPECT_NE(next[1], first[1]);
   EXPECT_EQ(next[1], first[2]) << "icon 1 shows what icon 2 showed";
+}
+
+TEST(Endpoints, JapaneseLinesBreakOnlyBetweenPhrases) {
+  // Every text that wraps marks its phrases; a phrase is never a lone kana or
+  // a mark that may not start a line.
+  auto codePoints = [](const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+      auto b = static_cast<unsigned char>(s[i]);
+      std::size_t n = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+      out.push_back(s.substr(i, n));
+      i += n;
+    }
+    return out;
+  };
+  const std::set<std::string> neverFirst{"。", "、", "！", "？", "ー", "ッ", "っ", "ゃ", "ゅ", "ょ", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "ャ", "ュ", "ョ", "ァ", "ィ", "ゥ", "ェ", "ォ"};
+  for (const murko_server::App& app : murko_server::catalogue()) {
+    for (const std::string& text : {app.catchy, app.about}) {
+      SCOPED_TRACE(text);
+      EXPECT_NE(text.find('|'), std::string::npos) << "the phrases are marked";
+      std::size_t begin = 0;
+      while (begin <= text.size()) {
+        std::size_t end = std::min(text.find('|', begin), text.size());
+        auto phrase = codePoints(text.substr(begin, end - begin));
+        EXPECT_GE(phrase.size(), 2u) << "a phrase of one character";
+        if (!phrase.empty()) {
+          EXPECT_FALSE(neverFirst.count(phrase.front())) << "a line would start with " << phrase.front();
+        }
+        begin = end + 1;
+      }
+    }
+  }
+  ServerFixture server;
+  const std::string zwsp = "\u200b";
+  for (const std::string& target : {std::string(kFullscreen), std::string(kFooter), std::string(kOwnApps),
+                                   std::string("/store/app.php?id=53")}) {
+    SCOPED_TRACE(target);
+    auto res = server.get(target);
+    ASSERT_TRUE(res);
+    // The title says "name | kind"; no phrase mark shows after it.
+    EXPECT_EQ(res->body.find('|', res->body.find("</title>")), std::string::npos) << "no phrase mark shows";
+    EXPECT_NE(res->body.find(zwsp), std::string::npos) << "the phrases reach the page as break opportunities";
+  }
+  auto css = server.get("/ad/murko.css");
+  ASSERT_TRUE(css);
+  EXPECT_NE(css->body.find("word-break: keep-all"), std::string::npos);
+}
+
+// /healthz asks the database; /metrics counts requests by route and status,
+// their latency, and what was stored, in Prometheus's text format.
+TEST(Endpoints, HealthAndMetricsForOperators) {
+  ServerFixture server;
+  auto health = server.get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  server.get("/install/murko_install.php?ram=1&os=2");
+  server.get("/install/murko_install.php?ram=1&os=2");
+  server.get("/install/murko_install.php?ram=x&os=2");
+  server.get("/APN/regist.php?registration_id=abc&app_id=xq-murko&client_id=1&apn_div=production");
+  server.get("/ad/img/Nothing.svg");
+  server.get("/no/such/address/" + std::to_string(12345));
+  const std::vector<std::string> expected{
+      "murko_http_requests_total{route=\"/install/murko_install.php\",status=\"200\"} 2\n",
+      "murko_http_requests_total{route=\"/install/murko_install.php\",status=\"400\"} 1\n",
+      "murko_http_requests_total{route=\"/APN/regist.php\",status=\"200\"} 1\n",
+      "murko_http_requests_total{route=\"/ad/img/\",status=\"404\"} 1\n",
+      "murko_http_requests_total{route=\"other\",status=\"404\"} 1\n",
+      "murko_http_requests_total{route=\"/healthz\",status=\"200\"} 1\n",
+      "murko_http_requests_total{route=\"/metrics\",status=\"200\"} ",
+      "murko_http_request_duration_seconds_bucket{route=\"/install/murko_install.php\",le=\"+Inf\"} 3\n",
+      "murko_http_request_duration_seconds_count{route=\"/install/murko_install.php\"} 3\n",
+      "# TYPE murko_http_request_duration_seconds histogram\n",
+      "murko_stored_installs_total 2\n",
+      "murko_stored_registrations_total 1\n",
+      "murko_store_failures_total 0\n",
+      "murko_store_pool_in_use{engine=\"sqlite\"} 0\n",
+      "murko_store_up{engine=\"sqlite\"} 1\n",
+  };
+  // A request is counted as its last byte leaves, perhaps on another thread
+  // than the next request's: ask until every count shows, then check.
+  std::string m, type;
+  int status = 0;
+  auto missing = [&] {
+    std::vector<std::string> out;
+    for (const std::string& line : expected)
+      if (m.find(line) == std::string::npos) out.push_back(line);
+    return out;
+  };
+  for (int i = 0; i < 500; ++i) {
+    auto metrics = server.get("/metrics");
+    ASSERT_TRUE(metrics);
+    m = metrics->body;
+    status = metrics->status;
+    type = metrics->get_header_value("Content-Type");
+    if (missing().empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(type, "text/plain; version=0.0.4; charset=utf-8");
+  for (const std::string& line : missing()) ADD_FAILURE() << "no " << line << " in\n" << m;
+  EXPECT_EQ(m.find("12345"), std::string::npos) << "unknown addresses share one label";
+  // Buckets count upwards and end at the count.
+  std::regex bucket("murko_http_request_duration_seconds_bucket\\{route=\"/install/murko_install.php\",le=\"[^\"]+\"\\} (\\d+)");
+  long last = 0;
+  int buckets = 0;
+  for (auto it = std::sregex_iterator(m.begin(), m.end(), bucket); it != std::sregex_iterator(); ++it, ++buckets) {
+    long n = std::stol((*it)[1]);
+    EXPECT_GE(n, last);
+    last = n;
+  }
+  EXPECT_EQ(buckets, 13);
+  EXPECT_EQ(last, 3);
 }

@@ -34,6 +34,16 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
     c->y -= up;
     c->x -= side;
   }
+  if (auto* dim = find("dim")) coverDisplay(*dim, displayWidth, displaynHeight);
+  // The caption and the close button stand on a band of their own above the
+  // page: through the dim alone the scene's own texts would read under them.
+  if (auto* head = find("head"); head && head->shapeContent() && _in) {
+    platform::ShapeContent band = *head->shapeContent();
+    constexpr double margin = 40;
+    band.rect = {-side - margin, -up - margin, displayWidth + 2 * margin, _in->y + up + margin};
+    head->x = head->y = 0;
+    head->setShape(band);
+  }
   const int width = displayWidth - 20, height = displaynHeight - 120;
   if (_in) {
     _in->setWidth(width);

@@ -9,6 +9,7 @@
 #include "Driver.hpp"
 #include "GameSession.hpp"
 #include "NearestHuman.hpp"
+#include "common/TextFit.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "shell/Main.hpp"
 
@@ -16,7 +17,8 @@ namespace {
 
 // An area entered straight from the shell on a seeded record, its gate passed.
 struct Area : GameSession {
-  explicit Area(int area, const Seeds& seeds = {}) : GameSession(seeds) {
+  explicit Area(int area, const Seeds& seeds = {}, const std::vector<std::string>& options = {})
+      : GameSession(seeds, options) {
     main().toGame(area);
     frames(10);
     EXPECT_NE(main().gameScene, nullptr);
@@ -264,6 +266,69 @@ TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
     EXPECT_EQ(a.text("rush_btn.dispTime"), "あと39:59");
     a.frames(80);
     EXPECT_FALSE(a.driver->clip("mirror1")->visible) << "the rush frames slid out";
+  }
+}
+
+TEST(AreaScene, TheRushLineNeverLiesOverThePlayersZombie) {
+  auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (const char* screen : {"640x960", "640x1136"}) {
+    SCOPED_TRACE(screen);
+    Area a(1, kRushReady, {"--screen", screen});
+    a.pressOn("rush_btn");
+    ASSERT_EQ(a.scene().rushStat, 2);
+    auto& scene = a.scene();
+    auto* ticker = a.driver->clip("mirror2");
+    int checked = 0;
+    // The zombie walks the field from top to bottom and back, on both sides,
+    // while the frames slide in and stand.
+    auto visit = [&](double x, double y) {
+      a.zombieTo(x, y);
+      a.frames(1);
+      if (!ticker->visible) return;
+      ++checked;
+      auto z = scene.zombie->bounds(&scene), t = ticker->bounds(&scene);
+      EXPECT_FALSE(overlap(z, t)) << "zombie at " << x << "," << y << " ticker at y " << t.y;
+    };
+    for (double x : {80.0, 320.0, 560.0}) {
+      for (double y = 360; y <= 710; y += 10) visit(x, y);
+      for (double y = 710; y >= 360; y -= 10) visit(x, y);
+    }
+    EXPECT_GT(checked, 100);
+    // The line goes back to its own place once the rush has slid out.
+    a.frames(24 * 21 + 80);
+    EXPECT_EQ(scene.rushStat, 0);
+    EXPECT_FALSE(scene.curtain->tickerRaised());
+    EXPECT_FALSE(ticker->visible);
+  }
+}
+
+TEST(AreaScene, TheCountdownStaysInsideItsButtonWhateverTheClockSays) {
+  const double now = 1893456000000.0;  // the driver's clock at launch
+  struct Case {
+    double lastRush;
+    std::string text;
+  };
+  // Half a second passes between the launch and the text's first refresh.
+  for (const Case& c : std::vector<Case>{{now, "あと39:59"},
+                                         {now + 3601000, "あと100:00"},
+                                         {now + 86400000.0 * 10, "あと999:59"},
+                                         {now * 5, "あと999:59"}}) {
+    SCOPED_TRACE(c.text);
+    Area a(1, {{"LAST_RUSH_TIME", c.lastRush}});
+    a.scene().frameCnt = 23;
+    a.frames(1);
+    EXPECT_EQ(a.scene().rushStat, 0);
+    std::string shown = a.text("rush_btn.dispTime");
+    EXPECT_EQ(shown, c.text);
+    auto* field = a.driver->clip("rush_btn.dispTime");
+    auto* button = a.driver->clip("rush_btn");
+    const auto* t = field->textContent();
+    ASSERT_NE(t, nullptr);
+    const double width = murko::TextFit::ems(shown) * t->size + 2 * t->outlineWidth;
+    EXPECT_LE(width, button->width()) << shown << " at size " << t->size;
+    EXPECT_GE(t->size, murko::TextFit::kMinSize);
   }
 }
 

@@ -160,7 +160,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
     rushStat = 0;
     if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
   }
-  if (auto* t = maybe("rush_btn.dispTime")) t->setText(rushStat == 0 ? countdownText() : "");
+  showRushTime(rushStat == 0 ? countdownText() : "");
 }
 
 GameScene::~GameScene() = default;
@@ -394,6 +394,7 @@ void GameScene::play_loop() {
     for (auto* t : targetArray) t->play_loop(mode);
     for (auto* t : rushOnlyTargetArray) t->play_loop(mode);
     if (kidou) kidou->play_loop(mode);
+    if (zombie) curtain->keepTickerClearOf(zombie->bounds(this));
     stackHumansByDepth();
 
     if (suuji_motion == 1) {
@@ -436,25 +437,31 @@ void GameScene::popNumber(int targetX, int targetY, double addPoint) {
 // --- rush ---
 
 std::string GameScene::countdownText() const {
-  const double remaining = Rush_Interval - (parentMC->now() - lastRushTime);
+  double remaining = Rush_Interval - (parentMC->now() - lastRushTime);
+  // With the clock set back the wait grows past 40 minutes, without bound; the
+  // text stops at 999:59 so that it still reads inside its button.
+  remaining = std::min(remaining, kLongestCountdownMs);
   const int minutes = static_cast<int>(std::floor(remaining / 60000));
   const int seconds = static_cast<int>(std::floor((remaining - minutes * 60000.0) / 1000));
   return "あと" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
+void GameScene::showRushTime(const std::string& text) {
+  if (auto* disp = maybe("rush_btn.dispTime")) TextFit::write(*disp, text);
+}
+
 void GameScene::rushClock() {
-  auto* disp = maybe("rush_btn.dispTime");
   if (rushStat == 0) {
     if (parentMC->now() - lastRushTime >= Rush_Interval) {
       rushStat = 1;
       if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
-      if (disp) disp->setText("");
-    } else if (disp) {
-      disp->setText(countdownText());
+      showRushTime("");
+    } else {
+      showRushTime(countdownText());
     }
   } else if (rushStat == 2) {
     if (++rushCnt >= Rush_FinishTime) endRush();
-    else if (disp) disp->setText(std::to_string(Rush_FinishTime - rushCnt) + "秒");
+    else showRushTime(std::to_string(Rush_FinishTime - rushCnt) + "秒");
   }
 }
 
@@ -470,7 +477,7 @@ void GameScene::_rush_btn() {
   parentMC->setMainSound(4);
   rushStat = 2;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
-  if (auto* t = maybe("rush_btn.dispTime")) t->setText(std::to_string(Rush_FinishTime) + "秒");
+  showRushTime(std::to_string(Rush_FinishTime) + "秒");
   setLockedLook(true);
   // Saved with the next write of the record.
   so->set("rushCounter", so->number("rushCounter") + 1);
@@ -500,7 +507,7 @@ void GameScene::endRush() {
   so->flush();
   rushCnt = 0;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
-  if (auto* t = maybe("rush_btn.dispTime")) t->setText(countdownText());
+  showRushTime(countdownText());
   setLockedLook(false);
   rushStat = 0;
   curtain->close();

@@ -45,6 +45,9 @@ class GameScene : public Scene, public NewsHost {
   void _Hissu_Check();
   void NextAreaCheck();
   std::string countdownText() const;
+  // Every write of the rush button's time, fitted to the button.
+  void showRushTime(const std::string& text);
+  static constexpr double kLongestCountdownMs = 999 * 60000.0 + 59999;
   // Marker t<n> (1..20); null when the layout lacks it.
   platform::Clip* marker(int n) const;
 

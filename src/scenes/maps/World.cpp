@@ -83,6 +83,17 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
 
   completion();
   countryRules();
+  // The whole earth taken: the land between the countries is drawn taken
+  // too, and so is Japan when its last region was completed on this visit
+  // (its overlay above was chosen from the record as it was before).
+  bool allComplete = true;
+  for (int n = 1; n <= 18; ++n) allComplete = allComplete && so->whole(key("Area_Comp", n)) == 1;
+  show("earth_complete", allComplete);
+  if (allComplete) {
+    show("complete_Wrd.complete0", true);
+    show("seiha.seiha1", false);
+    show("kaikin.kaikin1", false);
+  }
 
   int w = so->whole("Next_Area_Wrd");
   if (w >= 2 && w <= kButtons) {
@@ -172,9 +183,10 @@ void World::play_loop() {
   auto* so = parentMC->so;
   loopNews();
   if (so->whole("standBy19") != 1) arrow();
-  keepNamesOnDisplay();
   loopCompletionNotice();
   loopMarkers();
+  // After the markers have moved, so that a name steps aside in the same frame.
+  keepNamesOnDisplay();
   loopDeferredNotice();
   loopGuard();
   if (next_area != 0 && ++frCnt > 12) {
@@ -217,8 +229,22 @@ void World::keepNamesOnDisplay() {
         nameY_[k] = name->y;
       }
   }
+  // What a name must not lie on, in stage units: the records button over the
+  // map and the markers (with room for their bobbing), then each name placed.
+  std::vector<platform::Rect> taken;
   auto* records = maybe("data_btn");
-  platform::Rect button = records && records->visible ? records->bounds(this) : platform::Rect{};
+  if (records && records->visible) taken.push_back(records->bounds(this));
+  for (auto* marker : {bossIcon_, selectIcon_})
+    if (marker && marker->visible && marker->x > -1000) {
+      auto r = marker->bounds(this);
+      taken.push_back({r.x - 2, r.y - 10, r.width + 4, r.height + 20});
+    }
+  auto clear = [&](double mid, double halfWidth, double top, double height) {
+    if (mid - halfWidth < left || mid + halfWidth > right) return false;
+    for (auto& r : taken)
+      if (mid + halfWidth > r.x && mid - halfWidth < r.right() && top + height > r.y && top < r.bottom()) return false;
+    return true;
+  };
   for (int k = 1; k <= kButtons; ++k) {
     auto* name = onMap("labels.label" + std::to_string(k));
     auto* land = onMap(key("t", k));
@@ -231,25 +257,41 @@ void World::keepNamesOnDisplay() {
     double at = map->x + nameX_[k] + boxHalf;
     double lo = std::max(left, map->x + landBox.x) + textHalf;
     double hi = std::min(right, map->x + landBox.right()) - textHalf;
+    bool shows = map->x + landBox.right() > left && map->x + landBox.x < right;
     if (lo <= hi) {
       at = std::clamp(at, lo, hi);
-    } else if (map->x + landBox.right() > left && map->x + landBox.x < right) {
+    } else if (shows) {
       // Less of the land shows than its name is wide: the whole name stands
       // at the display's edge beside that sliver, rather than cut in half.
       at = std::clamp(at, left + textHalf, right - textHalf);
+      lo = hi = at;
     }
-    // The records button stands over the map: a name it would hide steps
-    // left of it while still on its land, or else stands above it.
+    // A land off the display takes its name with it, wholly.
+    if (!shows && at + textHalf > left - 4 && at - textHalf < right + 4)
+      at = at < (left + right) / 2 ? left - 8 - textHalf : right + 8 + textHalf;
     double top = map->y + nameY_[k];
-    name->y = nameY_[k];
-    if (!button.empty() && at + textHalf > button.x && at - textHalf < button.right() &&
-        top + text->height > button.y && top < button.bottom()) {
-      if (button.x - 2 - textHalf >= lo)
-        at = button.x - 2 - textHalf;
-      else
-        name->y = button.y - 2 - text->height - map->y;
+    if (shows && !clear(at, textHalf, top, text->height)) {
+      // Something lies where the name would stand: the nearest place beside
+      // it or just above or below it, along the land where that can be.
+      std::vector<std::pair<double, double>> places;
+      for (auto& r : taken) {
+        for (double x : {r.x - 2 - textHalf, r.right() + 2 + textHalf})
+          if (x >= lo && x <= hi) places.emplace_back(x, top);
+        for (double y : {r.bottom() + 2, r.y - 2 - text->height}) places.emplace_back(at, y);
+      }
+      std::stable_sort(places.begin(), places.end(), [&](auto& a, auto& b) {
+        return std::abs(a.first - at) + std::abs(a.second - top) < std::abs(b.first - at) + std::abs(b.second - top);
+      });
+      for (auto& [x, y] : places)
+        if (clear(x, textHalf, y, text->height)) {
+          at = x;
+          top = y;
+          break;
+        }
     }
     name->x = at - boxHalf - map->x;
+    name->y = top - map->y;
+    if (shows) taken.push_back({at - textHalf, top, 2 * textHalf, text->height});
   }
 }
 
