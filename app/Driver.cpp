@@ -559,12 +559,16 @@ const std::vector<Driver::Command>& Driver::commands() {
          for (auto* v : views) v->fail("error");
          return !views.empty();
        }},
-      {"webview-navigate", W::launched, 2, 2, "URL-PREFIX TARGET",
+      {"webview-navigate", W::launched, 2, 3, "URL-PREFIX TARGET [user|script]",
        [](Driver& d, Call& c) {
+         // A tap of the player's unless the script says the page moved by itself.
+         std::string by = c.argOr(2, "user");
+         if (by != "user" && by != "script") return c.error("a move is by the user or by a script, not " + by);
          // Any view can be tapped, not only one with a page under way.
          platform::DeferFrees call(c.d.app_->stage);
          auto views = c.webViews(false);
-         for (auto* v : views) d.out_ << (v->navigate(c.arg(1)) ? "MOVED " : "KEPT ") << v->location() << "\n";
+         for (auto* v : views)
+           d.out_ << (v->navigate(c.arg(1), by == "user") ? "MOVED " : "KEPT ") << v->location() << "\n";
          return !views.empty();
        }},
       {"settle", W::launched, 0, 0, "",

@@ -9,11 +9,15 @@
 //   *.vs_software      the game's figures against an empty window on SDL's
 //                      software renderer;
 //   rss.headless       peak memory of the headless driver over 20,000 area
-//                      frames, against `murko --version`.
+//                      frames, against `murko --version`;
+//   longest_frame.hung_server  the longest frame of the title whose ad
+//                      server takes every connection and never answers,
+//                      against the title with no server at all.
 // Needs an X display (scripts/bench starts Xvfb). Prints NAME MEDIAN UNIT
-// FLOOR RATIO lines, tab-separated, and the game's frame-stats line of a
-// 20 s session in the area on standard error.
-//   bench_desktop MURKO EMPTY_WINDOW [--runs N] [--area-seconds S]
+// FLOOR RATIO lines, tab-separated, and the game's frame-stats lines of a
+// 20 s session in the area and of the title behind the hung server (also
+// 20 s) on standard error.
+//   bench_desktop MURKO EMPTY_WINDOW [--runs N] [--area-seconds S] [--hung-seconds S]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -21,7 +25,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +172,45 @@ class Pointer {
   Display* display_;
 };
 
+// A server on the loopback that takes every connection and never answers,
+// as an ad server that hangs does; it holds them until it goes.
+class HungServer {
+ public:
+  HungServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 64) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) held_.push_back(c);
+    });
+  }
+  ~HungServer() {
+    ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+    for (int c : held_) ::close(c);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  bool ok() const { return port_ > 0; }
+
+ private:
+  int fd_ = -1, port_ = 0;
+  std::vector<int> held_;
+  std::thread thread_;
+};
+
+// The longest frame in a frame-stats report, in ms; -1 without one.
+double longestFrame(const std::string& seen) {
+  auto at = seen.rfind("frame-stats: longest ");
+  return at == std::string::npos ? -1 : std::atof(seen.c_str() + at + 21);
+}
+
 // A record that goes straight to the Japan map, with a rush ready.
 void seed(const std::string& murko, const std::string& dataDir) {
   std::string script = dataDir + "/seed.murko";
@@ -200,10 +245,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string murko = argv[1], empty = argv[2];
-  int runs = 5, areaSeconds = 20;
+  int runs = 5, areaSeconds = 20, hungSeconds = 20;
   for (int i = 3; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--runs")) runs = std::max(5, std::atoi(argv[i + 1]));
     if (!std::strcmp(argv[i], "--area-seconds")) areaSeconds = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--hung-seconds")) hungSeconds = std::max(1, std::atoi(argv[i + 1]));
   }
   Pointer pointer;
   if (!pointer.ok()) {
@@ -285,6 +331,31 @@ int main(int argc, char** argv) {
     }
   }
   line("rss.headless", median(headless), "MB", median(version));
+
+  // The title for a while behind an ad server that never answers (its pages
+  // are retried all along), and with no server at all.
+  {
+    HungServer hung;
+    if (!hung.ok()) std::fprintf(stderr, "bench_desktop: no loopback port for the hung server\n");
+    double longest[2] = {-1, -1};
+    for (int which = 0; which < 2 && hung.ok(); ++which) {
+      TempDir d;
+      seed(murko, d.path);
+      std::vector<std::string> args = {murko, "--frame-stats", "--data-dir", d.path};
+      if (which == 1) args.insert(args.end(), {"--server", hung.url()});
+      Child c(args);
+      c.waitFor(first, 20000);
+      sleepMs(hungSeconds * 1000);
+      c.finish();
+      longest[which] = longestFrame(c.seen);
+      if (which == 1) {
+        auto at = c.seen.rfind("frame-stats: median");
+        std::fprintf(stderr, "hung server for %d s: %s", hungSeconds,
+                     at == std::string::npos ? "no frame-stats line\n" : c.seen.substr(at).c_str());
+      }
+    }
+    if (longest[1] >= 0) line("longest_frame.hung_server", longest[1], "ms", longest[0]);
+  }
 
   // One session in the area, with the game's own frame times.
   TempDir data;

@@ -49,6 +49,8 @@ class TestHttpServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  // How many answers have gone out, whole.
+  int answered() const { return answered_; }
 
  private:
   void serve() {
@@ -66,6 +68,7 @@ class TestHttpServer {
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
       [[maybe_unused]] auto sent = send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
       close(client);
+      ++answered_;
     }
   }
 
@@ -74,6 +77,7 @@ class TestHttpServer {
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> answered_{0};
   std::mutex mutex_;
   std::condition_variable cv_;
   bool held_ = false;

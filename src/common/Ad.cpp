@@ -15,9 +15,9 @@ std::string withoutRandom(const std::string& url) {
 }
 
 bool isLinkTap(const std::string& current, const std::string& location, const std::string& adUrl,
-               const std::string& adUrl_ram, int compFlg) {
+               const std::string& adUrl_ram, int compFlg, bool byUser) {
   const std::string cut = withoutRandom(current);
-  return cut == adUrl && current != location && cut != location && compFlg == 1 && current == adUrl_ram;
+  return byUser && cut == adUrl && current != location && cut != location && compFlg == 1 && current == adUrl_ram;
 }
 
 Ad::Ad(Main& oya_, platform::Stage& target_stage, std::string url, int adNo)
@@ -25,7 +25,7 @@ Ad::Ad(Main& oya_, platform::Stage& target_stage, std::string url, int adNo)
   webView = oya->platform().webViews.create();
   viewHandles_.push_back(webView->onError.connect([this](const std::string&) { onError(); }));
   viewHandles_.push_back(webView->onLocationChanging.connect(
-      [this](const std::string& location, bool& allow) { onLocationChanging(location, allow); }));
+      [this](const std::string& location, bool byUser, bool& allow) { onLocationChanging(location, byUser, allow); }));
   viewHandles_.push_back(webView->onComplete.connect([this](const std::string& title) { onComplete(title); }));
   webView->setViewport({0, -1000, 0, 0});
 }
@@ -262,18 +262,19 @@ void Ad::onTick() {
   load();
 }
 
-void Ad::onLocationChanging(const std::string& location, bool& allow) {
+void Ad::onLocationChanging(const std::string& location, bool byUser, bool& allow) {
   const auto& settings = oya->platform().settings;
   auto holds = [&](const std::string& part) { return !part.empty() && location.find(part) != std::string::npos; };
   bool ownRedirect = holds(settings.adNetworkFragment);
   for (const auto& root : settings.adNetworkRoots)
     if (holds(root)) ownRedirect = false;
-  if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg)) {
+  if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg, byUser)) {
     // A tap on the ad: the game stays, the link opens in the browser.
     allow = false;
     oya->myUtil.webOpen(location);
     return;
   }
+  // Anything else, a move the page made by itself included, goes on inside the view.
   allow = true;
   location_ = location;
 }

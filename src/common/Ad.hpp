@@ -83,7 +83,7 @@ class Ad : public platform::Queryable {
   void load();
   void onComplete(const std::string& title);
   void onError();
-  void onLocationChanging(const std::string& location, bool& allow);
+  void onLocationChanging(const std::string& location, bool byUser, bool& allow);
   void onTick();
 
   // Where the view is: the last address loaded, or where a link took it.
@@ -99,8 +99,10 @@ std::string withoutRandom(const std::string& url);
 
 // Whether a move of a web view from `current` to `location` is a tap on a link
 // of this page's completed load (`adUrl`, last loaded as `adUrl_ram`), which the
-// game opens outside itself instead of inside the view.
+// game opens outside itself instead of inside the view. Only a move the player
+// started (`byUser`) is a tap: a page that moves by itself must never open the
+// browser, however often it does.
 bool isLinkTap(const std::string& current, const std::string& location, const std::string& adUrl,
-               const std::string& adUrl_ram, int compFlg);
+               const std::string& adUrl_ram, int compFlg, bool byUser);
 
 }  // namespace murko

@@ -25,7 +25,7 @@ OverlayWebView::OverlayWebView(OverlayHost& host, Main& shell, platform::Stage&,
   webView = oya->platform().webViews.create();
   viewHandles_.push_back(webView->onError.connect([this](const std::string&) { onError(); }));
   viewHandles_.push_back(webView->onLocationChanging.connect(
-      [this](const std::string& location, bool& allow) { onLocationChanging(location, allow); }));
+      [this](const std::string& location, bool byUser, bool& allow) { onLocationChanging(location, byUser, allow); }));
   viewHandles_.push_back(webView->onComplete.connect([this](const std::string& title) { onComplete(title); }));
   hide();
 }
@@ -123,11 +123,11 @@ void OverlayWebView::onError() {
   oya2->_error();
 }
 
-void OverlayWebView::onLocationChanging(const std::string& location, bool& allow) {
+void OverlayWebView::onLocationChanging(const std::string& location, bool byUser, bool& allow) {
   const std::string& fragment = oya->platform().settings.adNetworkOverlayFragment;
   auto at = fragment.empty() ? std::string::npos : location.find(fragment);
   bool ownRedirect = at != std::string::npos && at > 0;
-  if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg)) {
+  if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg, byUser)) {
     allow = false;
     oya->myUtil.webOpen(location);
     return;

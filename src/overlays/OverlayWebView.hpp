@@ -71,7 +71,7 @@ class OverlayWebView : public platform::Queryable {
  private:
   void onComplete(const std::string& title);
   void onError();
-  void onLocationChanging(const std::string& location, bool& allow);
+  void onLocationChanging(const std::string& location, bool byUser, bool& allow);
 
   Kind kind_;
   std::string location_;

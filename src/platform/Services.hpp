@@ -75,8 +75,10 @@ class WebView {
   virtual void stop() = 0;
   Signal<const std::string&> onComplete;  // the page title
   Signal<const std::string&> onError;
-  // A location the page wants to move to; the handler sets `allow` to false to keep it.
-  Signal<const std::string&, bool&> onLocationChanging;
+  // A location the page wants to move to, whether the player started the move
+  // (a tap on a link, a click handler) or the page did by itself (a script, a
+  // timer, a refresh); the handler sets `allow` to false to keep the page.
+  Signal<const std::string&, bool, bool&> onLocationChanging;
 };
 
 class WebViews {

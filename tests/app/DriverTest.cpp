@@ -55,6 +55,8 @@ TEST(Driver, ACommandThatCannotBeCarriedOutNamesItsLineAndExits2) {
       {"record stock many", "line 1: error: usage: record KEY VALUE"},
       {"jump 3", "line 1: error: unknown command jump"},
       {"launch\nexpect-text \"open", "line 2: error: unclosed quote"},
+      {"launch\nwebview-navigate http:// http://x/ sideways",
+       "line 2: error: a move is by the user or by a script, not sideways"},
   };
   for (auto& c : cases) {
     Outcome r = runScript(c.script);
@@ -69,6 +71,28 @@ TEST(Driver, EveryCommandEndsWithOkAndAFailedExpectationExits1) {
   Outcome r = runScript("record stock 7\nlaunch\nframes 0\nsleep-ms 0.5\nexpect-record stock 7\nexpect-scene Nothing\nframes 1");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "ok\nok\nok\nok\nok\nline 6: expected Nothing, got HomeScene\n");
+}
+
+// A move is the player's tap unless the script says the page made it: then
+// it goes on inside the view and nothing opens outside.
+TEST(Driver, AWebViewMoveIsATapUnlessAScriptMadeIt) {
+  const std::string start =
+      "options --scripted-http --server http://ads.test\nlaunch\nframes 30\n"
+      "webview-complete http://ads.test/ad/murko/murko_fotter.php \"Footer\"\n"
+      "webview-navigate http://ads.test/ad/murko/murko_fotter.php http://127.0.0.1:9/a";
+  struct Case {
+    const char* by;
+    const char* printed;
+    bool opened;
+  };
+  for (const Case& c : {Case{"", "KEPT http://ads.test/", true}, Case{" user", "KEPT http://ads.test/", true},
+                        Case{" script", "MOVED http://127.0.0.1:9/a\n", false}}) {
+    SCOPED_TRACE(c.by);
+    Outcome r = runScript(start + c.by + "\nprint-requests\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("OPEN http://127.0.0.1:9/a") != std::string::npos, c.opened) << r.out;
+  }
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST(SessionReplay, WebViewEventsAndHttpAnswersReplay) {
                                    "webview-error http://ads.test/ad/murko/murko_icon.php",
                                    "frames 5",
                                    "webview-navigate http://ads.test/ad/murko/murko_fotter.php http://elsewhere.test/",
+                                   "webview-navigate http://ads.test/ad/murko/murko_icon.php http://moved.test/ script",
                                    "answer http://ads.test/install 200",
                                    "frames 50",
                                    "tap-on start_btn",
@@ -128,6 +129,9 @@ TEST(SessionReplay, WebViewEventsAndHttpAnswersReplay) {
   EXPECT_NE(text.find(" web "), std::string::npos) << text;
   EXPECT_NE(text.find(" http "), std::string::npos) << text;
   EXPECT_NE(text.find("server http://ads.test"), std::string::npos);
+  // A tap's line is as it always was; a move the page made says so.
+  EXPECT_NE(text.find(" navigate 0 http://elsewhere.test/\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" navigate 1 http://moved.test/ script\n"), std::string::npos) << text;
   Replayed rep(rec.file);
   ASSERT_TRUE(rep.ok) << rep.error;
   EXPECT_EQ(rep.out.str().find("diverged"), std::string::npos) << rep.out.str();

@@ -153,15 +153,18 @@ void pumpUntil(desktop::CurlHttp& http, Done done) {
 }
 
 TEST(CurlHttpTest, AnAnswerArrivesThroughPumpWithItsStatusAndBody) {
-  TestHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!", 100);
+  TestHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!");
+  server.hold();
   desktop::CurlHttp http;
   std::optional<platform::HttpResponse> answer;
   auto connection = http.get(server.url("/install/murko_install.php"), [&](const platform::HttpResponse& r) { answer = r; });
   EXPECT_TRUE(http.busy());
-  auto t0 = std::chrono::steady_clock::now();
-  http.pump();  // never waits for the answer
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(50));
+  // The server answers nothing until released: a pump that waited for the
+  // answer would never come back.
+  pumpUntil(http, [&] { return !server.requests().empty(); });
+  http.pump();
   EXPECT_FALSE(answer);
+  server.release();
   pumpUntil(http, [&] { return answer.has_value(); });
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 404);
@@ -194,8 +197,10 @@ TEST(CurlHttpTest, DroppingTheConnectionCancelsTheAnswer) {
     http.pump();
   }
   pumpUntil(http, [&] { return !http.busy(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  http.pump();
+  // The answer has gone out; a transfer still alive would take it in these pumps.
+  pumpUntil(http, [&] { return server.answered() > 0; });
+  ASSERT_GT(server.answered(), 0);
+  for (int i = 0; i < 5; ++i) http.pump();
   EXPECT_FALSE(called);
   EXPECT_FALSE(http.busy());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +109,20 @@ void player(std::atomic<bool>& started, std::atomic<bool>& over) {
   SDL_PushEvent(&quit);
 }
 
+// Before another try at a window: waits, for at most 30 s, until the display
+// takes a connection again (a busy machine's new X server may refuse some).
+bool displayTakesConnections() {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    if (Display* d = XOpenDisplay(nullptr)) {
+      XCloseDisplay(d);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 std::map<std::string, double> storedRecord(const std::string& dir) {
   auto store = app::openRecord(dir, "murko");
   return store ? store->entries() : std::map<std::string, double>{};
@@ -157,7 +172,7 @@ TEST(DesktopSession, ARecordedDesktopSessionReplaysHeadlessToTheSameRecord) {
     ASSERT_GE(child, 0);
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 90) break;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(displayTakesConnections());
   }
   unsetenv("DISPLAY");
   ASSERT_TRUE(WIFEXITED(status)) << "the desktop game died";
@@ -223,12 +238,12 @@ TEST(DesktopSession, AKilledDesktopSessionReplaysHeadlessUpToWhereItStopped) {
     // Ended by itself before any press: the window never came up (a busy
     // machine's new X server refused it), so it gets another try.
     if (!WIFSIGNALED(status) && presses() == 0) {
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+      ASSERT_TRUE(displayTakesConnections());
       continue;
     }
     ASSERT_TRUE(WIFSIGNALED(status)) << "the desktop game ended by itself: " << status;
     if (presses() > 0) break;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(displayTakesConnections());
   }
   unsetenv("DISPLAY");
   ASSERT_NE(session.find(" press "), std::string::npos) << "the window never came up, or no press was written";

@@ -161,7 +161,11 @@ class DesktopGame {
     // Nor with full stacks on every allocation, which would slow it below its frame rate.
     unsetenv("LSAN_OPTIONS");
     std::string data = dir_.path() + "/data";
-    const char* argv[] = {MURKO_BINARY, "--data-dir", data.c_str(), "--server", server_.c_str(), nullptr};
+    // The run is recorded: the file tells which frames have run and what the
+    // game heard of its pages, the proof a test waits for before it says
+    // that something did not happen.
+    const char* argv[] = {MURKO_BINARY, "--data-dir", data.c_str(), "--server", server_.c_str(),
+                          "--record-session", session_.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!webEngine.empty())
@@ -298,6 +302,39 @@ class DesktopGame {
     all << in.rdbuf();
     return all.str();
   }
+  // The recorded run so far, one event a line.
+  std::string session() const {
+    std::ifstream in(session_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  // The frames run so far, as the recorded run says (its lines are written
+  // as the game runs, a run of plain steps at the latest 240 steps on).
+  long framesRun() const {
+    std::istringstream lines(session());
+    long frames = 0;
+    for (std::string line; std::getline(lines, line);) {
+      long n = 0, k = 0;
+      char kind[16] = {};
+      if (std::sscanf(line.c_str(), "%ld %15s %ld", &n, kind, &k) < 2) continue;
+      frames = std::max(frames, std::string(kind) == "steps" ? n + k - 1 : n);
+    }
+    return frames;
+  }
+  // Waits until `n` more frames have run than when it was called: what the
+  // game does in answer to something it has heard is on screen by then.
+  bool framesGoBy(long n) {
+    long from = framesRun();
+    return waitFor([&] { return framesRun() >= from + n; }, 60);
+  }
+  // The lines of the recorded run that hold `part`.
+  int sessionLines(const std::string& part) const {
+    std::istringstream lines(session());
+    int found = 0;
+    for (std::string line; std::getline(lines, line);) found += line.find(part) != std::string::npos;
+    return found;
+  }
   std::string errors() const {
     std::ifstream in(errors_);
     std::stringstream all;
@@ -334,6 +371,7 @@ class DesktopGame {
   TempDir dir_;
   std::string server_, opened_, layout_;
   std::string errors_ = dir_.path() + "/stderr";
+  std::string session_ = dir_.path() + "/session";
   pid_t pid_ = -1;
   bool exited_ = false;
   Display* dpy_ = nullptr;
@@ -371,14 +409,52 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
   drawn = shot.extent(kFooter);
   EXPECT_NEAR(drawn.y, footer.y, 1.5);
   EXPECT_NEAR(drawn.h, footer.h, 1.5);
-  // The icon whose page fails the title rule stays hidden.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The icon whose page fails the title rule stays hidden: the game has had
+  // that page's end, and frames have been drawn since.
+  ASSERT_TRUE(game.waitFor([&] { return game.sessionLines(" complete 404%20Not%20Found") > 0; }, 60))
+      << game.session();
+  ASSERT_TRUE(game.framesGoBy(12));
   EXPECT_FALSE(game.shot().anywhere(icon2, kFailing));
 
   // A tap on the ad's link opens it outside, and the game goes on.
   game.click(icon1);
   EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/app-one\n"; }, 30)) << game.opened();
   EXPECT_TRUE(game.shot().fills(icon1, kIcon));
+  EXPECT_TRUE(game.running());
+}
+
+// Ad pages often open their target from a click handler with window.open:
+// that opens outside as a link does. A page that moves itself all the time
+// opens nothing, however long it goes on.
+TEST(DesktopWebTest, AWindowOpenedFromAClickOpensOutsideAndAPageMovingItselfOpensNothing) {
+  PageServer server;
+  serveThePages(server);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06x", kFooter);
+  server.route("/ad/murko/murko_fotter.php",
+               PageServer::html(std::string("<!doctype html><html><head><title>Footer</title><style>html,body{margin:0;"
+                                            "height:100%;background:") +
+                                hex + "}</style></head><body><script>document.body.onclick=()=>"
+                                      "window.open('http://example.org/footer-app')</script></body></html>"));
+  const std::string restless =
+      PageServer::html("<!doctype html><html><head><title>Icon</title></head><body style='background:#00ffff'><script>"
+                       "setInterval(()=>{location.href='/moved?'+Math.random()},100)</script></body></html>");
+  server.route("/ad/murko/murko_icon.php", restless);
+  server.route("/moved", restless);
+  DesktopGame game(server.url(""));
+  const StageRect footer{0, 860, 640, 100};
+  ASSERT_TRUE(game.start());
+  ASSERT_TRUE(game.waitFor([&] { return game.shot().fills(footer, kFooter); }, 60));
+  // The icons have moved themselves a good many times, each move let go
+  // inside its view (the server saw it), none opened outside.
+  auto moves = [&] {
+    auto r = server.requests();
+    return std::count_if(r.begin(), r.end(), [](const std::string& s) { return s.rfind("/moved?", 0) == 0; });
+  };
+  ASSERT_TRUE(game.waitFor([&] { return moves() >= 20; }, 60)) << moves();
+  EXPECT_EQ(game.opened(), "");
+  game.click(320, 910);
+  EXPECT_TRUE(game.waitFor([&] { return game.opened() == "http://example.org/footer-app\n"; }, 30)) << game.opened();
   EXPECT_TRUE(game.running());
 }
 
@@ -529,7 +605,9 @@ TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeys
   game.type("zombie");
   game.key(XK_space);
   EXPECT_TRUE(game.waitFor([&] { return typed() == "zombie%20"; }, 20)) << typed();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // A key the page gives back comes a frame or two after the page had it.
+  ASSERT_TRUE(game.framesGoBy(12));
+  EXPECT_EQ(game.sessionLines(" key "), 0) << game.session();
   EXPECT_FALSE(changed(title, game.shot(), start));
   // Pressed beside its field, the page has no use for Return: it is the
   // game's, and the title starts.
@@ -572,8 +650,9 @@ TEST(DesktopWebTest, TheFullScreenAdComesUpOverTheTitleAndClosesBackToTheSmallAd
   EXPECT_NEAR(drawn.y, ad.y, 1.5);
   EXPECT_NEAR(drawn.w, ad.w, 1.5);
   EXPECT_NEAR(drawn.h, ad.h, 1.5);
-  // The small ads wait while it is up.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The small ads wait while it is up, though their pages have come.
+  ASSERT_TRUE(game.waitFor([&] { return game.sessionLines(" complete Icon") > 0; }, 60)) << game.session();
+  ASSERT_TRUE(game.framesGoBy(12));
   EXPECT_FALSE(game.shot().anywhere(icon1, kIcon));
   // Its close button takes it away, and the small ads come back.
   game.click(close);
@@ -622,8 +701,16 @@ TEST(DesktopWebTest, WithoutTheEngineModuleThePagesFailWithOneLineAndTheGamePlay
   ASSERT_TRUE(game.start(missing));
   ASSERT_TRUE(game.waitFor([&] { return game.errors().find("murko-webkit.so") != std::string::npos; }, 60))
       << game.errors();
-  // The ads try their pages again meanwhile: still the one line.
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // The ads try their pages again (ten seconds after a failure), and fail
+  // again: still the one line.
+  ASSERT_TRUE(game.waitFor(
+      [&] {
+        for (int view = 1; view <= 8; ++view)
+          if (game.sessionLines(" web " + std::to_string(view) + " error") >= 2) return true;
+        return false;
+      },
+      60))
+      << game.session();
   auto before = game.shot().pixels;
   EXPECT_TRUE(game.waitFor([&] { return game.shot().pixels != before; }, 30));
   EXPECT_TRUE(game.running());

@@ -57,3 +57,15 @@ TEST(FrameStats, TellsWhichPartOfTheSlowFramesTookTheTime) {
             "4 frames over 10 ms, most in: steps 1, draw 1, present 2");
   std::fclose(out);
 }
+
+// A freeze shows as the longest frame, and as a count of frames no player
+// could miss.
+TEST(FrameStats, NamesTheLongestFrameAndCountsTheFreezes) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_TRUE(out);
+  desktop::FrameStats stats(out);
+  EXPECT_EQ(stats.longest(), "frame-stats: longest 0.0 ms; 0 frames over 100 ms");
+  for (double steps : {5.0, 100.0, 550.0, 101.0, 3.0}) stats.add(steps, 0, 0);
+  EXPECT_EQ(stats.longest(), "frame-stats: longest 550.0 ms; 2 frames over 100 ms");
+  std::fclose(out);
+}

@@ -26,7 +26,8 @@ std::string page(const std::string& title, const std::string& colour, const std:
                           "}a{display:block;width:100%;height:100%}</style></head><body>" + body + "</body></html>");
 }
 
-// One view's events, in order: "complete TITLE", "error", "moving URL".
+// One view's events, in order: "complete TITLE", "error", "tap URL" for a
+// move the player started, "moving URL" for one the page made by itself.
 struct Events {
   std::vector<std::string> seen;
   bool allowMoves = true;
@@ -34,8 +35,8 @@ struct Events {
   void watch(platform::WebView& v) {
     connections.push_back(v.onComplete.connect([this](const std::string& t) { seen.push_back("complete " + t); }));
     connections.push_back(v.onError.connect([this](const std::string&) { seen.push_back("error"); }));
-    connections.push_back(v.onLocationChanging.connect([this](const std::string& to, bool& allow) {
-      seen.push_back("moving " + to);
+    connections.push_back(v.onLocationChanging.connect([this](const std::string& to, bool byUser, bool& allow) {
+      seen.push_back((byUser ? "tap " : "moving ") + to);
       allow = allowMoves;
     }));
   }
@@ -98,6 +99,12 @@ class WebKitViewsTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+  }
+  // Frames until the engine has had nothing under way for ten frames in a
+  // row: what it would still report of the loads so far has come by then.
+  bool frameUntilIdle() {
+    int quiet = 0;
+    return frameUntil([&] { return (quiet = views->idle() ? quiet + 1 : 0) >= 10; });
   }
   std::uint32_t pixel(int x, int y) const {
     return static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffff;
@@ -184,6 +191,9 @@ TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
   EXPECT_TRUE(frameUntil([&] {
     return std::all_of(events.begin(), events.end(), [](const Events& e) { return !e.seen.empty(); });
   }));
+  // One report a load: the blank page the engine shows for a refused one is
+  // neither a move nor a second error.
+  EXPECT_TRUE(frameUntilIdle());
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].url);
     EXPECT_EQ(events[i].seen, (std::vector<std::string>{cases[i].expected}));
@@ -214,7 +224,7 @@ TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
   click({320, 50});
   ASSERT_TRUE(frameUntil([&] { return !events.seen.empty(); }));
   for (int i = 0; i < 30; ++i) frame();
-  EXPECT_EQ(events.seen, (std::vector<std::string>{"moving " + server.url("/link")}));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"tap " + server.url("/link")}));
   auto requests = server.requests();
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "/link"), 0);
 
@@ -223,7 +233,7 @@ TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
   events.allowMoves = true;
   click({320, 50});
   ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Linked"); }));
-  EXPECT_EQ(events.seen, (std::vector<std::string>{"moving " + server.url("/link"), "complete Linked"}));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"tap " + server.url("/link"), "complete Linked"}));
 
   // A link for a new window asks too, and opens in the same view.
   events.seen.clear();
@@ -233,7 +243,75 @@ TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
   click({320, 50});
   ASSERT_TRUE(frameUntil([&] { return seen(events, "complete Opened"); }));
   EXPECT_EQ(events.seen,
-            (std::vector<std::string>{"complete Popup", "moving " + server.url("/opened"), "complete Opened"}));
+            (std::vector<std::string>{"complete Popup", "tap " + server.url("/opened"), "complete Opened"}));
+}
+
+// Every way a page can leave itself asks first, as the game's link rule needs:
+// those the player started as taps, those of the page's own scripts and
+// refreshes as moves; let go, the view loads the new page in its place.
+TEST_F(WebKitViewsTest, EveryKindOfNavigationAsksFirstAndSaysWhoStartedIt) {
+  const std::string fill = "<style>a,button{display:block;width:100vw;height:100vh;border:0;background:#0000ff}</style>";
+  struct Case {
+    const char* what;
+    std::string body;
+    bool clicked;  // the player clicks the page's middle once it is drawn
+  };
+  const Case cases[] = {
+      {"a link", fill + "<a href='/to'></a>", true},
+      {"a link for a new window", fill + "<a href='/to' target='_blank'></a>", true},
+      {"window.open in a click handler", fill + "<a href='#' onclick=\"window.open('/to');return false\"></a>", true},
+      {"a form posted by its button", fill + "<form method='post' action='/to'><button></button></form>", true},
+      {"a refresh", "<meta http-equiv='refresh' content='1;url=/to'>", false},
+      {"a script setting the location", "<script>setTimeout(()=>{location.href='/to'},300)</script>", false},
+      {"a script posting a form", "<form id=f method='post' action='/to'></form><script>setTimeout(()=>f.submit(),300)</script>",
+       false},
+  };
+  server.route("/to", page("To", "#ffffff"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.route("/from", page("From", "#0000ff", c.body));
+    auto view = views->create();
+    Events events;
+    events.watch(*view);
+    view->setViewport({0, 0, 640, 100});
+    view->load(server.url("/from"));
+    ASSERT_TRUE(frameUntil([&] { return seen(events, "complete From"); }));
+    if (c.clicked) {
+      ASSERT_TRUE(frameUntil([&] { return pixel(320, 50) == 0x0000ff; }));
+      click({320, 50});
+    }
+    ASSERT_TRUE(frameUntil([&] { return seen(events, "complete To"); })) << testing::PrintToString(events.seen);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"complete From", (c.clicked ? "tap " : "moving ") + server.url("/to"),
+                                                     "complete To"}));
+  }
+}
+
+// An ad that moves itself every 100 ms must not pass for a player tapping it:
+// only a press on the view lends a move the player's hand, and to one move.
+TEST_F(WebKitViewsTest, APageThatMovesByItselfIsNeverTakenForATap) {
+  server.route("/restless", page("Restless", "#0000ff",
+                                 "<script>setInterval(()=>{location.href='/to?'+Math.random()},100)</script>"));
+  auto view = views->create();
+  Events events;
+  events.allowMoves = false;
+  events.watch(*view);
+  view->setViewport({0, 0, 640, 100});
+  view->load(server.url("/restless"));
+  auto count = [&](const std::string& kind) {
+    return std::count_if(events.seen.begin(), events.seen.end(),
+                         [&](const std::string& s) { return s.rfind(kind, 0) == 0; });
+  };
+  ASSERT_TRUE(frameUntil([&] { return count("moving ") >= 5; })) << testing::PrintToString(events.seen);
+  EXPECT_EQ(count("tap "), 0);
+  ASSERT_TRUE(frameUntil([&] { return pixel(320, 50) == 0x0000ff; }));
+  click({320, 50});
+  auto moved = count("moving ");
+  ASSERT_TRUE(frameUntil([&] { return count("moving ") >= moved + 20; })) << testing::PrintToString(events.seen);
+  EXPECT_EQ(count("tap "), 1) << testing::PrintToString(events.seen);
+  // Kept every time, the page never left.
+  auto requests = server.requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("/to", 0) == 0; }),
+            0);
 }
 
 TEST_F(WebKitViewsTest, OnlyAShownViewTakesInputAndAStageDragStaysOnTheStage) {
@@ -320,14 +398,21 @@ class WebKitViewsKeysTest : public WebKitViewsTest {
       if (r.rfind("/state?", 0) == 0) last = r.substr(7);
     return last;
   }
-  // The unused keys the page gives back within `frames` frames.
-  std::vector<SDL_Keycode> unused(int frames = 40) {
+  // The unused keys the page gives back. The page answers its keys in
+  // order, so once a last key it has no use for (F2, pressed on the page
+  // beside its field) has come back, every earlier one it gives back has too.
+  std::vector<SDL_Keycode> unused() {
+    click({500, 300});
+    EXPECT_TRUE(press(SDLK_F2));
     std::vector<SDL_Keycode> keys;
-    for (int i = 0; i < frames; ++i) {
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      for (const SDL_Event& e : views->takeUnusedKeys()) keys.push_back(e.key.keysym.sym);
-    }
+    bool last = false;
+    EXPECT_TRUE(frameUntil([&] {
+      for (const SDL_Event& e : views->takeUnusedKeys()) {
+        if (e.key.keysym.sym == SDLK_F2) last = true;
+        else if (!last) keys.push_back(e.key.keysym.sym);
+      }
+      return last;
+    }));
     return keys;
   }
   std::unique_ptr<platform::WebView> view;
@@ -421,7 +506,8 @@ TEST_F(WebKitViewsTest, StoppingALoadReportsNothing) {
   ASSERT_TRUE(frameUntil([&] { return !server.requests().empty(); }));
   view->stop();
   server.release();
-  for (int i = 0; i < 50; ++i) frame();
+  // Once the engine has nothing under way, a report it was going to make has come.
+  EXPECT_TRUE(frameUntilIdle());
   EXPECT_TRUE(events.seen.empty());
 }
 

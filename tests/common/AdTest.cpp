@@ -205,23 +205,38 @@ TEST(Ad, LinkTapsInsideTheAdNetworkStayAndOthersOpenOutside) {
     bool completed;
     std::string target;
     bool outside;
+    bool byUser = true;
   };
   for (const Case& c : std::vector<Case>{
            {"a redirect of the network", true, "http://click.adnet.example/r?id=5", false},
            {"a link on the page", true, "http://shop.example/app/1", true},
            {"the network's own site", true, "https://www.adnet.example/about", true},
            {"a move before the page completed", false, "http://shop.example/app/1", false},
+           {"a move the page's script made", true, "http://shop.example/app/1", false, false},
+           {"the network's own site, by a script", true, "https://www.adnet.example/about", false, false},
        }) {
     SCOPED_TRACE(c.what);
     AdGame g({}, network);
     murko::Ad& ad = startedIcon(g);
     if (c.completed) g.view(ad).complete("Ad");
     g.opened();
-    bool moved = g.view(ad).navigate(c.target);
+    bool moved = g.view(ad).navigate(c.target, c.byUser);
     EXPECT_EQ(moved, !c.outside);
     auto opened = g.opened();
     EXPECT_EQ(opened, c.outside ? std::vector<std::string>{"OPEN " + c.target} : std::vector<std::string>{});
   }
+}
+
+// A page that keeps moving itself (every 100 ms, say) never opens the
+// browser: its moves go on inside the view, and a tap after them, away from
+// the ad's own page, stays there too.
+TEST(Ad, APageThatMovesByItselfNeverOpensTheBrowser) {
+  AdGame g({}, {"--scripted-http", "--server", "http://ads.test"});
+  murko::Ad& ad = startedIcon(g);
+  g.view(ad).complete("Ad");
+  g.opened();
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(g.view(ad).navigate("http://127.0.0.1:9/" + std::to_string(i), false));
+  EXPECT_TRUE(g.opened().empty());
 }
 
 TEST(Ad, OnceAwayFromItsPageTheViewFollowsLinksItself) {

@@ -140,4 +140,13 @@ TEST(Zengamen, LinkTapsOnTheUpPageOpenOutsideButTheNetworksOwnHostStaysInside) {
   h.opened();
   EXPECT_FALSE(other.navigate("http://shop.example/app"));
   EXPECT_EQ(h.opened(), std::vector<std::string>{"OPEN http://shop.example/app"});
+
+  // A move the page's own script makes is no tap: it stays inside.
+  AdGame s;
+  auto& moving = AdGame::view(*s.main().ad_zengamen->adZengamen->webView);
+  moving.complete("CM");
+  s.main().ad_zengamen->_start();
+  s.opened();
+  EXPECT_TRUE(moving.navigate("http://shop.example/app", false));
+  EXPECT_TRUE(s.opened().empty());
 }

@@ -65,8 +65,16 @@ std::string FrameStats::parts() const {
   return line;
 }
 
+std::string FrameStats::longest() const {
+  char line[128];
+  double most = times_.empty() ? 0 : *std::max_element(times_.begin(), times_.end());
+  auto frozen = std::count_if(times_.begin(), times_.end(), [](double t) { return t > 100; });
+  std::snprintf(line, sizeof line, "frame-stats: longest %.1f ms; %d frames over 100 ms", most, int(frozen));
+  return line;
+}
+
 void FrameStats::report() const {
-  std::fprintf(out_, "%s\n%s\n", summary().c_str(), parts().c_str());
+  std::fprintf(out_, "%s\n%s\n%s\n", summary().c_str(), parts().c_str(), longest().c_str());
   std::fflush(out_);
 }
 

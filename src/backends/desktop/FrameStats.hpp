@@ -39,6 +39,8 @@ class FrameStats {
   // Where the time went, one line: "frame-stats: parts at p99: steps S ms,
   // draw D ms, present P ms; N frames over 10 ms, most in: steps A, draw B, present C".
   std::string parts() const;
+  // The freezes, one line: "frame-stats: longest L ms; N frames over 100 ms".
+  std::string longest() const;
   void report() const;
 
  private:

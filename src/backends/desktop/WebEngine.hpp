@@ -20,6 +20,7 @@ class WebEngine : public platform::WebViews {
   virtual bool key(const SDL_Event& event) = 0;
   virtual std::vector<SDL_Event> takeUnusedKeys() = 0;
   virtual bool engineRunning() const = 0;
+  virtual bool idle() const = 0;
 };
 
 // The module's file, and the function it exports: a new set of views, owned

@@ -118,7 +118,7 @@ class ProxyView : public platform::WebView {
     complete_ = inner_->onComplete.connect([this](const std::string& title) { onComplete.emit(title); });
     error_ = inner_->onError.connect([this](const std::string& text) { onError.emit(text); });
     moving_ = inner_->onLocationChanging.connect(
-        [this](const std::string& target, bool& allow) { onLocationChanging.emit(target, allow); });
+        [this](const std::string& target, bool byUser, bool& allow) { onLocationChanging.emit(target, byUser, allow); });
     if (std::exchange(waiting_, false)) inner_->load(wanted_);
   }
 
@@ -214,6 +214,12 @@ std::unique_ptr<platform::WebView> WebKitViews::create() { return std::make_uniq
 bool WebKitViews::engineRunning() const { return registry_->engine && registry_->engine->engineRunning(); }
 
 std::string WebKitViews::moduleError() const { return registry_->error; }
+
+bool WebKitViews::idle() const {
+  const Registry& r = *registry_;
+  if (r.engine) return r.failed.empty() && r.engine->idle();
+  return r.failed.empty() && std::none_of(r.views.begin(), r.views.end(), [](ProxyView* v) { return v->waiting(); });
+}
 
 void WebKitViews::pump() {
   Registry& r = *registry_;

@@ -16,9 +16,19 @@ namespace desktop {
 // SDL texture when it repaints, and the texture is drawn in the view's stage
 // rectangle over the game. Input over a shown view is handed to the page.
 //
+// Every move of a page asks the game first, as the headless views do: a link,
+// a link or window.open for a new window (which loads in the same view, there
+// being no other), a form, a refresh, a script setting the location and a
+// server's redirect; the game's own loads do not. A move counts as the
+// player's when the engine says a gesture started it, or when it comes just
+// after a press on the view (one move a press). A load is reported once: its
+// completion or its one error.
+//
 // Everything runs on the game thread: pump() iterates GLib's main context
-// without blocking, once a frame, and the page's events reach the game from
-// there. The engine starts on the first load, not before. Without a display
+// without blocking, for a few milliseconds a frame, and the page's events
+// reach the game from there. A view's widget is drawn by GTK only once its
+// page has begun to arrive and the game shows it: GTK's draw of a page with
+// nothing yet waits for the page process. The engine starts on the first load, not before. Without a display
 // GTK can use, every load fails on the next pump, with one line on stderr,
 // and the game goes on without its pages.
 //
@@ -62,6 +72,9 @@ class WebKitViews : public platform::WebViews {
   // Whether the engine runs (false before the first load, and for good once it
   // could not start).
   bool engineRunning() const;
+  // Whether the views have nothing under way: no load, nor a report of one
+  // still to come. Tests wait for it before they say that nothing came.
+  bool idle() const;
   // Why the module could not be opened; empty while it is or has not been tried.
   std::string moduleError() const;
   struct Registry;

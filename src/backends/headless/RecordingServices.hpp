@@ -59,10 +59,11 @@ class RecordingWebView : public platform::WebView {
     loading_ = false;
     onError.emit(message);
   }
-  // The page asks to move; true when the view was let go there (it then loads it).
-  bool navigate(const std::string& target) {
+  // The page asks to move, on a tap of the player's or by itself; true when
+  // the view was let go there (it then loads it).
+  bool navigate(const std::string& target, bool byUser = true) {
     bool allow = true;
-    onLocationChanging.emit(target, allow);
+    onLocationChanging.emit(target, byUser, allow);
     if (allow) {
       location_ = target;
       loading_ = true;

@@ -40,6 +40,7 @@ class WebKitViews : public WebEngine {
   bool key(const SDL_Event& event) override;
   std::vector<SDL_Event> takeUnusedKeys() override;
   bool engineRunning() const override;
+  bool idle() const override;
   struct Registry;
 
  private:
@@ -55,11 +56,17 @@ double nowMs() { return g_get_monotonic_time() / 1000.0; }
 // How often a shown page is taken again when its widget stays blank (the
 // engine composites it where the offscreen window cannot see).
 constexpr double kSnapshotPeriodMs = 500;
-// The most GLib dispatches one frame runs: the game goes on even if the engine
-// has endless work queued.
+// The engine's share of a frame: GLib's work is dispatched until this much
+// time has gone (or this many dispatches), and the rest waits for the next
+// frame, so the game goes on even if the engine has endless work queued.
+constexpr double kPumpBudgetMs = 6;
 constexpr int kDispatchesPerPump = 200;
 // How long a load may go without a word from the engine before it is begun again.
 constexpr double kUnansweredMs = 8000;
+// A move the engine does not flag as the player's still counts as one when it
+// comes this soon after a press on the view (a click handler that moves a
+// moment later); one press stands for one move only.
+constexpr double kPressCountsMs = 1000;
 
 std::string cacheHome() {
   if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return x;
@@ -273,9 +280,13 @@ class WebKitView : public platform::WebView {
   void stop() override {
     wantLoad_ = false;
     loading_ = false;
+    stopped_ = true;
     titlePending_ = false;
     if (web_) webkit_web_view_stop_loading(web_);
   }
+
+  // Nothing asked of the engine is under way, nor any report of it waiting.
+  bool idle() const { return !wantLoad_ && !titlePending_ && (!web_ || !webkit_web_view_is_loading(web_)); }
 
   bool shown() const {
     return viewport_.width > 0 && viewport_.height > 0 && overlaps(viewport_, registry_->visible);
@@ -325,6 +336,25 @@ class WebKitView : public platform::WebView {
     }
     web_ = nullptr;
     window_ = nullptr;
+    committed_ = false;
+    drawable_ = false;
+  }
+
+  // The engine's draw of a page with nothing to show yet (its server has not
+  // answered) waits for the page process, up to a second and a half, inside
+  // a GLib dispatch of the game's thread. So GTK's draws of the widget are
+  // let through only once its page has begun to arrive and the game shows
+  // it; until then the widget draws nothing (the page loads all the same).
+  bool mayDraw() const { return committed_ && shown(); }
+
+  // After the pump's GLib work: a widget that may draw now is drawn afresh.
+  void drawWhenDue() {
+    bool may = web_ && mayDraw();
+    if (may && !drawable_) {
+      gtk_widget_queue_draw(GTK_WIDGET(web_));
+      snapshotDue_ = true;
+    }
+    drawable_ = may;
   }
 
   // After the pump's GLib work: new pixels and due snapshots.
@@ -385,7 +415,10 @@ class WebKitView : public platform::WebView {
       e->button.button = 1;
       e->button.state = kind == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
     }
-    if (kind == GDK_BUTTON_PRESS) gtk_widget_grab_focus(GTK_WIDGET(web_));
+    if (kind == GDK_BUTTON_PRESS) {
+      gtk_widget_grab_focus(GTK_WIDGET(web_));
+      lastPressMs_ = nowMs();
+    }
     send(e);
     if (kind != GDK_MOTION_NOTIFY) snapshotDue_ = true;
   }
@@ -521,6 +554,9 @@ class WebKitView : public platform::WebView {
     g_signal_connect(web_, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(web_, "web-process-terminated", G_CALLBACK(onTerminated), this);
     g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
+    g_signal_connect(web_, "draw", G_CALLBACK(onDraw), this);
+    committed_ = false;
+    drawable_ = false;
     gtk_widget_show_all(window_);
   }
 
@@ -533,6 +569,8 @@ class WebKitView : public platform::WebView {
     ++generation_;
     loadBegunMs_ = nowMs();
     answered_ = false;
+    judged_ = false;
+    stopped_ = false;
     webkit_web_view_load_uri(web_, wanted_.c_str());
     // The engine's own spelling of the address, to know its first request for ours.
     const gchar* uri = webkit_web_view_get_uri(web_);
@@ -651,7 +689,15 @@ class WebKitView : public platform::WebView {
     cairo_surface_destroy(s);
   }
 
-  void queue(bool error, std::string text) { registry_->events.push_back({this, error, std::move(text)}); }
+  // The one report of a load; `always` for what ends a page already shown.
+  void queue(bool error, std::string text, bool always = false) {
+    if (judged_ && !always) return;
+    judged_ = true;
+    registry_->events.push_back({this, error, std::move(text)});
+  }
+
+  // Ahead of the engine's own draw; true keeps it from running.
+  static gboolean onDraw(GtkWidget*, cairo_t*, gpointer self) { return !static_cast<WebKitView*>(self)->mayDraw(); }
 
   static gboolean onDamage(GtkWidget*, GdkEventExpose*, gpointer self) {
     static_cast<WebKitView*>(self)->damaged_ = true;
@@ -667,6 +713,7 @@ class WebKitView : public platform::WebView {
       return;
     }
     if (event == WEBKIT_LOAD_COMMITTED) {
+      self->committed_ = true;
       self->answered_ = true;
       self->ownPending_ = false;
     }
@@ -676,17 +723,19 @@ class WebKitView : public platform::WebView {
     self->skipFinish_ = false;
     self->loading_ = false;
     self->snapshotDue_ = true;
+    // An address the engine refuses to fetch (a blocked port) ends on a blank
+    // page, whatever the engine said of it on the way (it may call the
+    // refusal a cancel): unless the game stopped the load, that is its error.
+    const gchar* uri = webkit_web_view_get_uri(web);
+    if (uri && std::strcmp(uri, "about:blank") == 0 && self->wanted_ != "about:blank") {
+      if (!self->stopped_) self->queue(true, "the engine refused the address " + self->wanted_);
+      return;
+    }
     if (skip) return;
     guint status = 0;
     if (WebKitWebResource* main = webkit_web_view_get_main_resource(web))
       if (WebKitURIResponse* response = webkit_web_resource_get_response(main))
         status = webkit_uri_response_get_status_code(response);
-    // An address the engine refuses to fetch (a blocked port) ends on a blank page.
-    const gchar* uri = webkit_web_view_get_uri(web);
-    if (uri && std::strcmp(uri, "about:blank") == 0 && self->wanted_ != "about:blank") {
-      self->queue(true, "the engine refused the address " + self->wanted_);
-      return;
-    }
     if (status >= 400) {
       self->queue(true, "HTTP " + std::to_string(status));
       return;
@@ -744,13 +793,13 @@ class WebKitView : public platform::WebView {
     self->pixels_.clear();
     // A page that is gone answers no keys.
     if (self->registry_->focused == self) self->registry_->focused = nullptr;
-    self->queue(true, "the page's process ended");
+    self->queue(true, "the page's process ended", true);
   }
 
   // Asks the game before every move of the page; true when it may go.
-  bool askToMove(const std::string& target) {
+  bool askToMove(const std::string& target, bool byUser) {
     bool allow = true;
-    onLocationChanging.emit(target, allow);
+    onLocationChanging.emit(target, byUser, allow);
     return allow;
   }
 
@@ -758,7 +807,9 @@ class WebKitView : public platform::WebView {
                                  gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-      self->answered_ = true;
+      // A response is not yet an answer: a page that commits nothing after
+      // it (a server that sent its head and hung) is begun again as one
+      // that sent nothing.
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
           !webkit_response_policy_decision_is_mime_type_supported(response)) {
@@ -782,35 +833,75 @@ class WebKitView : public platform::WebView {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->ownPending_ && !redirect &&
         target == self->ownUri_)
       return FALSE;
+    // The blank page the engine puts in place of a load it refused is its
+    // own, no move of the page's.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target == "about:blank" &&
+        self->wanted_ != "about:blank" && !webkit_navigation_action_is_user_gesture(action))
+      return FALSE;
     self->ownPending_ = false;
     // A frame inside the page loading its own content is no move of the page.
     const gchar* frame = webkit_navigation_action_get_frame_name(action);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && frame && *frame && !redirect) return FALSE;
     g_object_ref(decision);
-    bool allow = self->askToMove(target);
+    bool allow = self->askToMove(target, self->byUser(action));
     // The handler may have dropped the view; the decision still needs an answer.
-    if (!allow) webkit_policy_decision_ignore(decision);
-    else if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    if (!self->registry_->alive(self)) self = nullptr;
+    if (!allow) {
+      webkit_policy_decision_ignore(decision);
+    } else if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       // There is no second window: a page opened for a new one loads here.
       webkit_policy_decision_ignore(decision);
-      if (!self->registry_->alive(self)) self = nullptr;
-      if (self) {
-        self->loading_ = true;
-        self->skipFinish_ = false;
-        webkit_web_view_load_request(web, request);
-        const gchar* uri = webkit_web_view_get_uri(web);
-        self->ownUri_ = uri ? uri : target;
-        self->ownPending_ = true;
-      }
+      if (self) self->loadHere(request, target);
     } else {
+      // A move let go is a load the game waits for, as its own are.
+      if (self) self->moving();
       webkit_policy_decision_use(decision);
     }
     g_object_unref(decision);
     return TRUE;
   }
 
-  // window.open and target=_blank: the decision above has loaded it already.
-  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+  // window.open: the engine asks for a new view, with no decision before.
+  // There is no second window: the game is asked as for any move, and a page
+  // let go loads here.
+  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const gchar* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!uri || !*uri) return nullptr;
+    std::string target = uri;
+    g_object_ref(request);
+    bool allow = self->askToMove(target, self->byUser(action));
+    if (allow && self->registry_->alive(self)) self->loadHere(request, target);
+    g_object_unref(request);
+    return nullptr;
+  }
+
+  // Whether the player started the move: the engine says so for a tap on a
+  // link or a click's handler; a press on the view just before counts too, once.
+  bool byUser(WebKitNavigationAction* action) {
+    bool pressed = nowMs() - lastPressMs_ <= kPressCountsMs;
+    if (!webkit_navigation_action_is_user_gesture(action) && !pressed) return false;
+    lastPressMs_ = -kPressCountsMs * 2;
+    return true;
+  }
+
+  // A page the game let the view go to, in place of a new window.
+  void loadHere(WebKitURIRequest* request, const std::string& target) {
+    moving();
+    webkit_web_view_load_request(web_, request);
+    const gchar* uri = webkit_web_view_get_uri(web_);
+    ownUri_ = uri ? uri : target;
+    ownPending_ = true;
+  }
+
+  // The view goes on to a new page, and the game waits for its end.
+  void moving() {
+    loading_ = true;
+    skipFinish_ = false;
+    judged_ = false;
+    stopped_ = false;
+  }
 
   std::shared_ptr<WebKitViews::Registry> registry_;
   std::shared_ptr<bool> life_;
@@ -826,6 +917,14 @@ class WebKitView : public platform::WebView {
   double loadBegunMs_ = 0;
   bool answered_ = false;  // the engine has said anything of the load: a response, a commit, an end
   bool retried_ = false;   // the load was begun again once for want of an answer
+  // The game has had its one report of the load (an end or an error): the
+  // engine's own afterthoughts, such as the blank page it shows in place of
+  // one it refused, are not reported again.
+  bool judged_ = false;
+  bool stopped_ = false;  // the game stopped the load: nothing more of it is reported
+  bool committed_ = false;  // the widget has had a page begin to arrive
+  bool drawable_ = false;   // mayDraw() as of the last pump
+  double lastPressMs_ = -kPressCountsMs * 2;
   int generation_ = 0;  // counts the loads begun, so late answers for old ones are dropped
   bool titlePending_ = false;
   int widgetW_ = 0, widgetH_ = 0;
@@ -937,6 +1036,11 @@ std::unique_ptr<platform::WebView> WebKitViews::create() { return std::make_uniq
 
 bool WebKitViews::engineRunning() const { return engine().state == Engine::State::Ready; }
 
+bool WebKitViews::idle() const {
+  const Registry& r = *registry_;
+  return r.events.empty() && std::all_of(r.views.begin(), r.views.end(), [](WebKitView* v) { return v->idle(); });
+}
+
 void WebKitViews::pump() {
   Engine& en = engine();
   Registry& r = *registry_;
@@ -957,11 +1061,14 @@ void WebKitViews::pump() {
       if (r.alive(v)) v->engineSettled(mayMake);
   }
   if (en.state == Engine::State::Ready) {
-    for (int i = 0; i < kDispatchesPerPump && g_main_context_iteration(nullptr, FALSE); ++i) {
+    double begun = nowMs();
+    for (int i = 0; i < kDispatchesPerPump && nowMs() - begun < kPumpBudgetMs && g_main_context_iteration(nullptr, FALSE);
+         ++i) {
     }
     double now = nowMs();
     for (WebKitView* v : r.views) {
       v->checkAnswered(now);
+      v->drawWhenDue();
       v->refresh(now);
     }
   }

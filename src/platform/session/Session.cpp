@@ -246,11 +246,15 @@ class SessionWebViews::View : public WebView {
       s.write("web", {std::to_string(id_), "error"});
       onError.emit(message);
     }));
-    relays_.push_back(inner_->onLocationChanging.connect([this, &s](const std::string& target, bool& allow) {
-      if (s.replaying()) return;
-      onLocationChanging.emit(target, allow);
-      s.write("web", {std::to_string(id_), "navigate", allow ? "1" : "0", target});
-    }));
+    relays_.push_back(
+        inner_->onLocationChanging.connect([this, &s](const std::string& target, bool byUser, bool& allow) {
+          if (s.replaying()) return;
+          onLocationChanging.emit(target, byUser, allow);
+          // A move the page made by itself says so; a tap's line is as it always was.
+          std::vector<std::string> words{std::to_string(id_), "navigate", allow ? "1" : "0", target};
+          if (!byUser) words.push_back("script");
+          s.write("web", words);
+        }));
   }
   ~View() override { owner_.views_.erase(id_); }
   void setViewport(Rect r) override { inner_->setViewport(r); }
@@ -289,7 +293,7 @@ void SessionWebViews::deliver(const Event& e) {
     v.onError.emit("error");
   } else {
     bool allow = true;
-    v.onLocationChanging.emit(e.args[3], allow);
+    v.onLocationChanging.emit(e.args[3], e.args.size() < 5, allow);
     if (allow != (e.args[2] == "1"))
       session_.diverged(&e, "the game " + std::string(allow ? "let" : "kept") + " web view " + e.args[0] +
                                 " go to " + e.args[3] + ", unlike the recording");

@@ -118,7 +118,8 @@ std::string checkEvent(const Event& e) {
     } else if (a[1] == "error") {
       if (a.size() != 2) return "a page error takes nothing more";
     } else if (a[1] == "navigate") {
-      if (a.size() != 4 || (a[2] != "0" && a[2] != "1")) return "a move takes 0 or 1 and an address";
+      if (a.size() < 4 || a.size() > 5 || (a[2] != "0" && a[2] != "1") || (a.size() == 5 && a[4] != "script"))
+        return "a move takes 0 or 1, an address and, for a move the page made by itself, script";
     } else {
       return "unknown web-view event " + a[1];
     }
