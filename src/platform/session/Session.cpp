@@ -252,7 +252,7 @@ class SessionWebViews::View : public WebView {
           onLocationChanging.emit(target, byUser, allow);
           // A move the page made by itself says so; a tap's line is as it always was.
           std::vector<std::string> words{std::to_string(id_), "navigate", allow ? "1" : "0", target};
-          if (!byUser) words.push_back("script");
+          if (!byUser) words.emplace_back("script");
           s.write("web", words);
         }));
   }
