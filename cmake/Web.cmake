@@ -57,6 +57,4 @@ target_link_options(murko-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_
   -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(murko-node PROPERTIES SUFFIX ".js")
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake)
-  include(${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake)
-endif()
+include(${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake)
