@@ -51,6 +51,12 @@ EM_JS(void, firstFrameDrawn, (), {
   }
 });
 
+// Where the stage lies in the page, in CSS pixels: for the page's tests,
+// which tap at stage points as the driver does.
+EM_JS(void, publishView, (double originX, double originY, double scale), {
+  Module.murkoPage.view = { originX: originX, originY: originY, scale: scale };
+});
+
 std::string text(const char* name) {
   char* p = pageText(name);
   std::string s(p);
@@ -178,7 +184,9 @@ class WebApp {
     desktop::StageView shown = view();
     renderer_.draw(stage_, shown);
     SDL_RenderPresent(sdlRenderer_);
-    views_.place(shown, pixelsPerWindowUnit());
+    double k = pixelsPerWindowUnit();
+    views_.place(shown, k);
+    publishView(shown.originX / k, shown.originY / k, shown.scale / k);
     first_ = false;
     firstFrameDrawn();
   }
