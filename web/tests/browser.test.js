@@ -154,11 +154,12 @@ test.after(async () => {
 });
 
 test("the title appears and looks as the native driver draws it", async () => {
-  const { page, logs } = await open(chrome.browser, site.url + "?screen=640x960", { width: 640, height: 960 });
+  const { page, logs } = await open(chrome.browser, site.url + "?screen=640x960&seed=1&frames=30",
+    { width: 640, height: 960 });
   const ms = await page.evaluate(() => Module.murkoPage.firstFrameMs);
   assert.ok(ms > 0 && ms < 20000, "first frame after " + ms + " ms");
-  // The title's first frames, drawn again after 30 of them have run.
-  await sleep(30 / 24 * 1000);
+  // The game holds after its 30th frame, as the driver's screenshot does.
+  await sleep(30 / 24 * 1000 + 1500);
   const shot = await page.screenshot({ clip: { x: 0, y: 0, width: 640, height: 960 }, encoding: "base64" });
   if (native) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "murko-native-"));
@@ -179,9 +180,8 @@ test("the title appears and looks as the native driver draws it", async () => {
     }, shot, fs.readFileSync(`${dir}/title.png`).toString("base64"));
     fs.rmSync(dir, { recursive: true, force: true });
     const d = compare({ width: 640, height: 960, data: pixels[0] }, { width: 640, height: 960, data: pixels[1] });
-    // The title moves (smoke, fire): the same rule as the desktop's own drawings of one screen, with room
-    // for the frames the two runs stand apart.
-    assert.ok(d.beyond <= 0.1 && d.mean <= 12, `browser and native differ: ${JSON.stringify(d)}`);
+    // The desktop's rule for two drawings of one screen.
+    assert.ok(d.beyond <= 0.015 && d.mean <= 2.5, `browser and native differ: ${JSON.stringify(d)}`);
   }
   assert.ok(!logs.some((l) => l.startsWith("pageerror")), logs.join("\n"));
   await page.close();

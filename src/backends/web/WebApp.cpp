@@ -89,7 +89,7 @@ class WebApp {
         deviceWidth_(deviceWidth),
         deviceHeight_(deviceHeight),
         clock_(desktop::SteppedClock::systemNowMs()),
-        random_(desktop::DesktopRandom::systemSeed()),
+        random_(pageSetting("seed", 0) > 0 ? std::uint64_t(pageSetting("seed", 0)) : desktop::DesktopRandom::systemSeed()),
         timers_([this] { return clock_.sinceStartMs(); }),
         assets_("/assets"),
         sound_(assets_, clock_),
@@ -135,7 +135,10 @@ class WebApp {
     int steps = 0;
     // A few steps make up for a late frame; beyond that time is dropped
     // rather than run in a burst.
-    while (now >= nextStep_ && steps < 4) {
+    // A page may hold the game after a number of frames (?frames=N), to
+    // compare its picture with the driver's of the same frame.
+    while (now >= nextStep_ && steps < 4 && (holdAfter_ <= 0 || stepped_ < holdAfter_)) {
+      ++stepped_;
       clock_.step();
       platform::runFrame(platform_);
       nextStep_ += period;
@@ -270,6 +273,8 @@ class WebApp {
   platform::Platform platform_;
   desktop::StageRenderer renderer_;
   double nextStep_ = 0;
+  int holdAfter_ = pageSetting("frames", 0);
+  long stepped_ = 0;
   int cssW_ = 0, cssH_ = 0;
   double ratio_ = 0;
   bool first_ = true;
