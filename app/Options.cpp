@@ -34,14 +34,16 @@ std::string usage() {
          "       murko --headless --script FILE|- [options]\n"
          "\n"
          "  --screen WxH         device screen in pixels (default 640x960)\n"
-         "  --fullscreen         start in fullscreen (F11 toggles)\n"
+         "  --fullscreen         start in fullscreen (F11 toggles; the window remembers it)\n"
+         "  --windowed           start in a window this once, whatever the last run left\n"
          "  --render-scale N     pixels per stage unit in screenshots, 1 to 4 (default 1)\n"
          "  --frame-stats        print frame times, frames per second and the renderer at exit\n"
          "  --font FILE          font for Japanese text (default: found through fontconfig)\n"
          "  --data-dir DIR       where the save record lives (default $XDG_DATA_HOME/murko)\n"
          "  --assets DIR         the game's assets folder\n"
          "  --server URL         the maker's app server (default: none, nothing is sent)\n"
-         "  --push-server URL    the maker's push server (default: none)\n"
+         "  --push-server URL    the maker's push server (default: none); used only where remote\n"
+         "                       notifications exist, so never by the desktop game\n"
          "  --ad-network-fragment TEXT   part of the ad network's redirect addresses\n"
          "  --ad-network-root URL        the ad network's own site (repeatable)\n"
          "  --ad-network-overlay-fragment TEXT  the same for the full-screen pages\n"
@@ -59,7 +61,7 @@ std::string usage() {
          "  --until N            with --replay: stop after frame N and read more commands (--script, default -)\n"
          "  --help, --version\n"
          "\n"
-         "Settings file: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
+         "Files: $XDG_CONFIG_HOME/murko/settings with lines 'server = URL' and 'push_server = URL'.\n";
 }
 
 std::string parseOptions(const std::vector<std::string>& args, Options& o) {
@@ -73,6 +75,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--windowed") o.fullscreen = false;
     else if (a == "--frame-stats") o.frameStats = true;
     else if (a == "--scripted-http") o.scriptedHttp = true;
     else if (a == "--help" || a == "-h") o.help = true;

@@ -17,7 +17,8 @@ struct Options {
   std::string fontFile;
   int screenWidth = 640;
   int screenHeight = 960;
-  bool fullscreen = false;
+  // --fullscreen or --windowed for this run; neither: as the last run left it.
+  std::optional<bool> fullscreen;
   int renderScale = 1;  // pixels per stage unit in screenshots, as on a HiDPI window
   bool frameStats = false;
   std::string os = "Linux";

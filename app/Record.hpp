@@ -8,8 +8,10 @@
 namespace app {
 
 // Opens the persistent record `name` in `dataDir` (the user's data folder when
-// empty); null, with the reason on stderr, when the game must not run.
-std::unique_ptr<platform::KeyValueStore> openRecord(const std::string& dataDir, const std::string& name);
+// empty); null, with the reason on stderr (and in *reason), when the game
+// must not run.
+std::unique_ptr<platform::KeyValueStore> openRecord(const std::string& dataDir, const std::string& name,
+                                                    std::string* reason = nullptr);
 
 // The game asks for its record by name; this hands it the one opened already.
 std::function<std::unique_ptr<platform::KeyValueStore>(const std::string&)> handOver(

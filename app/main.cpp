@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   app::Options options;
   std::string err = app::parseOptions({argv + 1, argv + argc}, options);
   if (!err.empty()) {
-    std::fprintf(stderr, "murko: %s\n%s", err.c_str(), app::usage().c_str());
+    std::fprintf(stderr, "murko: %s\nTry 'murko --help'.\n", err.c_str());
     return 2;
   }
   if (options.help) {
@@ -67,13 +67,19 @@ int main(int argc, char** argv) {
   desktop::DesktopOptions d;
   d.screenWidth = options.screenWidth;
   d.screenHeight = options.screenHeight;
-  d.fullscreen = options.fullscreen;
+  if (options.fullscreen)
+    d.fullscreen = *options.fullscreen ? desktop::FullscreenRequest::On : desktop::FullscreenRequest::Off;
   d.frameStats = options.frameStats;
   d.fontFile = options.fontFile;
   d.assetsDir = options.assetsDir;
   d.settings = options.settings;
-  auto record = app::openRecord(options.dataDir, "murko");
-  if (!record) return 1;
+  std::string refused;
+  auto record = app::openRecord(options.dataDir, "murko", &refused);
+  if (!record) {
+    // Started from a menu there is no terminal to read: say it in a window too.
+    desktop::showStartupError(refused);
+    return 1;
+  }
   if (options.seedGiven) d.seed = options.seed;
   d.sessionFile = options.recordSession;
   if (!d.sessionFile.empty()) d.recordAtLaunch = record->entries();

@@ -139,9 +139,9 @@ int main(int argc, char** argv) {
     platform::Connection done;
   };
   std::vector<Slot> slots;
-  slots.push_back({views->create(), {0, 860, 640, 100}, "/footer"});
-  slots.push_back({views->create(), {20, 24, 120, 120}, "/icon1"});
-  slots.push_back({views->create(), {500, 24, 120, 120}, "/icon2"});
+  slots.push_back({views->create(), {0, 860, 640, 100}, "/footer", false, {}});
+  slots.push_back({views->create(), {20, 24, 120, 120}, "/icon1", false, {}});
+  slots.push_back({views->create(), {500, 24, 120, 120}, "/icon2", false, {}});
   for (auto& s : slots) {
     s.view->setViewport(s.rect);
     s.done = s.view->onComplete.connect([&s](const std::string&) { s.complete = true; });

@@ -42,14 +42,14 @@ else()
 endif()
 
 # The manual pages and the screenshots come from the programs themselves.
-function(murko_man_page target section whatis extra files)
+function(murko_man_page target section whatis extra tail)
   set(page ${CMAKE_BINARY_DIR}/${target}.${section})
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DSECTION=${section} -DVERSION=${PROJECT_VERSION}
-            "-DWHATIS=${whatis}" "-DEXTRA=${extra}" "-DFILES=${files}" -DOUT=${page}
+            "-DWHATIS=${whatis}" "-DEXTRA=${extra}" "-DTAIL=${tail}" -DOUT=${page}
             -P ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
     COMMAND gzip -9nf ${page}
-    DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake ${extra} ${files}
+    DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake ${extra} ${tail}
     COMMENT "Manual page of ${target} from --help"
     VERBATIM)
   set(man_pages ${man_pages} ${page}.gz PARENT_SCOPE)
@@ -57,9 +57,10 @@ function(murko_man_page target section whatis extra files)
 endfunction()
 set(man_pages "")
 murko_man_page(murko 6 "lead a zombie outbreak across Japan, the world and the earth"
-  ${linux_dir}/murko.6.extra ${linux_dir}/murko.6.files)
+  ${linux_dir}/murko.6.extra ${linux_dir}/murko.6.tail)
 if(TARGET murko-server)
-  murko_man_page(murko-server 1 "the maker's app and push server for murko, to try the whole game on one machine" "" "")
+  murko_man_page(murko-server 1 "the maker's app and push server for murko, to try the whole game on one machine" ""
+    ${linux_dir}/murko-server.1.tail)
 endif()
 list(APPEND desktop_outputs ${man_pages})
 
@@ -102,6 +103,10 @@ install(TARGETS murko RUNTIME DESTINATION ${MURKO_GAMES_DIR})
 install(TARGETS murko-webkit LIBRARY DESTINATION lib/murko/engine)
 if(TARGET murko-server)
   install(TARGETS murko-server RUNTIME DESTINATION ${MURKO_GAMES_DIR})
+  # The server as a system service, for the package (which installs under /usr).
+  set(MURKO_SERVER_PATH /usr/${MURKO_GAMES_DIR}/murko-server)
+  configure_file(${linux_dir}/murko-server.service.in ${CMAKE_BINARY_DIR}/murko-server.service @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/murko-server.service DESTINATION lib/systemd/system)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/murko
   PATTERN "*.md" EXCLUDE)

@@ -1,9 +1,10 @@
 # Makes a manual page from a program's own --help, so the two never disagree.
 # The usage lines become the synopsis, the option lines the options, other
 # text before the options the description and text after them a section of
-# notes; EXTRA and FILES, roff files, may add to the description and make a
-# section of files.
-# cmake -DPROGRAM=path/to/murko -DSECTION=6 -DVERSION=1.1.0 -DWHATIS="..." [-DEXTRA=file] [-DFILES=file] -DOUT=murko.6
+# notes (but for lines that start "Files:", which the FILES section says
+# better); EXTRA, a roff file, adds to the description, and TAIL, a roff file
+# of whole sections (FILES, ENVIRONMENT, EXIT STATUS, SEE ALSO), follows.
+# cmake -DPROGRAM=path/to/murko -DSECTION=6 -DVERSION=1.1.0 -DWHATIS="..." [-DEXTRA=file] [-DTAIL=file] -DOUT=murko.6
 #       -P MakeManPage.cmake
 get_filename_component(name "${PROGRAM}" NAME)
 execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
@@ -42,6 +43,8 @@ foreach(line IN LISTS lines)
     # A description that goes on from the line before.
     roff("${CMAKE_MATCH_1}" more)
     string(APPEND options "${more}\n")
+  elseif(line MATCHES "^Files: ")
+    # The FILES section of the tail says it.
   elseif(NOT line STREQUAL "")
     roff("${line}" text)
     if(options STREQUAL "")
@@ -55,14 +58,13 @@ if(EXTRA)
   file(READ "${EXTRA}" extra)
   string(APPEND description "${extra}")
 endif()
-if(FILES)
-  file(READ "${FILES}" files)
-  string(PREPEND notes ".SH FILES\n${files}")
-endif()
-if(NOT notes STREQUAL "" AND NOT notes MATCHES "^.SH FILES")
+if(NOT notes STREQUAL "")
+  string(REGEX REPLACE "^.PP\n" "" notes "${notes}")
   set(notes ".SH NOTES\n${notes}")
-elseif(FILES AND notes MATCHES "\n.PP\n")
-  string(REGEX REPLACE "\n.PP\n" "\n.SH NOTES\n" notes "${notes}")
+endif()
+set(tail "")
+if(TAIL)
+  file(READ "${TAIL}" tail)
 endif()
 string(TOUPPER "${name}" title)
 roff("${WHATIS}" whatis)
@@ -73,4 +75,4 @@ ${name} \\- ${whatis}
 .SH SYNOPSIS
 ${synopsis}.SH DESCRIPTION
 ${description}.SH OPTIONS
-${options}${notes}")
+${options}${notes}${tail}")

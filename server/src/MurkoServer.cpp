@@ -1,7 +1,5 @@
 #include "MurkoServer.hpp"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -41,24 +39,30 @@ const char* reason(int status) {
   switch (status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Content Too Large";
     case 414: return "URI Too Long";
+    case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
     default: return "Error";
   }
 }
 
-void error(httplib::Response& res, int status) {
+void error(HttpResponse& res, int status) {
   std::string code = std::to_string(status);
   res.status = status;
   // Every error title fails the game's title test ("404", "Not" or "ページが").
   std::string title = code + " " + reason(status);
   if (status != 404) title += " - ページが表示できません";
-  res.set_content(page("error.html", {{"title", title}, {"code", code}}), kHtml);
+  res.setContent(page("error.html", {{"title", title}, {"code", code}}), kHtml);
 }
 
-void html(httplib::Response& res, std::string body) {
+void html(HttpResponse& res, std::string body) {
   res.status = 200;
-  res.set_content(std::move(body), kHtml);
+  res.setContent(std::move(body), kHtml);
 }
 
 std::string storeLink(const App& app) { return "/store/app.php?id=" + std::to_string(app.id); }
@@ -94,6 +98,14 @@ std::string printable(const std::string& path) {
   return out;
 }
 
+// A reason from the database on one line of the log.
+std::string oneLine(const std::string& text) {
+  std::string out = text.substr(0, 500);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return out;
+}
+
 std::string utcNow() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -101,6 +113,28 @@ std::string utcNow() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
   return buf;
+}
+
+std::string jsonText(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void redirect(HttpResponse& res, const std::string& to) {
+  res.status = 302;
+  res.set("Location", to);
 }
 
 }  // namespace
@@ -111,9 +145,12 @@ const std::set<std::string>& pageNames() {
 }
 
 MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& log)
-    : store_(store), settings_(std::move(settings)), log_(log), http_(std::make_unique<httplib::Server>()) {
-  auto bindRoute = [this](const std::string& path, void (MurkoServer::*handler)(const Query&, httplib::Response&)) {
-    routes_[path] = [this, handler](const Query& q, httplib::Response& res) { (this->*handler)(q, res); };
+    : store_(store), settings_(std::move(settings)), log_(log) {
+  auto bindRoute = [this](const std::string& path,
+                          void (MurkoServer::*handler)(const HttpRequest&, const Query&, HttpResponse&)) {
+    routes_[path] = [this, handler](const HttpRequest& req, const Query& q, HttpResponse& res) {
+      (this->*handler)(req, q, res);
+    };
   };
   bindRoute("/ad/murko/murko_fotter.php", &MurkoServer::footer);
   bindRoute("/ad/murko/murko_icon.php", &MurkoServer::icon);
@@ -126,51 +163,80 @@ MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& lo
   bindRoute("/api_v1/line.php", &MurkoServer::line);
   bindRoute("/store/app.php", &MurkoServer::store);
 
-  http_->set_payload_max_length(64 * 1024);
-  // Heads and bodies go out in separate writes; without this each answer
-  // waits for the client's delayed acknowledgement.
-  http_->set_tcp_nodelay(true);
-  http_->set_read_timeout(5);
-  http_->set_write_timeout(5);
-  http_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); });
-  // Anything but GET (and HEAD) is for no page here.
-  auto notFound = [](const httplib::Request&, httplib::Response& res) { error(res, 404); };
-  http_->Post(".*", notFound);
-  http_->Put(".*", notFound);
-  http_->Delete(".*", notFound);
-  http_->Patch(".*", notFound);
-  // Errors the library answers by itself (a path that matches no pattern, a
-  // broken request line) get the same page as ours.
-  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) error(res, res.status);
-  });
-  http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    error(res, 500);
-  });
-  http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) { logLine(req, res); });
+  if (!settings_.siteDir.empty()) site_ = std::make_unique<StaticSite>(settings_.siteDir);
+  store_.setErrorSink([this](const std::string& why) { logError("store: " + why); });
+  http_ = std::make_unique<HttpServer>([this](const HttpRequest& req, HttpResponse& res) { dispatch(req, res); },
+                                       [this](const HttpRequest& req, const HttpResponse& res, double seconds) {
+                                         logLine(req, res, seconds);
+                                       },
+                                       settings_.limits, [this](const HttpRequest& req) {
+                                         // Only what asks the database may wait.
+                                         return req.path != "/install/murko_install.php" &&
+                                                req.path != "/APN/regist.php" && req.path != "/healthz" &&
+                                                req.path != "/metrics";
+                                       });
 }
 
-MurkoServer::~MurkoServer() = default;
+MurkoServer::~MurkoServer() { store_.setErrorSink({}); }
 
-int MurkoServer::bind(const std::string& host, int port) {
-  if (port == 0) return http_->bind_to_any_port(host);
-  return http_->bind_to_port(host, port) ? port : -1;
-}
-
-bool MurkoServer::run() { return http_->listen_after_bind(); }
+int MurkoServer::bind(const std::string& host, int port) { return http_->bind(host, port); }
+bool MurkoServer::adopt(int fd) { return http_->adopt(fd); }
+const std::string& MurkoServer::bindError() const { return http_->error(); }
+bool MurkoServer::run() { return http_->run(); }
 void MurkoServer::stop() { http_->stop(); }
 
-void MurkoServer::logLine(const httplib::Request& req, const httplib::Response& res) {
-  // The path only: queries carry device tokens and players' messages.
-  std::lock_guard<std::mutex> lock(logMutex_);
-  log_ << utcNow() << ' ' << req.remote_addr << ' ' << req.method << ' ' << printable(req.path) << ' ' << res.status
-       << ' ' << res.body.size() << std::endl;
+namespace {
+
+// The label of a request in /metrics: a fixed address of ours, or a kind.
+std::string routeLabel(const std::map<std::string, std::function<void(const HttpRequest&, const Query&, HttpResponse&)>>& routes,
+                       const HttpRequest& req, bool site) {
+  if (req.refused) return "refused";
+  if (routes.count(req.path) || req.path == "/healthz" || req.path == "/metrics" || req.path == "/ad/murko.css")
+    return req.path;
+  if (req.path.rfind("/ad/img/", 0) == 0) return "/ad/img/";
+  return site ? "site" : "other";
 }
 
-void MurkoServer::dispatch(const httplib::Request& req, httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
-  res.set_header("X-Content-Type-Options", "nosniff");
-  res.set_header("Content-Security-Policy", "default-src 'none'; img-src 'self'; style-src 'self' 'unsafe-inline'");
+}  // namespace
+
+void MurkoServer::logLine(const HttpRequest& req, const HttpResponse& res, double seconds) {
+  metrics_.observe(routeLabel(routes_, req, site_ != nullptr), res.status, seconds);
+  // The path only: queries carry device tokens and players' messages.
+  std::string path = req.path.empty() ? "-" : printable(req.path);
+  std::lock_guard<std::mutex> lock(logMutex_);
+  if (settings_.logFormat == "json") {
+    char ms[32];
+    snprintf(ms, sizeof ms, "%.3f", seconds * 1000);
+    log_ << "{\"time\":\"" << utcNow() << "\",\"remote\":" << jsonText(req.remote) << ",\"method\":"
+         << jsonText(req.method) << ",\"path\":" << jsonText(path) << ",\"status\":" << res.status
+         << ",\"bytes\":" << res.bodySize() << ",\"ms\":" << ms << "}" << std::endl;
+  } else {
+    log_ << utcNow() << ' ' << req.remote << ' ' << req.method << ' ' << path << ' ' << res.status << ' '
+         << res.bodySize() << std::endl;
+  }
+}
+
+void MurkoServer::logError(const std::string& what) {
+  std::lock_guard<std::mutex> lock(logMutex_);
+  if (settings_.logFormat == "json")
+    log_ << "{\"time\":\"" << utcNow() << "\",\"error\":" << jsonText(oneLine(what)) << "}" << std::endl;
+  else
+    log_ << utcNow() << " error " << oneLine(what) << std::endl;
+}
+
+void MurkoServer::health(HttpResponse& res) {
+  bool up = store_.healthy();
+  res.status = up ? 200 : 503;
+  res.setContent(up ? "ok\n" : "database unreachable\n", "text/plain; charset=utf-8");
+}
+
+void MurkoServer::dispatch(const HttpRequest& req, HttpResponse& res) {
+  res.set("Cache-Control", "no-store");
+  res.set("X-Content-Type-Options", "nosniff");
+  res.set("Content-Security-Policy", "default-src 'none'; img-src 'self'; style-src 'self' 'unsafe-inline'");
+  if (req.refused) return error(res, req.refused);
+  // Only GET and HEAD are for a page here; HEAD answers what GET would, without its body.
+  if (req.method != "GET" && req.method != "HEAD") return error(res, 404);
 
   // Pictures and the style sheet: names from the built-in table only.
   static const std::string img = "/ad/img/";
@@ -182,24 +248,36 @@ void MurkoServer::dispatch(const httplib::Request& req, httplib::Response& res) 
     auto& files = embeddedFiles();
     auto it = plain ? files.find("img/" + name + ".svg") : files.end();
     if (it == files.end()) return error(res, 404);
-    res.set_header("Cache-Control", "max-age=3600");
-    res.set_content(it->second.data(), it->second.size(), "image/svg+xml");
+    res.set("Cache-Control", "max-age=3600");
+    res.setStatic(it->second, "image/svg+xml");
     return;
   }
   if (req.path == "/ad/murko.css") {
-    res.set_header("Cache-Control", "max-age=3600");
-    std::string_view css = file("murko.css");
-    res.set_content(css.data(), css.size(), "text/css; charset=utf-8");
+    res.set("Cache-Control", "max-age=3600");
+    res.setStatic(file("murko.css"), "text/css; charset=utf-8");
+    return;
+  }
+  if (req.path == "/healthz") return health(res);
+  if (req.path == "/metrics") {
+    bool up = store_.healthy();
+    res.setContent(metrics_.render(store_.engine(), store_.poolUse(), up), "text/plain; version=0.0.4; charset=utf-8");
     return;
   }
 
   auto route = routes_.find(req.path);
-  if (route == routes_.end()) return error(res, 404);
-  std::size_t mark = req.target.find('?');
-  std::string_view raw = mark == std::string::npos ? std::string_view{} : std::string_view(req.target).substr(mark + 1);
-  auto q = Query::parse(raw);
+  if (route == routes_.end()) {
+    if (site_) {
+      HttpResponse file;
+      if (site_->serve(req, file)) {
+        res = std::move(file);
+        return;
+      }
+    }
+    return error(res, 404);
+  }
+  auto q = Query::parse(req.query);
   if (!q) return error(res, 400);
-  route->second(*q, res);
+  route->second(req, *q, res);
 }
 
 const App& MurkoServer::pick(int selfId, std::int64_t offset) const {
@@ -211,14 +289,14 @@ const App& MurkoServer::pick(int selfId, std::int64_t offset) const {
   return *apps[static_cast<std::size_t>(((now / kRotateSeconds + offset) % n + n) % n)];
 }
 
-bool MurkoServer::failing(const std::string& page, httplib::Response& res) {
+bool MurkoServer::failing(const std::string& page, HttpResponse& res) {
   if (!settings_.failing.count(page)) return false;
   error(res, 404);
   res.status = settings_.failStatus;
   return true;
 }
 
-void MurkoServer::footer(const Query& q, httplib::Response& res) {
+void MurkoServer::footer(const HttpRequest&, const Query& q, HttpResponse& res) {
   std::int64_t appId;
   if (!adQuery(q, appId)) return error(res, 400);
   if (failing("footer", res)) return;
@@ -227,7 +305,7 @@ void MurkoServer::footer(const Query& q, httplib::Response& res) {
   html(res, page("footer.html", v));
 }
 
-void MurkoServer::icon(const Query& q, httplib::Response& res) {
+void MurkoServer::icon(const HttpRequest&, const Query& q, HttpResponse& res) {
   std::int64_t appId;
   auto n = q.whole("icon_no", 1, 4);
   if (!adQuery(q, appId) || !n) return error(res, 400);
@@ -239,7 +317,7 @@ void MurkoServer::icon(const Query& q, httplib::Response& res) {
   html(res, page("icon.html", v));
 }
 
-void MurkoServer::fullscreen(const Query& q, httplib::Response& res) {
+void MurkoServer::fullscreen(const HttpRequest&, const Query& q, HttpResponse& res) {
   std::int64_t appId;
   if (!adQuery(q, appId)) return error(res, 400);
   if (failing("fullscreen", res)) return;
@@ -248,7 +326,7 @@ void MurkoServer::fullscreen(const Query& q, httplib::Response& res) {
   html(res, page("fullscreen.html", v));
 }
 
-void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
+void MurkoServer::ownApps(const HttpRequest&, const Query& q, HttpResponse& res) {
   std::int64_t appId;
   auto width = q.whole("width", kMinSide, kMaxSide);
   auto height = q.whole("height", kMinSide, kMaxSide);
@@ -282,52 +360,67 @@ void MurkoServer::ownApps(const Query& q, httplib::Response& res) {
                                   {"cards", cards}}));
 }
 
-void MurkoServer::install(const Query& q, httplib::Response& res) {
+void MurkoServer::unstored(HttpResponse& res) {
+  // The database is away or refused the write (its reason is in the log): the
+  // game sends the report again on a later launch.
+  metrics_.storeFailure();
+  error(res, 503);
+  res.set("Retry-After", "60");
+}
+
+void MurkoServer::install(const HttpRequest& req, const Query& q, HttpResponse& res) {
   auto ram = q.whole("ram", 0, 999999999);
   auto os = q.whole("os", 1, 2);
   if (!ram || !os) return error(res, 400);
-  if (!store_.addInstall(*ram, static_cast<int>(*os))) return error(res, 500);
-  res.set_content("OK", "text/plain; charset=utf-8");
+  // A HEAD asks what the answer would be; it stores nothing.
+  if (!req.head()) {
+    if (!store_.addInstall(*ram, static_cast<int>(*os))) return unstored(res);
+    metrics_.storedInstall();
+  }
+  res.setContent("OK", "text/plain; charset=utf-8");
 }
 
-void MurkoServer::regist(const Query& q, httplib::Response& res) {
+void MurkoServer::regist(const HttpRequest& req, const Query& q, HttpResponse& res) {
   auto token = q.text("registration_id", kMaxTokenChars, tokenChar);
   auto appId = q.text("app_id", kMaxIdChars, idChar);
   auto clientId = q.text("client_id", kMaxIdChars, idChar);
   auto div = q.text("apn_div", kMaxIdChars, idChar);
   if (!token || !appId || !clientId || !div || (*div != "production" && *div != "development"))
     return error(res, 400);
-  if (!store_.putRegistration(*token, *appId, *clientId, *div)) return error(res, 500);
-  res.set_content("OK", "text/plain; charset=utf-8");
+  if (!req.head()) {
+    if (!store_.putRegistration(*token, *appId, *clientId, *div)) return unstored(res);
+    metrics_.storedRegistration();
+  }
+  res.setContent("OK", "text/plain; charset=utf-8");
 }
 
-void MurkoServer::review(const Query& q, httplib::Response& res) {
+void MurkoServer::review(const HttpRequest&, const Query& q, HttpResponse& res) {
   auto appId = q.whole("app_id", 1, kMaxAppId);
   if (!appId) return error(res, 400);
-  if (!settings_.storeUrl.empty()) return res.set_redirect(settings_.storeUrl, 302);
+  if (!settings_.storeUrl.empty()) return redirect(res, settings_.storeUrl);
   const App* app = findApp(static_cast<int>(*appId));
   if (!app) return error(res, 404);
-  res.set_redirect(storeLink(*app), 302);
+  redirect(res, storeLink(*app));
 }
 
-void MurkoServer::twitter(const Query& q, httplib::Response& res) {
+void MurkoServer::twitter(const HttpRequest&, const Query& q, HttpResponse& res) {
   auto appId = q.whole("app_id", 1, kMaxAppId);
   auto twIns = q.whole("tw_ins", 0, 1);
   auto msg = q.text("in_msg", kMaxMessageChars, messageChar);
   if (!appId || !twIns || !msg) return error(res, 400);
   // With the Twitter app on the device the message goes to it, else to the web.
   std::string to = *twIns == 1 ? "twitter://post?message=" : "https://twitter.com/intent/tweet?text=";
-  res.set_redirect(to + percentEncode(*msg), 302);
+  redirect(res, to + percentEncode(*msg));
 }
 
-void MurkoServer::line(const Query& q, httplib::Response& res) {
+void MurkoServer::line(const HttpRequest&, const Query& q, HttpResponse& res) {
   auto appId = q.whole("app_id", 1, kMaxAppId);
   auto msg = q.text("in_msg", kMaxMessageChars, messageChar);
   if (!appId || !msg) return error(res, 400);
-  res.set_redirect("https://line.me/R/msg/text/?" + percentEncode(*msg), 302);
+  redirect(res, "https://line.me/R/msg/text/?" + percentEncode(*msg));
 }
 
-void MurkoServer::store(const Query& q, httplib::Response& res) {
+void MurkoServer::store(const HttpRequest&, const Query& q, HttpResponse& res) {
   auto id = q.whole("id", 1, kMaxAppId);
   if (!id) return error(res, 400);
   const App* app = findApp(static_cast<int>(*id));

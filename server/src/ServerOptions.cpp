@@ -31,6 +31,18 @@ bool parseListen(const std::string& text, std::string& host, int& port) {
   return true;
 }
 
+bool parseCount(const std::string& text, std::size_t least, std::size_t most, std::size_t& into) {
+  if (text.empty() || text.size() > 7) return false;
+  std::size_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (n < least || n > most) return false;
+  into = n;
+  return true;
+}
+
 bool safeUrl(const std::string& url) {
   if (url.empty() || url.size() > 2000) return false;
   for (unsigned char c : url)
@@ -64,7 +76,23 @@ std::string parseServerOptions(const std::vector<std::string>& args, ServerOptio
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--listen") {
-      if (!value(v) || !parseListen(v, o.host, o.port)) return "--listen needs HOST:PORT, e.g. 127.0.0.1:8049";
+      if (!value(v)) return "--listen needs HOST:PORT, e.g. 127.0.0.1:8049";
+      o.systemdSocket = v == "systemd";
+      if (!o.systemdSocket && !parseListen(v, o.host, o.port))
+        return "--listen needs HOST:PORT, e.g. 127.0.0.1:8049, or systemd";
+    } else if (a == "--database") {
+      if (!value(o.database) || o.database.empty()) return "--database needs an address, e.g. postgresql:///murko";
+    } else if (a == "--site") {
+      if (!value(o.settings.siteDir) || o.settings.siteDir.empty()) return "--site needs a folder";
+    } else if (a == "--log-format") {
+      if (!value(v) || (v != "text" && v != "json")) return "--log-format is text or json";
+      o.settings.logFormat = v;
+    } else if (a == "--max-connections") {
+      if (!value(v) || !parseCount(v, 16, 1000000, o.settings.limits.maxConnections))
+        return "--max-connections needs a number from 16 to 1000000";
+    } else if (a == "--max-per-client") {
+      if (!value(v) || !parseCount(v, 0, 1000000, o.settings.limits.maxPerClient))
+        return "--max-per-client needs a number (0: no cap)";
     } else if (a == "--data") {
       if (!value(o.dataDir) || o.dataDir.empty()) return "--data needs a folder";
     } else if (a == "--store-url") {
@@ -99,11 +127,18 @@ std::string parseServerOptions(const std::vector<std::string>& args, ServerOptio
 
 std::string serverUsage() {
   return "usage: murko-server [options]\n"
-         "       murko-server --stats [--data DIR]\n"
+         "       murko-server --stats [--data DIR | --database URI]\n"
          "The maker's app and push server for murko: ad pages, the own-apps page,\n"
          "install reports, push registrations, review and share redirects.\n"
-         "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8049; port 0 picks one)\n"
-         "  --data DIR           folder of the database (default $XDG_DATA_HOME/murko-server)\n"
+         "  --listen HOST:PORT   address to serve on (default 127.0.0.1:8049; port 0 picks one);\n"
+         "                       systemd: the socket systemd passes (LISTEN_FDS)\n"
+         "  --data DIR           folder of the SQLite database (default $XDG_DATA_HOME/murko-server)\n"
+         "  --database URI       a database server instead, e.g. postgresql://USER@HOST/murko\n"
+         "  --site DIR           serve the static site in DIR at / (the game's addresses come first)\n"
+         "  --log-format text|json  one plain line (default) or one JSON object per request\n"
+         "  --max-connections N  open connections in all (default 4096)\n"
+         "  --max-per-client N   open connections from one address (default 1024; 0: no cap,\n"
+         "                       for a server behind a load balancer)\n"
          "  --store-url URL      where the review page leads (default: this server's store page)\n"
          "  --fail PAGES         answer these pages with \"404 Not Found\": footer, icon (all four),\n"
          "                       icon1..icon4, fullscreen, ownapps; comma-separated\n"

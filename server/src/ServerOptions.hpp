@@ -9,7 +9,10 @@ namespace murko_server {
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8049;
+  // Listen on the socket systemd passes (LISTEN_FDS) instead of binding.
+  bool systemdSocket = false;
   std::string dataDir;  // default: $XDG_DATA_HOME/murko-server
+  std::string database;  // empty: SQLite in dataDir
   ServerSettings settings;
   bool stats = false;
   bool help = false;

@@ -33,11 +33,14 @@ const char* kSchema =
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& dataDir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+SqliteStore::SqliteStore(const std::string& dataDir, bool createIfMissing) {
   std::string file = (std::filesystem::path(dataDir) / "murko-server.sqlite3").string();
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+  std::error_code ec;
+  if (!createIfMissing && !std::filesystem::is_regular_file(file, ec))
+    throw std::runtime_error("no database in " + dataDir + " (" + file + " does not exist)");
+  if (createIfMissing) std::filesystem::create_directories(dataDir, ec);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) !=
       SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
@@ -62,12 +65,17 @@ bool SqliteStore::run(const char* sql, const std::string* texts, int textCount, 
                 int wholeCount) {
   std::lock_guard<std::mutex> lock(mutex_);
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    reportError(sqlite3_errmsg(db_));
+    return false;
+  }
   int at = 1;
   for (int i = 0; i < textCount; ++i, ++at)
     sqlite3_bind_text(stmt, at, texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
   for (int i = 0; i < wholeCount; ++i, ++at) sqlite3_bind_int64(stmt, at, wholes[i]);
   bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+  // A full disk or a locked file says why only here.
+  if (!ok) reportError(sqlite3_errmsg(db_));
   sqlite3_finalize(stmt);
   return ok;
 }

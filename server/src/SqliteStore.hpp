@@ -10,9 +10,9 @@ namespace murko_server {
 // The embedded store: DIR/murko-server.sqlite3, one connection behind a mutex.
 class SqliteStore final : public Store {
  public:
-  // Opens (and makes, with its folder) DIR/murko-server.sqlite3; throws
-  // std::runtime_error when it cannot.
-  explicit SqliteStore(const std::string& dataDir);
+  // Opens (and makes, with its folder, when createIfMissing) DIR/murko-server.sqlite3;
+  // throws std::runtime_error when it cannot.
+  explicit SqliteStore(const std::string& dataDir, bool createIfMissing = true);
   ~SqliteStore() override;
 
   bool addInstall(std::int64_t ram, int os) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,18 @@ class Store {
   virtual PoolUse poolUse() = 0;
   // "sqlite" or "postgresql".
   virtual std::string engine() const = 0;
+
+  // Where the reason of a failed call goes (the server's log); set before
+  // the store is shared between threads.
+  void setErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
+
+ protected:
+  void reportError(const std::string& why) const {
+    if (errorSink_) errorSink_(why);
+  }
+
+ private:
+  std::function<void(const std::string&)> errorSink_;
 };
 
 struct StoreOptions {

@@ -4,83 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "ServerFixture.hpp"
+#include "ServerProcess.hpp"
 #include "TempDir.hpp"
 
-namespace {
-
-struct Ran {
-  int code;
-  std::string out;
-};
-
-// Runs a command through the shell; its standard output, and its exit code.
-Ran run(const std::string& command) {
-  Ran r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  std::size_t got;
-  while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, got);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
-
-// The real murko-server program on a free port, stopped by SIGTERM at the end.
-class ServerProcess {
- public:
-  explicit ServerProcess(const std::string& dataDir) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      execl(MURKO_SERVER_BINARY, MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", dataDir.c_str(), nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    // The first line tells the address.
-    std::string line;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
-    close(fds[0]);
-    std::smatch m;
-    if (std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:(\\d+)"))) port_ = std::stoi(m[1]);
-  }
-  ~ServerProcess() { stop(); }
-  // The exit code after SIGTERM.
-  int stop() {
-    if (pid_ <= 0) return exitCode_;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return exitCode_;
-  }
-  int port() const { return port_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = -1;
-  int exitCode_ = -1;
-};
-
-}  // namespace
 
 TEST(CommandLine, HelpStatsAndBadOptions) {
   Ran help = run(shellQuoted(MURKO_SERVER_BINARY) + " --help");
@@ -100,7 +37,9 @@ TEST(CommandLine, HelpStatsAndBadOptions) {
 
   for (const char* bad : {"--nonsense", "--listen 127.0.0.1", "--listen :80", "--listen 127.0.0.1:99999",
                           "--data", "--fail footer,banner", "--fail-status 500",
-                          "--store-url javascript:alert(1)", "--store-url 'http://x/%0d%0aSet-Cookie: a'"}) {
+                          "--store-url javascript:alert(1)", "--store-url 'http://x/%0d%0aSet-Cookie: a'",
+                          "--log-format xml", "--max-connections 5", "--max-connections 99999999",
+                          "--max-per-client x", "--site", "--database", "--database ''"}) {
     Ran r = run(shellQuoted(MURKO_SERVER_BINARY) + " " + bad + " 2>/dev/null");
     EXPECT_EQ(r.code, 2) << bad;
   }
@@ -224,4 +163,104 @@ TEST(CommandLine, OwnAppsPageFitsEveryDisplayShape) {
     EXPECT_NE(res->body.find("width: " + std::to_string(c.width) + "px; height: " + std::to_string(c.height) + "px"),
               std::string::npos);
   }
+}
+
+// A port one server listens on is its own: a second server says so and exits 1.
+TEST(CommandLine, ASecondServerOnATakenPortExits1) {
+  TempDir first, second;
+  ServerProcess server(first.path());
+  ASSERT_GT(server.port(), 0);
+  Ran taken = run(shellQuoted(MURKO_SERVER_BINARY) + " --listen 127.0.0.1:" + std::to_string(server.port()) +
+                  " --data " + shellQuoted(second.path()) + " 2>&1");
+  EXPECT_EQ(taken.code, 1);
+  EXPECT_EQ(std::count(taken.out.begin(), taken.out.end(), '\n'), 1) << taken.out;
+  EXPECT_NE(taken.out.find("cannot listen on 127.0.0.1:" + std::to_string(server.port()) + ": Address already in use"),
+            std::string::npos)
+      << taken.out;
+  httplib::Client client("127.0.0.1", server.port());
+  EXPECT_EQ(client.Get("/install/murko_install.php?ram=1&os=2")->status, 200);
+  EXPECT_EQ(server.stop(), 0);
+}
+
+// --stats only reads: a folder without a database is reported, and nothing is made.
+TEST(CommandLine, StatsWithoutADatabaseExits1AndMakesNothing) {
+  TempDir dir;
+  std::string missing = dir.path() + "/TYPO";
+  for (const std::string& where : {missing, dir.path()}) {
+    SCOPED_TRACE(where);
+    Ran stats = run(shellQuoted(MURKO_SERVER_BINARY) + " --stats --data " + shellQuoted(where) + " 2>&1");
+    EXPECT_EQ(stats.code, 1);
+    EXPECT_NE(stats.out.find("no database in " + where), std::string::npos) << stats.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// --log-format json writes one JSON object per request, still without queries.
+TEST(CommandLine, JsonLogsAreOneObjectPerRequest) {
+  TempDir data;
+  std::string log = data.path() + "/log";
+  {
+    ServerProcess server(data.path(), {"--log-format", "json"}, log);
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client("127.0.0.1", server.port());
+    client.Get("/APN/regist.php?registration_id=SECRETTOKEN&app_id=xq-murko&client_id=1&apn_div=production");
+    client.Get("/a\"b%0A");
+    EXPECT_EQ(server.stop(), 0);
+  }
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '{') lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex("\\{\"time\":\"[0-9T:Z-]+\",\"remote\":\"127\\.0\\.0\\.1\","
+                                                    "\"method\":\"GET\",\"path\":\"/APN/regist\\.php\","
+                                                    "\"status\":200,\"bytes\":2,\"ms\":[0-9.]+\\}")))
+      << lines[0];
+  EXPECT_NE(lines[1].find("\"path\":\"/a\\\"b?\""), std::string::npos) << lines[1];
+  for (const std::string& line : lines) EXPECT_EQ(line.find("SECRETTOKEN"), std::string::npos);
+}
+
+// --listen systemd serves on the socket systemd passes as fd 3, and says so
+// when there is none.
+TEST(CommandLine, ServesOnASocketPassedBySystemd) {
+  TempDir data;
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(fd, 16), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  int port = ntohs(addr.sin_port);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (fd == 3)
+      fcntl(3, F_SETFD, 0);
+    else
+      dup2(fd, 3);  // the copy is not closed on exec
+    setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
+    setenv("LISTEN_FDS", "1", 1);
+    int null = ::open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(MURKO_SERVER_BINARY, MURKO_SERVER_BINARY, "--listen", "systemd", "--data", data.path().c_str(), nullptr);
+    _exit(127);
+  }
+  close(fd);
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10);
+  auto res = client.Get("/install/murko_install.php?ram=1&os=2");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  Ran none = run("env -u LISTEN_FDS -u LISTEN_PID " + shellQuoted(MURKO_SERVER_BINARY) + " --listen systemd --data " +
+                 shellQuoted(data.path()) + " 2>&1");
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.out.find("no socket passed by systemd"), std::string::npos) << none.out;
 }

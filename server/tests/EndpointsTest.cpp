@@ -5,6 +5,7 @@
 #include <atomic>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "ServerFixture.hpp"
 
@@ -300,4 +301,70 @@ TEST(Endpoints, AdsShowDifferentAppsAtOnceAndTheNextOnes40SecondsLater) {
   auto next = shown();
   EXPECT_NE(next[1], first[1]);
   EXPECT_EQ(next[1], first[2]) << "icon 1 shows what icon 2 showed";
+}
+
+// /healthz asks the database; /metrics counts requests by route and status,
+// their latency, and what was stored, in Prometheus's text format.
+TEST(Endpoints, HealthAndMetricsForOperators) {
+  ServerFixture server;
+  auto health = server.get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  server.get("/install/murko_install.php?ram=1&os=2");
+  server.get("/install/murko_install.php?ram=1&os=2");
+  server.get("/install/murko_install.php?ram=x&os=2");
+  server.get("/APN/regist.php?registration_id=abc&app_id=xq-murko&client_id=1&apn_div=production");
+  server.get("/ad/img/Nothing.svg");
+  server.get("/no/such/address/" + std::to_string(12345));
+  const std::vector<std::string> expected{
+      "murko_http_requests_total{route=\"/install/murko_install.php\",status=\"200\"} 2\n",
+      "murko_http_requests_total{route=\"/install/murko_install.php\",status=\"400\"} 1\n",
+      "murko_http_requests_total{route=\"/APN/regist.php\",status=\"200\"} 1\n",
+      "murko_http_requests_total{route=\"/ad/img/\",status=\"404\"} 1\n",
+      "murko_http_requests_total{route=\"other\",status=\"404\"} 1\n",
+      "murko_http_requests_total{route=\"/healthz\",status=\"200\"} 1\n",
+      "murko_http_requests_total{route=\"/metrics\",status=\"200\"} ",
+      "murko_http_request_duration_seconds_bucket{route=\"/install/murko_install.php\",le=\"+Inf\"} 3\n",
+      "murko_http_request_duration_seconds_count{route=\"/install/murko_install.php\"} 3\n",
+      "# TYPE murko_http_request_duration_seconds histogram\n",
+      "murko_stored_installs_total 2\n",
+      "murko_stored_registrations_total 1\n",
+      "murko_store_failures_total 0\n",
+      "murko_store_pool_in_use{engine=\"sqlite\"} 0\n",
+      "murko_store_up{engine=\"sqlite\"} 1\n",
+  };
+  // A request is counted as its last byte leaves, perhaps on another thread
+  // than the next request's: ask until every count shows, then check.
+  std::string m, type;
+  int status = 0;
+  auto missing = [&] {
+    std::vector<std::string> out;
+    for (const std::string& line : expected)
+      if (m.find(line) == std::string::npos) out.push_back(line);
+    return out;
+  };
+  for (int i = 0; i < 500; ++i) {
+    auto metrics = server.get("/metrics");
+    ASSERT_TRUE(metrics);
+    m = metrics->body;
+    status = metrics->status;
+    type = metrics->get_header_value("Content-Type");
+    if (missing().empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(type, "text/plain; version=0.0.4; charset=utf-8");
+  for (const std::string& line : missing()) ADD_FAILURE() << "no " << line << " in\n" << m;
+  EXPECT_EQ(m.find("12345"), std::string::npos) << "unknown addresses share one label";
+  // Buckets count upwards and end at the count.
+  std::regex bucket("murko_http_request_duration_seconds_bucket\\{route=\"/install/murko_install.php\",le=\"[^\"]+\"\\} (\\d+)");
+  long last = 0;
+  int buckets = 0;
+  for (auto it = std::sregex_iterator(m.begin(), m.end(), bucket); it != std::sregex_iterator(); ++it, ++buckets) {
+    long n = std::stol((*it)[1]);
+    EXPECT_GE(n, last);
+    last = n;
+  }
+  EXPECT_EQ(buckets, 13);
+  EXPECT_EQ(last, 3);
 }

@@ -15,11 +15,13 @@
 #include "TempDir.hpp"
 
 // A murko-server in this process on a free loopback port, with its database
-// in a fresh folder, and a client for it.
+// in a fresh folder (or the store given), and a client for it.
 class ServerFixture {
  public:
-  explicit ServerFixture(murko_server::ServerSettings settings = {})
-      : store_(dir_.path()), server_(store_, std::move(settings), log_) {
+  explicit ServerFixture(murko_server::ServerSettings settings = {}, murko_server::Store* store = nullptr)
+      : own_(store ? nullptr : std::make_unique<murko_server::SqliteStore>(dir_.path())),
+        store_(store ? *store : *own_),
+        server_(store_, std::move(settings), log_) {
     port_ = server_.bind("127.0.0.1", 0);
     thread_ = std::thread([this] { server_.run(); });
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
@@ -29,6 +31,8 @@ class ServerFixture {
     // socket, so connections wait in its backlog rather than fail.
   }
   ~ServerFixture() { stop(); }
+  ServerFixture(const ServerFixture&) = delete;
+  ServerFixture& operator=(const ServerFixture&) = delete;
   void stop() {
     if (!thread_.joinable()) return;
     server_.stop();
@@ -36,6 +40,9 @@ class ServerFixture {
   }
 
   httplib::Result get(const std::string& target) { return client_->Get(target.c_str()); }
+  httplib::Result get(const std::string& target, const httplib::Headers& headers) {
+    return client_->Get(target.c_str(), headers);
+  }
   // The answer's head as it came over the wire: the client library decodes a
   // Location header, and the encoding is what is tested.
   std::string rawHead(const std::string& target) {
@@ -71,7 +78,8 @@ class ServerFixture {
 
  private:
   TempDir dir_;
-  murko_server::SqliteStore store_;
+  std::unique_ptr<murko_server::SqliteStore> own_;
+  murko_server::Store& store_;
   std::ostringstream log_;
   murko_server::MurkoServer server_;
   int port_ = -1;

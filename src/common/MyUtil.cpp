@@ -46,11 +46,15 @@ std::string MyUtil::spritNumber(double objNum) {
 void MyUtil::webOpen(const std::string& url) {
   // Opening an address is best effort: a refusal or a fault of the platform
   // must never reach the scene that asked.
+  bool opened = false;
   try {
-    urls_.open(url);
+    opened = urls_.open(url);
   } catch (const std::exception&) {
   } catch (...) {
   }
+  if (opened || toldCannotOpen_ || urls_.available()) return;
+  toldCannotOpen_ = true;
+  if (onCannotOpen) onCannotOpen();
 }
 
 }  // namespace murko

@@ -27,7 +27,7 @@ Clip& Clip::addChildAt(std::unique_ptr<Clip> child, int index) {
   if (child->parent_) {
     // Re-parenting: take it from its old place first.
     auto owned = child->parent_->removeChild(*child);
-    child.release();
+    static_cast<void>(child.release());  // the same clip, owned now by `owned`
     child = std::move(owned);
   }
   index = std::clamp(index, 0, numChildren());

@@ -57,6 +57,9 @@ class UrlOpener {
   virtual bool canOpen(const std::string& url) const = 0;
   // False when the address was refused or could not be opened.
   virtual bool open(const std::string& url) = 0;
+  // Whether anything is there to open addresses with (a desktop without a
+  // browser opener has nothing).
+  virtual bool available() const { return true; }
 };
 
 // An embedded web page over a rectangle of the stage.

@@ -1,6 +1,6 @@
 #include "platform/SqliteStore.hpp"
 
-#include <errno.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>

@@ -5,6 +5,7 @@
 
 #include "common/PushIOS.hpp"
 #include "overlays/Appjisha.hpp"
+#include "overlays/OpenerNotice.hpp"
 #include "overlays/Zengamen.hpp"
 #include "scenes/battle/BattleScene.hpp"
 #include "scenes/battle/ZombieParts.hpp"
@@ -78,6 +79,10 @@ Main::Main(platform::Platform& platform)
   auto appJisha = std::make_unique<Appjisha>(*this, stage(), domain, appID, vNo);
   ad_appJisha = appJisha.get();
   addChild(std::move(appJisha));
+  myUtil.onCannotOpen = [this] {
+    if (!openerNotice) openerNotice = &add(std::make_unique<OpenerNotice>(stage()));
+    openerNotice->show();
+  };
 
   // 15. The zombie pictures are made once and shared by every battle.
   for (int n = 1; n <= MaxZombieShurui; ++n) zombiePictures[n] = assets().picture("Z" + std::to_string(n));

@@ -26,6 +26,7 @@ class ItemScene;
 class DataScene;
 class Zengamen;
 class Appjisha;
+class OpenerNotice;
 
 // The root of the game, alive for the whole run: it owns the record, every
 // sound and volume, the tables and the zombie pictures, and at most one live
@@ -118,6 +119,8 @@ class Main : public platform::Clip, public platform::Queryable {
   // so each brings itself to the front when it opens.
   Zengamen* ad_zengamen = nullptr;
   Appjisha* ad_appJisha = nullptr;
+  // The line that says an address could not be opened; made the first time.
+  OpenerNotice* openerNotice = nullptr;
   // The slot of an ad number (1..4, 10), null for any other.
   Ad* adSlot(int AdNo) const;
   // For a scene's _start: places icon slot N over the scene's guide `icon<N>`

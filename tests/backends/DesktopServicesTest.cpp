@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackSocket.hpp"
+#include "TempDir.hpp"
 #include "TestHttpServer.hpp"
 
 #include <arpa/inet.h>
@@ -9,6 +10,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <thread>
 
@@ -69,6 +73,24 @@ TEST(XdgOpenerTest, NoAppSchemeIsAllowedUnlessGiven) {
 TEST(XdgOpenerTest, AFailedSpawnIsReportedAsNotOpened) {
   desktop::XdgOpener opener({}, [](const std::vector<std::string>&) { return false; });
   EXPECT_FALSE(opener.open("http://example.org/"));
+}
+
+// Without xdg-open on PATH nothing can open an address: the game tells the
+// player so (a test's own spawn always counts as there).
+TEST(XdgOpenerTest, IsAvailableOnlyWithXdgOpenOnThePath) {
+  TempDir dir;
+  std::string bin = dir.path() + "/bin";
+  std::filesystem::create_directories(bin);
+  std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  desktop::XdgOpener opener;
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_FALSE(opener.available());
+  EXPECT_FALSE(opener.open("http://example.org/"));
+  std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n";
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  EXPECT_TRUE(opener.available());
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(desktop::XdgOpener({}, [](const std::vector<std::string>&) { return false; }).available());
 }
 
 TEST(DesktopLifecycleTest, EachChangeOfFocusReachesTheGameOnce) {

@@ -121,7 +121,7 @@ TEST(DesktopWindow, HasTheGameTitleAndIcon) {
   ASSERT_TRUE(video.ok);
   ASSERT_FALSE(desktop::DesktopWindow::iconFile().empty());
   std::string error;
-  auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+  auto window = desktop::DesktopWindow::open(400, 600, desktop::FullscreenRequest::Off, &error);
   ASSERT_TRUE(window) << error;
   EXPECT_STREQ(SDL_GetWindowTitle(window->get()), "murko");
   EXPECT_EQ(iconWidth(window->get()), 128u);
@@ -136,7 +136,7 @@ TEST(DesktopWindow, ADisplayWithoutDirectRenderingIsDrawnBySdlsSoftwareRenderer)
   Video video;
   ASSERT_TRUE(video.ok);
   std::string error;
-  auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+  auto window = desktop::DesktopWindow::open(400, 600, desktop::FullscreenRequest::Off, &error);
   ASSERT_TRUE(window) << error;
   EXPECT_TRUE(desktop::openGlIsSoftware(window->get()));
   auto name = [](SDL_Renderer* r) {
@@ -159,7 +159,7 @@ TEST(DesktopWindow, RemembersItsSizeAndPlaceForTheNextRun) {
   std::string error;
   XPlace before;
   {
-    auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+    auto window = desktop::DesktopWindow::open(400, 600, desktop::FullscreenRequest::Off, &error);
     ASSERT_TRUE(window) << error;
     SDL_SetWindowPosition(window->get(), 100, 60);
     SDL_SetWindowSize(window->get(), 330, 500);
@@ -169,7 +169,7 @@ TEST(DesktopWindow, RemembersItsSizeAndPlaceForTheNextRun) {
   std::string file = home.dir.path() + "/murko/window";
   auto kept = desktop::DesktopWindow::loadPlace(file);
   ASSERT_TRUE(kept) << "nothing kept in " << file;
-  auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+  auto window = desktop::DesktopWindow::open(400, 600, desktop::FullscreenRequest::Off, &error);
   ASSERT_TRUE(window) << error;
   settle();
   XPlace p = xPlace(window->get());
@@ -202,7 +202,7 @@ TEST(DesktopWindow, APlaceOffEveryDisplayOrBrokenIsNotTaken) {
     ASSERT_TRUE(desktop::DesktopWindow::savePlace(file, {0, 0, 1, 1}));
     std::ofstream(file) << c.text;
     EXPECT_EQ(desktop::DesktopWindow::loadPlace(file).has_value(), c.kept);
-    auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+    auto window = desktop::DesktopWindow::open(400, 600, desktop::FullscreenRequest::Off, &error);
     ASSERT_TRUE(window) << error;
     settle();
     XPlace p = xPlace(window->get());
@@ -219,7 +219,7 @@ TEST(DesktopWindow, FullscreenCoversTheDisplayAndComesBack) {
   Video video;
   ASSERT_TRUE(video.ok);
   std::string error;
-  auto window = desktop::DesktopWindow::open(400, 600, false, &error);
+  auto window = desktop::DesktopWindow::open(400, 600, desktop::FullscreenRequest::Off, &error);
   ASSERT_TRUE(window) << error;
   settle();
   XPlace before = xPlace(window->get());
@@ -241,9 +241,40 @@ TEST(DesktopWindow, FullscreenCoversTheDisplayAndComesBack) {
   EXPECT_EQ(back.x, before.x);
 }
 
+// Fullscreen is kept with the place: the next run comes back fullscreen,
+// --windowed opens a window that once, and --fullscreen wins over a window.
+TEST(DesktopWindow, FullscreenIsRememberedForTheNextRunUnlessTheRunSaysOtherwise) {
+  if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
+  ConfigHome home;
+  Video video;
+  ASSERT_TRUE(video.ok);
+  using desktop::FullscreenRequest;
+  std::string error;
+  struct Step {
+    FullscreenRequest asked;
+    bool leaveFullscreen;  // how the run is left
+    bool opensFullscreen;
+  };
+  for (Step s : {Step{FullscreenRequest::Remembered, true, false}, Step{FullscreenRequest::Remembered, true, true},
+                 Step{FullscreenRequest::Off, true, false}, Step{FullscreenRequest::Remembered, false, true},
+                 Step{FullscreenRequest::Remembered, false, false}, Step{FullscreenRequest::On, false, true}}) {
+    auto window = desktop::DesktopWindow::open(400, 600, s.asked, &error);
+    ASSERT_TRUE(window) << error;
+    settle();
+    EXPECT_EQ(window->fullscreen(), s.opensFullscreen) << int(s.asked);
+    window->setFullscreen(s.leaveFullscreen);
+    settle();
+  }
+  // The windowed place is what is kept, never the display's size.
+  auto kept = desktop::DesktopWindow::loadPlace(home.dir.path() + "/murko/window");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->width, 400);
+}
+
 // The desktop game itself, fed SDL's own key events: Return starts, Space
 // plays the opening on from its first stop, and on the Japan map Escape
-// closes the first notice and M mutes, with the record keeping the switch.
+// closes the first notice and M mutes, with the record keeping the switch;
+// Ctrl+Q then closes the game as the window's close does.
 TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   if (!ownDisplay()) GTEST_SKIP() << "runs in desktop.xvfb";
   ConfigHome home;
@@ -255,11 +286,12 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   platform::Connection script;
   int frame = 0, stepAt = 0, step = 0;
   std::map<std::string, double> seen;
-  auto key = [](SDL_Keycode sym) {
+  auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
     SDL_PushEvent(&e);
   };
@@ -295,7 +327,7 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
       {[&] { return frame >= stepAt + 2; },
        [&] {
          seen["soundNg"] = game->so->number("soundNg");
-         quit();
+         key(SDLK_q, KMOD_LCTRL);
        }},
   };
   auto run = [&] {
@@ -328,6 +360,8 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   EXPECT_EQ(seen["notice before"], 320);
   EXPECT_EQ(seen["notice after"], -3000);
   EXPECT_EQ(seen["soundNg"], 1);
+  EXPECT_LT(frame - stepAt, 24 * 10) << "Ctrl+Q did not close the game";
+  EXPECT_GT(app::openRecord(data.path(), "murko")->number("play_jikan"), 0) << "closed without saving";
 }
 
 // In the background the stage stands still, so the window is not drawn again

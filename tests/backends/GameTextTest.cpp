@@ -210,8 +210,9 @@ TEST_F(GameTextTest, EveryLayoutTextFitsTheWidthOfItsBox) {
       text.bold = node.value("bold", false);
       text.outlineWidth = node.contains("outline") ? node.value("outlineWidth", 2.0) : 0;
       // A lone glyph is a cell of a number strip, drawn wider than its cell on purpose.
-      if (codePoints(text.text).size() > 1)
+      if (codePoints(text.text).size() > 1) {
         EXPECT_LE(drawnWidth(text), int(text.width) - 4) << where << " \"" << text.text << "\" at size " << text.size;
+      }
     }
     if (auto kids = node.find("children"); kids != node.end()) walk(*kids, where);
   };
@@ -251,7 +252,7 @@ TEST_F(GameTextTest, NumberBoxesHoldTheLargestStock) {
         EXPECT_NE(text.text.find(murko::MyUtil::spritNumber(stock)), std::string::npos);
         // The renderer keeps 2 units clear inside each side of the box.
         EXPECT_LE(drawnWidth(text), text.width - 4);
-        if (stock < 10000) EXPECT_EQ(text.size, text.fitFrom) << "a short number keeps the layout's size";
+        if (stock < 10000) { EXPECT_EQ(text.size, text.fitFrom) << "a short number keeps the layout's size"; }
         EXPECT_GE(text.size, murko::TextFit::kMinSize);
       }
     }

@@ -135,7 +135,7 @@ TEST(SdlSoundTest, ASoundHeardLateJoinsTheMixWhereTheClockSaysItIs) {
   for (const Case& c : cases) {
     auto at = desktop::SdlSound::resumeAt(c.startMs, c.loops, c.elapsedMs, 100);
     EXPECT_EQ(at.loops, c.loopsLeft) << c.startMs << " " << c.loops << " " << c.elapsedMs;
-    if (c.loopsLeft > 0) EXPECT_NEAR(at.startMs, c.offset, 1e-9) << c.startMs << " " << c.loops << " " << c.elapsedMs;
+    if (c.loopsLeft > 0) { EXPECT_NEAR(at.startMs, c.offset, 1e-9) << c.startMs << " " << c.loops << " " << c.elapsedMs; }
   }
   EXPECT_EQ(desktop::SdlSound::resumeAt(0, 3, 0, 0).loops, 0);  // an empty sound is over at once
 }

@@ -36,7 +36,9 @@ class SweepingRandom : public platform::Random {
 class RecordingOpener : public platform::UrlOpener {
  public:
   enum class Outcome { Opens, Refuses, Throws };
-  explicit RecordingOpener(Outcome outcome = Outcome::Opens) : outcome_(outcome) {}
+  explicit RecordingOpener(Outcome outcome = Outcome::Opens, bool available = true)
+      : outcome_(outcome), available_(available) {}
+  bool available() const override { return available_; }
   bool canOpen(const std::string&) const override { return outcome_ == Outcome::Opens; }
   bool open(const std::string& url) override {
     opened.push_back(url);
@@ -47,6 +49,7 @@ class RecordingOpener : public platform::UrlOpener {
 
  private:
   Outcome outcome_;
+  bool available_;
 };
 
 const double kJustBelowOne = std::nextafter(1.0, 0.0);
@@ -143,5 +146,28 @@ TEST(MyUtil, WebOpenPassesTheAddressOnAndSwallowsEveryFailure) {
     murko::MyUtil util(random, urls);
     EXPECT_NO_THROW(util.webOpen("http://example.invalid/review"));
     EXPECT_EQ(urls.opened, std::vector<std::string>{"http://example.invalid/review"});
+  }
+}
+
+// The player hears of a failure only when nothing could have opened the
+// address (no browser opener on the desktop), and once a run; a refused
+// address stays silent, as every other failure of the outside does.
+TEST(MyUtil, HavingNothingToOpenAddressesWithIsToldOnceARun) {
+  using Outcome = RecordingOpener::Outcome;
+  struct Case {
+    Outcome outcome;
+    bool available;
+    int told;
+  };
+  for (Case c : {Case{Outcome::Opens, true, 0}, Case{Outcome::Refuses, true, 0}, Case{Outcome::Throws, true, 0},
+                 Case{Outcome::Refuses, false, 1}, Case{Outcome::Throws, false, 1}}) {
+    ScriptedRandom random({0.0});
+    RecordingOpener urls(c.outcome, c.available);
+    murko::MyUtil util(random, urls);
+    int told = 0;
+    util.onCannotOpen = [&] { ++told; };
+    util.webOpen("http://example.invalid/review");
+    util.webOpen("http://example.invalid/tw");
+    EXPECT_EQ(told, c.told) << int(c.outcome) << " " << c.available;
   }
 }

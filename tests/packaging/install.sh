@@ -33,6 +33,8 @@ module="$prefix/lib/murko/engine/murko-webkit.so"
 readelf -d "$module" | grep -q 'NEEDED.*libwebkit2gtk' || fail "the module does not link WebKit"
 ! readelf -d "$prefix/bin/murko" | grep -qE 'NEEDED.*(webkit|gtk)' || fail "the game links WebKit or GTK"
 zcat "$prefix/share/man/man1/murko-server.1.gz" | grep -qF 'listen' || fail "no manual page of murko-server"
+grep -q '^ExecStart=/usr/.*/murko-server ' "$prefix/lib/systemd/system/murko-server.service" ||
+  fail "no murko-server.service in lib/systemd/system/"
 
 # Started from the prefix, with nothing pointing it at the source tree.
 unset MURKO_ASSETS

@@ -31,6 +31,18 @@ module="$root/fs/usr/lib/murko/engine/murko-webkit.so"
 [ -f "$module" ] || fail "no web engine module in the package"
 ! dpkg-deb --ctrl-tarfile "$deb" | tar -xO 2>/dev/null | grep -q ldconfig || fail "the package's scripts run ldconfig"
 "$root/fs/usr/games/murko-server" --help >/dev/null || fail "no murko-server in the package"
+# The server's service: what it starts is in the package, and it is sandboxed.
+unit="$root/fs/usr/lib/systemd/system/murko-server.service"
+[ -f "$unit" ] || fail "no murko-server.service in the package"
+grep -q '^ExecStart=/usr/games/murko-server ' "$unit" || fail "the service starts something else: $(grep ExecStart "$unit")"
+for key in DynamicUser=yes StateDirectory=murko-server NoNewPrivileges=yes ProtectSystem=strict PrivateTmp=yes \
+  ProtectHome=yes; do
+  grep -qx "$key" "$unit" || fail "the service lacks $key"
+done
+if command -v systemd-analyze >/dev/null; then
+  exposure=$(systemd-analyze security --offline=yes "$unit" 2>/dev/null | sed -n 's/.*Overall exposure level for .*: \([0-9.]*\).*/\1/p')
+  awk -v e="$exposure" 'BEGIN { exit !(e != "" && e <= 2.0) }' || fail "the service's exposure is ${exposure:-unknown}, above 2.0"
+fi
 "$game" --version | grep -qx "assets: $root/fs/usr/share/murko" || fail "the unpacked game uses other assets"
 "$game" --headless --data-dir "$root/record" --script "$here/play.murko" >"$root/play.log" ||
   { cat "$root/play.log"; fail "the unpacked game does not play"; }

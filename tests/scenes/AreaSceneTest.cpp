@@ -445,8 +445,9 @@ TEST(AreaHumans, HumansStandingLowerAreDrawnInFrontInThePlacesTheyHold) {
     const platform::Clip* behind = nullptr;
     for (int i : places()) {
       const platform::Clip* c = scene.getChildAt(i);
-      if (behind)
+      if (behind) {
         EXPECT_TRUE(behind->y < c->y || (behind->y == c->y && rank(behind) < rank(c))) << when << ", child " << i;
+      }
       behind = c;
     }
   };

@@ -8,6 +8,7 @@
 #include "scenes/battle/BattleScene.hpp"
 #include "scenes/maps/Japan.hpp"
 #include "scenes/maps/World.hpp"
+#include "overlays/OpenerNotice.hpp"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(MakerButtons, WithoutAServerTheyAreDimmedAndAPressDoesNothing) {
       s.sounds();
       s.tapOn(button);
       s.frames(1);
-      if (!place.pressReachesWhatIsBehind) EXPECT_EQ(s.sounds(), std::vector<std::string>{});
+      if (!place.pressReachesWhatIsBehind) { EXPECT_EQ(s.sounds(), std::vector<std::string>{}); }
       EXPECT_EQ(s.main().osusumeFlg, 0);
       EXPECT_EQ(requests(s), "ok\n");
       if (place.pressReachesWhatIsBehind) place.go(s), s.frames(12);
@@ -123,4 +124,26 @@ TEST(MakerButtons, WithAServerTheyLookAndWorkAsAlways) {
       EXPECT_NE(requests(s).find("OPEN http://murko.test/api_v1/"), std::string::npos);
     }
   }
+}
+
+// With nothing to open addresses with, レビュー still tries, and the player is
+// told in a line over the game why nothing opens: once a run, gone by itself.
+TEST(MakerButtons, WithNothingToOpenAddressesAPressSaysSoOnce) {
+  GameSession s(kSeeds, {"--server", "http://murko.test", "--scripted-http"});
+  s.driver->app()->urls.present = false;
+  s.main().toJapan();
+  s.frames(12);
+  EXPECT_EQ(s.clip("/Main.OpenerNotice"), nullptr) << "made before it was needed";
+  s.tapOn("review_btn");
+  s.frames(1);
+  auto* notice = s.clip("/Main.OpenerNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->x, 320);
+  EXPECT_EQ(s.text("/Main.OpenerNotice.notice_txt"), murko::OpenerNotice::kText);
+  EXPECT_EQ(s.main().getChildAt(s.main().numChildren() - 1), notice) << "under the scene";
+  s.frames(murko::OpenerNotice::kShownFrames);
+  EXPECT_EQ(notice->x, platform::kOffStage);
+  s.tapOn("tw_btn");
+  s.frames(1);
+  EXPECT_EQ(notice->x, platform::kOffStage) << "told twice";
 }

@@ -43,6 +43,8 @@ std::string fmt(double v) {
   return b;
 }
 
+}  // namespace
+
 std::string withCommas(double v) {
   std::string s = fmt(v), o;
   int n = 0;
@@ -53,8 +55,6 @@ std::string withCommas(double v) {
   }
   return o;
 }
-
-}  // namespace
 
 Bot::Bot(BotOptions options) : options_(std::move(options)) {
   dataDir_ = options_.dataDir;
@@ -458,6 +458,22 @@ bool Bot::recordAgrees(std::string* why) const {
     if (record("Area_Comp" + std::to_string(n)) != 1) return say("Area_Comp" + std::to_string(n) + " is not 1");
   if (record("Next_Area_Wrd") != 11) return say("Next_Area_Wrd is " + fmt(record("Next_Area_Wrd")));
   return true;
+}
+
+AreaRow Bot::totals() const {
+  AreaRow total;
+  for (int n = 1; n <= std::min(latestArea(), 18); ++n) {
+    const auto& r = rows_[n];
+    total.frames += r.frames;
+    total.catches += record("Area_Norma" + std::to_string(n));
+    total.rushes += r.rushes;
+    total.purchases += r.purchases;
+    total.won += r.won;
+    total.lost += r.lost;
+    total.sleptMs += r.sleptMs;
+  }
+  total.stockAtEnd = record("stock");
+  return total;
 }
 
 void Bot::report(std::ostream& out) const {

@@ -34,6 +34,9 @@ struct AreaRow {
   double sleptMs = 0;      // wall clock let run while waiting for a rush
 };
 
+// Thousands separated by commas: 1234567 -> "1,234,567".
+std::string withCommas(double v);
+
 // A player who only uses the screen: it taps and presses at stage points as
 // a person would, and reads the display tree, the record and the scenes'
 // fields only to choose where. One call of play() is one whole game from a
@@ -47,6 +50,8 @@ class Bot {
   bool play();
   // The progression table and totals.
   void report(std::ostream& out) const;
+  // The sums over every area, with the stock at the end.
+  AreaRow totals() const;
   // The end reached and the record agrees with it.
   bool recordAgrees(std::string* why = nullptr) const;
 

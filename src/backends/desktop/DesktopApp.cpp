@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,11 @@ struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
+bool named(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
 // SDL stays initialised for as long as the window lives.
 struct SdlVideo {
   bool ok = false;
@@ -46,6 +52,9 @@ struct SdlVideo {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Neither display named: nothing to try, and libwayland's probe would only
+    // complain about XDG_RUNTIME_DIR before we could say so in our words.
+    if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return;
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     // Without a display SDL settles for its offscreen driver: a window there
     // would run the game unseen, forever.
@@ -207,6 +216,13 @@ class DesktopApp {
   void handle(const SDL_Event& e) {
     using platform::PointerType;
     platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+      // Ctrl+Q is the window's close from any scene, even over a page.
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      return;
+    }
     if (webViews_.key(e) || input_.handle(e)) return;  // keys go to a pressed page first
     switch (e.type) {
       case SDL_QUIT:
@@ -288,6 +304,13 @@ class DesktopApp {
   SDL_FingerID finger_ = -1;
   std::unique_ptr<FrameStats> stats_;
 };
+
+void showStartupError(const std::string& reason) {
+  // Without a display SDL would only fail, after a long wait on some systems.
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) return;
+  std::string text = reason.rfind("murko: ", 0) == 0 ? reason.substr(7) : reason;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "murko", text.c_str(), nullptr);
+}
 
 int runDesktop(const DesktopOptions& options,
                const std::function<std::unique_ptr<platform::Clip>(platform::Platform&)>& makeGame) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/FullscreenRequest.hpp"
 #include "platform/Clip.hpp"
 #include "platform/KeyValueStore.hpp"
 #include "platform/Platform.hpp"
@@ -17,7 +18,7 @@ struct DesktopOptions {
   // The device screen in pixels: the window opens in this shape, scaled to fit the desktop.
   int screenWidth = 640;
   int screenHeight = 960;
-  bool fullscreen = false;
+  FullscreenRequest fullscreen = FullscreenRequest::Remembered;
   bool frameStats = false;  // print frame times at exit (--frame-stats)
   std::string fontFile;   // empty: a Japanese font found through fontconfig
   std::string assetsDir;  // empty: AssetLibrary::locate() decides
@@ -35,6 +36,10 @@ struct DesktopOptions {
   std::string sessionFile;
   std::map<std::string, double> recordAtLaunch;
 };
+
+// Shows a reason the game cannot start in a small dialog of its own, for a
+// player who started it from a menu; returns at once where no display is.
+void showStartupError(const std::string& reason);
 
 // Runs the game in a window until the game exits, and returns its exit code.
 // makeGame builds the game's root clip from the services; it goes on the

@@ -84,7 +84,7 @@ std::optional<WindowPlace> DesktopWindow::loadPlace(const std::string& file) {
     if (equals == "=" && value > -100000 && value < 100000) values[key] = static_cast<int>(value);
   for (const char* k : {"x", "y", "width", "height"})
     if (!values.count(k)) return std::nullopt;
-  WindowPlace p{values["x"], values["y"], values["width"], values["height"]};
+  WindowPlace p{values["x"], values["y"], values["width"], values["height"], values["fullscreen"] == 1};
   if (p.width < kMinWidth || p.height < kMinHeight) return std::nullopt;
   return p;
 }
@@ -97,6 +97,7 @@ bool DesktopWindow::savePlace(const std::string& file, const WindowPlace& p) {
   {
     std::ofstream out(part, std::ios::trunc);
     out << "x = " << p.x << "\ny = " << p.y << "\nwidth = " << p.width << "\nheight = " << p.height << "\n";
+    if (p.fullscreen) out << "fullscreen = 1\n";
     if (!out.flush()) return false;
   }
   fs::rename(part, file, ec);
@@ -114,10 +115,13 @@ std::string DesktopWindow::iconFile() {
   return {};
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool fullscreen, std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, FullscreenRequest request,
+                                                   std::string* error) {
   WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   std::string file = placeFile();
-  if (auto kept = file.empty() ? std::nullopt : loadPlace(file); kept && onADisplay(*kept)) place = *kept;
+  auto kept = file.empty() ? std::nullopt : loadPlace(file);
+  if (kept && onADisplay(*kept)) place = *kept;
+  bool fullscreen = request == FullscreenRequest::On || (request == FullscreenRequest::Remembered && kept && kept->fullscreen);
   SDL_Window* w = SDL_CreateWindow("murko", place.x, place.y, place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {
@@ -134,7 +138,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, bool f
 
 DesktopWindow::~DesktopWindow() {
   std::string file = placeFile();
-  if (!file.empty()) savePlace(file, fullscreen_ ? windowed_ : place());
+  if (!file.empty()) {
+    WindowPlace kept = fullscreen_ ? windowed_ : place();
+    kept.fullscreen = fullscreen_;
+    savePlace(file, kept);
+  }
   SDL_DestroyWindow(window_);
 }
 

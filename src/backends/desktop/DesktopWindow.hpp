@@ -5,12 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "backends/desktop/FullscreenRequest.hpp"
+
 namespace desktop {
 
 // A window's place on the desktop, in window units.
 struct WindowPlace {
   int x = 0, y = 0, width = 0, height = 0;
+  // Whether the window was fullscreen; x to height are then its windowed place.
+  bool fullscreen = false;
 };
+
 
 // The game's window: its title and icon, its size and place kept between
 // runs, and a fullscreen over the whole display that works with a window
@@ -18,10 +23,11 @@ struct WindowPlace {
 class DesktopWindow {
  public:
   // Opens where the window was the last time, when that still lies on a
-  // display; else `width` by `height`, centred. Null, with the reason in
+  // display; else `width` by `height`, centred. Fullscreen as the last run
+  // left it unless the request says otherwise. Null, with the reason in
   // *error, when no window can be made.
-  static std::unique_ptr<DesktopWindow> open(int width, int height, bool fullscreen, std::string* error);
-  // Keeps the place for the next run.
+  static std::unique_ptr<DesktopWindow> open(int width, int height, FullscreenRequest fullscreen, std::string* error);
+  // Keeps the place, and whether it was fullscreen, for the next run.
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;

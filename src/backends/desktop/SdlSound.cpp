@@ -1,6 +1,7 @@
 #include "backends/desktop/SdlSound.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,20 @@ constexpr int kSampleRate = 44100;
 
 void mixHook(void* mixer, Uint8* stream, int bytes) {
   static_cast<Mixer*>(mixer)->mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+// ALSA prints its own complaints (eight lines on a machine without a sound
+// card) before SDL tells us anything; the game says it once in its own words.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+  if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(quietAlsa);
+  // Kept open: SDL opens the same library and the handler must outlive it.
 }
 
 }  // namespace
@@ -101,6 +116,7 @@ void SdlSound::open() {
     missing_ = std::move(why);
     device_ = Device::Missing;
   };
+  silenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return missing(SDL_GetError());
   audioStarted_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();

@@ -144,6 +144,9 @@ void WebKitViews::Registry::open() {
   // an accessibility bus every page process would warn; a startup id is the
   // game window's, and GTK would only clear it.
   setenv("NO_AT_BRIDGE", "1", 0);
+  // The page processes look for an accessibility bus of their own; an empty
+  // address tells them there is none, instead of a warning on every start.
+  setenv("WEBKIT_A11Y_BUS_ADDRESS", "", 0);
   unsetenv("DESKTOP_STARTUP_ID");
   opener = std::thread([this] {
     openModule();

@@ -2,10 +2,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 extern char** environ;
 
@@ -34,11 +37,23 @@ std::string schemeOf(const std::string& url) {
 
 XdgOpener::XdgOpener(std::vector<std::string> appSchemes, Spawn spawn)
     : spawn_(std::move(spawn)) {
-  if (!spawn_) spawn_ = [this](const std::vector<std::string>& argv) { return spawnChild(argv); };
+  if (!spawn_) {
+    ownSpawn_ = true;
+    spawn_ = [this](const std::vector<std::string>& argv) { return spawnChild(argv); };
+  }
   for (auto& s : appSchemes) appSchemes_.push_back(lower(s));
 }
 
 XdgOpener::~XdgOpener() { reapChildren(); }
+
+bool XdgOpener::available() const {
+  if (!ownSpawn_) return true;
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+  return false;
+}
 
 bool XdgOpener::canOpen(const std::string& url) const {
   // Spaces and control characters never belong in an address.

@@ -23,6 +23,8 @@ class XdgOpener : public platform::UrlOpener {
 
   bool canOpen(const std::string& url) const override;
   bool open(const std::string& url) override;
+  // Whether xdg-open is on PATH (with the default spawn; a given spawn always is).
+  bool available() const override;
 
   XdgOpener(const XdgOpener&) = delete;
   XdgOpener& operator=(const XdgOpener&) = delete;
@@ -35,6 +37,7 @@ class XdgOpener : public platform::UrlOpener {
 
   std::vector<std::string> appSchemes_;
   Spawn spawn_;
+  bool ownSpawn_ = false;
   std::vector<int> children_;
 };
 

@@ -15,9 +15,12 @@ class RecordingUrlOpener : public platform::UrlOpener {
   }
   bool open(const std::string& url) override {
     opened.push_back("OPEN " + url);
-    return canOpen(url);
+    return present && canOpen(url);
   }
+  bool available() const override { return present; }
   std::vector<std::string> opened;
+  // False: a desktop with nothing to open addresses with.
+  bool present = true;
 };
 
 // Web views that record what they were asked to load and never finish on
