@@ -125,8 +125,8 @@ std::vector<DrawCase> drawCases() {
       {"draw.battle",
        {"record storyView 1", "record stock 5000", "record standBy2 1", "launch", "frames 12", "tap-on start_btn",
         "frames 52", "tap-on notice_pop", "frames 2", "tap-on t2", "tap-on t2", "frames 251", "tap-on notice_pop",
-        "frames 5", "press 400 900", "frames 60", "release 400 900", "frames 4", "tap 400 900", "frames 4",
-        "tap 400 900", "frames 4"},
+        "frames 5", "press 400 820", "frames 60", "release 400 820", "frames 4", "tap 400 820", "frames 4",
+        "tap 400 820", "frames 4"},
        nullptr},
       {"draw.shop",
        {"record storyView 1", "record Next_Area_Jpn 4", "record stock 51000", "launch", "frames 10",
@@ -190,7 +190,7 @@ double areaFrameMicros(int count, int frames) {
   Game game({"record LAST_RUSH_TIME 1", "launch"});
   game.main().toGame(1);
   game.run("frames 10");
-  murko::GameScene* scene = game.main().gameScene;
+  murko::GameScene* scene = game.main().live<murko::GameScene>();
   if (!scene) return 0;
   auto& random = game.main().myUtil;
   auto* zombie = scene->find("zombie");

@@ -9,6 +9,8 @@ namespace murko_server {
 struct App {
   int id;
   std::string name;     // as the store shows it
+  // The texts mark their phrases with "|": a line breaks only between phrases
+  // (the pages set Japanese with word-break: keep-all), never before a lone kana.
   std::string catchy;   // one line for banners
   std::string about;    // a few lines for the store page
   std::string icon;     // picture name under img/, without ".svg"
@@ -17,6 +19,8 @@ struct App {
 };
 
 const std::vector<App>& catalogue();
+// A text with its phrase marks as break opportunities (zero-width spaces).
+std::string phrased(const std::string& text);
 const App* findApp(int id);
 // The apps other than `selfId`, for recommending: the game never advertises itself.
 std::vector<const App*> othersThan(int selfId);

@@ -75,7 +75,7 @@ std::string stars(int n) {
 }
 
 Values appValues(const App& app) {
-  return {{"name", app.name},        {"catchy", app.catchy},   {"about", app.about},
+  return {{"name", app.name},        {"catchy", phrased(app.catchy)},   {"about", phrased(app.about)},
           {"icon", iconLink(app)},   {"link", storeLink(app)}, {"colour", app.colour},
           {"stars", stars(app.stars)}};
 }
@@ -333,12 +333,13 @@ void MurkoServer::ownApps(const HttpRequest&, const Query& q, HttpResponse& res)
   if (!adQuery(q, appId) || !width || !height) return error(res, 400);
   if (failing("ownapps", res)) return;
   auto apps = othersThan(static_cast<int>(appId));
-  // A list, in two columns on wide displays; the rows share the height under
-  // the heading, so that every app shows without scrolling on every display shape.
+  // A list, in two columns on wide displays; the rows share the height (the
+  // game draws the caption above the page), so that every app shows without
+  // scrolling on every display shape.
   std::int64_t columns = *width >= 1100 ? 2 : 1;
   std::int64_t rows = (static_cast<std::int64_t>(apps.size()) + columns - 1) / columns;
-  constexpr std::int64_t heading = 84, gap = 12;
-  std::int64_t cardHeight = std::max<std::int64_t>(80, (*height - heading - gap * rows) / rows);
+  constexpr std::int64_t gap = 12;
+  std::int64_t cardHeight = std::max<std::int64_t>(80, (*height - gap * (rows + 1)) / rows);
   std::int64_t iconSize = std::min<std::int64_t>(cardHeight - 20, 160);
   // Taller cards get larger letters, so the big wide list does not look empty.
   auto size = [cardHeight](double share, std::int64_t least, std::int64_t most) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "Catalogue.hpp"
 #include "ServerFixture.hpp"
 
 namespace {
@@ -93,6 +94,7 @@ TEST(Endpoints, OwnAppsPageIsLaidOutForTheSizeInItsAddress) {
         << target;
     EXPECT_NE(res->body.find("repeat(" + std::to_string(c.columns) + ", 1fr)"), std::string::npos) << target;
     EXPECT_EQ(all(res->body, "(class=\"card panel\")").size(), 6u) << "every app but the game itself";
+    EXPECT_EQ(all(res->body, "(おすすめアプリ)").size(), 1u) << "the game draws the caption; the page only names itself";
   }
 }
 
@@ -301,6 +303,52 @@ TEST(Endpoints, AdsShowDifferentAppsAtOnceAndTheNextOnes40SecondsLater) {
   auto next = shown();
   EXPECT_NE(next[1], first[1]);
   EXPECT_EQ(next[1], first[2]) << "icon 1 shows what icon 2 showed";
+}
+
+TEST(Endpoints, JapaneseLinesBreakOnlyBetweenPhrases) {
+  // Every text that wraps marks its phrases; a phrase is never a lone kana or
+  // a mark that may not start a line.
+  auto codePoints = [](const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+      auto b = static_cast<unsigned char>(s[i]);
+      std::size_t n = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+      out.push_back(s.substr(i, n));
+      i += n;
+    }
+    return out;
+  };
+  const std::set<std::string> neverFirst{"。", "、", "！", "？", "ー", "ッ", "っ", "ゃ", "ゅ", "ょ", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "ャ", "ュ", "ョ", "ァ", "ィ", "ゥ", "ェ", "ォ"};
+  for (const murko_server::App& app : murko_server::catalogue()) {
+    for (const std::string& text : {app.catchy, app.about}) {
+      SCOPED_TRACE(text);
+      EXPECT_NE(text.find('|'), std::string::npos) << "the phrases are marked";
+      std::size_t begin = 0;
+      while (begin <= text.size()) {
+        std::size_t end = std::min(text.find('|', begin), text.size());
+        auto phrase = codePoints(text.substr(begin, end - begin));
+        EXPECT_GE(phrase.size(), 2u) << "a phrase of one character";
+        if (!phrase.empty()) {
+          EXPECT_FALSE(neverFirst.count(phrase.front())) << "a line would start with " << phrase.front();
+        }
+        begin = end + 1;
+      }
+    }
+  }
+  ServerFixture server;
+  const std::string zwsp = "\u200b";
+  for (const std::string& target : {std::string(kFullscreen), std::string(kFooter), std::string(kOwnApps),
+                                   std::string("/store/app.php?id=53")}) {
+    SCOPED_TRACE(target);
+    auto res = server.get(target);
+    ASSERT_TRUE(res);
+    // The title says "name | kind"; no phrase mark shows after it.
+    EXPECT_EQ(res->body.find('|', res->body.find("</title>")), std::string::npos) << "no phrase mark shows";
+    EXPECT_NE(res->body.find(zwsp), std::string::npos) << "the phrases reach the page as break opportunities";
+  }
+  auto css = server.get("/ad/murko.css");
+  ASSERT_TRUE(css);
+  EXPECT_NE(css->body.find("word-break: keep-all"), std::string::npos);
 }
 
 // /healthz asks the database; /metrics counts requests by route and status,

@@ -294,7 +294,10 @@ std::optional<platform::FieldValue> Ad::field(std::string_view name) const {
       {"adH", &Ad::adH},
       {"setFlg", &Ad::setFlg},
       {"AdNo", &Ad::AdNo},
+      {"viewX", [](const Ad& a) { return platform::FieldValue{a.webView->viewport().x}; }},
       {"viewY", [](const Ad& a) { return platform::FieldValue{a.webView->viewport().y}; }},
+      {"viewW", [](const Ad& a) { return platform::FieldValue{a.webView->viewport().width}; }},
+      {"viewH", [](const Ad& a) { return platform::FieldValue{a.webView->viewport().height}; }},
   }};
   return table.find(*this, name);
 }

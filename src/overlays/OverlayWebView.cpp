@@ -5,6 +5,21 @@
 
 namespace murko {
 
+void coverDisplay(platform::Clip& dim, int displayWidth, int displaynHeight) {
+  const platform::ShapeContent* shape = dim.shapeContent();
+  if (!shape) return;
+  platform::ShapeContent cover = *shape;
+  // A margin, so that rounding at the display's edge leaves no seam.
+  constexpr double margin = 40;
+  const double side = (displayWidth - 640) / 2.0 + margin, up = (displaynHeight - 960) / 2.0 + margin;
+  cover.rect = {-side, -up, displayWidth + 2 * margin, displaynHeight + 2 * margin};
+  dim.x = 0;
+  dim.y = 0;
+  dim.scaleX = 1;
+  dim.scaleY = 1;
+  dim.setShape(cover);
+}
+
 OverlayWebView::OverlayWebView(OverlayHost& host, Main& shell, platform::Stage&, std::string url, Kind kind)
     : adUrl(std::move(url)), oya(&shell), oya2(&host), kind_(kind) {
   webView = oya->platform().webViews.create();
@@ -128,7 +143,12 @@ std::optional<platform::FieldValue> OverlayWebView::field(std::string_view name)
       {"compFlg", &OverlayWebView::compFlg},
       {"StartFlg", &OverlayWebView::StartFlg},
       {"setFlg", &OverlayWebView::setFlg},
+      {"adUrl_ram", &OverlayWebView::adUrl_ram},
       {"viewWidth", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().width}; }},
+      {"viewX", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().x}; }},
+      {"viewY", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().y}; }},
+      {"viewW", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().width}; }},
+      {"viewH", [](const OverlayWebView& v) { return platform::FieldValue{v.webView->viewport().height}; }},
   }};
   return table.find(*this, name);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Services.hpp"
 #include "platform/Signal.hpp"
@@ -20,6 +21,11 @@ class OverlayHost {
   virtual void _complete() = 0;
   virtual void _error() = 0;
 };
+
+// Stretches an overlay's dim shape over the whole display, whatever its
+// shape: the display reaches past the 640 x 960 stage by half its surplus on
+// each side, and a fixed rect leaves bright strips on the widest screens.
+void coverDisplay(platform::Clip& dim, int displayWidth, int displaynHeight);
 
 // The web view of a full-screen overlay. It follows the ad slot's rules for
 // loading, the title test and links opened outside, but it is hidden with an

@@ -9,6 +9,7 @@ Zengamen::Zengamen(Main& shell, platform::Stage& stage, const std::string& domai
   shell.assets().build(*this, "Zengamen");
   haikei = find("haikei");
   loading = find("loading");
+  if (auto* dim = find("dim")) coverDisplay(*dim, shell.displayWidth, shell.displaynHeight);
   adZengamen = std::make_unique<AdZengamen>(*this, shell, stage, domain, appID, vNo);
   if (auto* close = find("haikei.close_btn")) {
     closePress_ = close->onPress.connect([this](platform::PointerEvent&) {

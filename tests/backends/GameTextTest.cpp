@@ -280,3 +280,27 @@ TEST(TextFit, ShrinksStepByStepAndComesBackWhenTheTextShortens) {
   EXPECT_EQ(murko::TextFit::fittingSize("1\n99,999,999,999体", 40, 260, 3),
             murko::TextFit::fittingSize("99,999,999,999体", 40, 260, 3));
 }
+
+TEST_F(GameTextTest, EachActionHasOneWordingEverywhere) {
+  // Closing is とじる, in kana, and the hint to tap says it one way; the share
+  // buttons carry the services' own names.
+  fs::path assets = MURKO_SOURCE_ASSETS;
+  TextCollection texts;
+  texts.addLayouts(assets / "layouts");
+  {
+    std::ifstream in(assets / "texts" / "news.json");
+    texts.addStrings(nlohmann::json::parse(in), "news.json");
+  }
+  texts.addSourceLiterals(assets.parent_path() / "src");
+  const std::set<std::string> closing{"タップでとじる", "とじる"};
+  int closes = 0;
+  for (auto& [text, from] : texts.all()) {
+    if (text.find("閉じ") != std::string::npos || text.find("とじ") != std::string::npos) {
+      ++closes;
+      EXPECT_TRUE(closing.count(text)) << from << ": " << text;
+    }
+    for (const char* other : {"ツイート", "LINEで送る", "LINEで", "つぶやく"})
+      EXPECT_EQ(text.find(other), std::string::npos) << from << ": " << text << " (the share buttons read Twitter and LINE)";
+  }
+  EXPECT_GT(closes, 5);
+}

@@ -9,19 +9,23 @@
 #include "Driver.hpp"
 #include "GameSession.hpp"
 #include "NearestHuman.hpp"
+#include "common/TextFit.hpp"
 #include "scenes/area/GameScene.hpp"
+#include "scenes/maps/World.hpp"
+#include "scenes/shop/ItemScene.hpp"
 #include "shell/Main.hpp"
 
 namespace {
 
 // An area entered straight from the shell on a seeded record, its gate passed.
 struct Area : GameSession {
-  explicit Area(int area, const Seeds& seeds = {}) : GameSession(seeds) {
+  explicit Area(int area, const Seeds& seeds = {}, const std::vector<std::string>& options = {})
+      : GameSession(seeds, options) {
     main().toGame(area);
     frames(10);
-    EXPECT_NE(main().gameScene, nullptr);
+    EXPECT_NE(main().live<murko::GameScene>(), nullptr);
   }
-  murko::GameScene& scene() { return *main().gameScene; }
+  murko::GameScene& scene() { return *main().live<murko::GameScene>(); }
   void press(double x, double y) { tap(x, y); }
   void pressOn(const std::string& path) { tapOn(path); }
   // What the record holds on storage (read beside the running game), -1 when absent.
@@ -119,7 +123,7 @@ TEST(AreaScene, TheThirtyNinthCatchCallsTheNextAreaAndItsNoticeLeadsToTheMap) {
   EXPECT_STREQ(a.main().liveScene()->sceneClass(), "GameScene");
   a.frames(4);
   a.press(320, 480);
-  EXPECT_EQ(a.main().gameScene, nullptr);
+  EXPECT_EQ(a.main().live<murko::GameScene>(), nullptr);
   EXPECT_STREQ(a.main().liveScene()->sceneClass(), "Japan");
 }
 
@@ -267,6 +271,69 @@ TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
   }
 }
 
+TEST(AreaScene, TheRushLineNeverLiesOverThePlayersZombie) {
+  auto overlap = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  for (const char* screen : {"640x960", "640x1136"}) {
+    SCOPED_TRACE(screen);
+    Area a(1, kRushReady, {"--screen", screen});
+    a.pressOn("rush_btn");
+    ASSERT_EQ(a.scene().rushStat, 2);
+    auto& scene = a.scene();
+    auto* ticker = a.driver->clip("mirror2");
+    int checked = 0;
+    // The zombie walks the field from top to bottom and back, on both sides,
+    // while the frames slide in and stand.
+    auto visit = [&](double x, double y) {
+      a.zombieTo(x, y);
+      a.frames(1);
+      if (!ticker->visible) return;
+      ++checked;
+      auto z = scene.zombie->bounds(&scene), t = ticker->bounds(&scene);
+      EXPECT_FALSE(overlap(z, t)) << "zombie at " << x << "," << y << " ticker at y " << t.y;
+    };
+    for (double x : {80.0, 320.0, 560.0}) {
+      for (double y = 360; y <= 710; y += 10) visit(x, y);
+      for (double y = 710; y >= 360; y -= 10) visit(x, y);
+    }
+    EXPECT_GT(checked, 100);
+    // The line goes back to its own place once the rush has slid out.
+    a.frames(24 * 21 + 80);
+    EXPECT_EQ(scene.rushStat, 0);
+    EXPECT_FALSE(scene.curtain->tickerRaised());
+    EXPECT_FALSE(ticker->visible);
+  }
+}
+
+TEST(AreaScene, TheCountdownStaysInsideItsButtonWhateverTheClockSays) {
+  const double now = 1893456000000.0;  // the driver's clock at launch
+  struct Case {
+    double lastRush;
+    std::string text;
+  };
+  // Half a second passes between the launch and the text's first refresh.
+  for (const Case& c : std::vector<Case>{{now, "あと39:59"},
+                                         {now + 3601000, "あと100:00"},
+                                         {now + 86400000.0 * 10, "あと999:59"},
+                                         {now * 5, "あと999:59"}}) {
+    SCOPED_TRACE(c.text);
+    Area a(1, {{"LAST_RUSH_TIME", c.lastRush}});
+    a.scene().frameCnt = 23;
+    a.frames(1);
+    EXPECT_EQ(a.scene().rushStat, 0);
+    std::string shown = a.text("rush_btn.dispTime");
+    EXPECT_EQ(shown, c.text);
+    auto* field = a.driver->clip("rush_btn.dispTime");
+    auto* button = a.driver->clip("rush_btn");
+    const auto* t = field->textContent();
+    ASSERT_NE(t, nullptr);
+    const double width = murko::TextFit::ems(shown) * t->size + 2 * t->outlineWidth;
+    EXPECT_LE(width, button->width()) << shown << " at size " << t->size;
+    EXPECT_GE(t->size, murko::TextFit::kMinSize);
+  }
+}
+
 TEST(AreaScene, ARushIsNotReadyBeforeItsCoolTime) {
   Area a(1);  // the defaults set the last rush to the launch
   EXPECT_EQ(a.scene().rushStat, 0);
@@ -280,7 +347,7 @@ TEST(AreaScene, LockedButtonsDoNothingWhileRushingAndHelpHaltsTheRush) {
   a.pressOn("rush_btn");
   for (const char* button : {"menu_box.shop_btn", "menu_box.world_btn", "menu_box.news_btn", "osusume_btn"}) {
     a.pressOn(button);
-    ASSERT_NE(a.main().gameScene, nullptr) << button;
+    ASSERT_NE(a.main().live<murko::GameScene>(), nullptr) << button;
   }
   a.frames(48);
   int counted = a.scene().rushCnt;
@@ -320,12 +387,12 @@ TEST(AreaScene, MapAndShopLeaveForTheirScenes) {
   {
     Area a(12);
     a.pressOn("menu_box.world_btn");
-    ASSERT_NE(a.main().world, nullptr);
+    ASSERT_NE(a.main().live<murko::World>(), nullptr);
   }
   {
     Area a(4);
     a.pressOn("menu_box.shop_btn");
-    ASSERT_NE(a.main().itemScene, nullptr);
+    ASSERT_NE(a.main().live<murko::ItemScene>(), nullptr);
   }
 }
 
@@ -337,7 +404,7 @@ TEST(AreaScene, TheFirstCatchNoticeShowsOncePerRun) {
   a.frames(22);
   a.press(320, 480);
   EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
-  EXPECT_NE(a.main().gameScene, nullptr) << "the first-catch notice only closes";
+  EXPECT_NE(a.main().live<murko::GameScene>(), nullptr) << "the first-catch notice only closes";
   a.main().toGame(1);
   a.frames(10);
   EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
@@ -518,7 +585,7 @@ TEST(AreaPlay, ChasingTheNearestHumanReachesTheConquestNormaInAFewMinutes) {
       if (nearest) a.press(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
     }
     a.frames(1);
-    if (a.main().gameScene == nullptr) break;
+    if (a.main().live<murko::GameScene>() == nullptr) break;
   }
   std::cout << "conquest norma of area 1 after " << frame << " frames (" << frame / 24 << " s of play)\n";
   EXPECT_EQ(a.record("standBy2"), 1);

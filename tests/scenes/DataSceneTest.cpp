@@ -4,6 +4,7 @@
 
 #include "Driver.hpp"
 #include "GameSession.hpp"
+#include "common/TextFit.hpp"
 #include "scenes/side/DataScene.hpp"
 
 using murko::DataScene;
@@ -41,7 +42,7 @@ TEST(DataScene, TheLastRuleThatHoldsChoosesTheTitle) {
 TEST(DataScene, RecordsAreReadFromTheRecord) {
   Records r({{"Next_Area_Jpn", 6}, {"bonus", 1}, {"rushUP", 1}, {"walkUP", 1}, {"totalZombie", 5000000001},
              {"rushCounter", 7}, {"Area_Comp1", 1}, {"Area_Comp2", 1}});
-  auto& scene = *r.main().dataScene;
+  auto& scene = *r.main().live<murko::DataScene>();
   EXPECT_EQ(scene.clear_joukyou, 5);
   EXPECT_EQ(scene.got_item, 3);
   EXPECT_EQ(r.text("shougou_txt"), "死を恐れぬモノ");
@@ -66,4 +67,53 @@ TEST(DataScene, BackLeadsToWhereTheScreenWasCalledFrom) {
   r.frames(10);
   r.tapOn("menu_box.back_btn");
   r.run("expect-scene Japan");
+}
+
+TEST(DataScene, EveryLineShowsItsValueInOneColumnAtTheRight) {
+  Records r({{"Next_Area_Jpn", 6}, {"rushCounter", 123}, {"Area_Comp1", 1}, {"play_jikan", 360000}});
+  double right = -1;
+  for (const char* name : {"kaihou_txt", "complete_txt", "rush_cnt_txt", "playTime_txt"}) {
+    SCOPED_TRACE(name);
+    const std::string base = name;
+    auto* whole = r.driver->clip(base);
+    auto* label = r.driver->clip(base + "_label");
+    auto* value = r.driver->clip(base + "_value");
+    ASSERT_TRUE(whole && label && value);
+    EXPECT_FALSE(whole->visible) << "the line shows as its two parts";
+    auto [l, v] = DataScene::splitLine(whole->text());
+    EXPECT_EQ(label->text(), l);
+    EXPECT_EQ(value->text(), v);
+    EXPECT_FALSE(v.empty());
+    ASSERT_NE(value->textContent(), nullptr);
+    EXPECT_EQ(value->textContent()->align, platform::TextAlign::Right);
+    const double edge = value->x + value->textContent()->width;
+    if (right < 0) right = edge;
+    EXPECT_EQ(edge, right) << "every value ends at the same edge";
+  }
+  EXPECT_EQ(DataScene::splitLine("フィーバー突入回数 123回").second, "123回");
+  EXPECT_EQ(DataScene::splitLine("プレイ時間\u3000100:00:00").second, "100:00:00");
+}
+
+TEST(DataScene, EveryRankTitleFitsTheOneTitleFieldAtItsOwnSize) {
+  Records first;
+  auto* field = first.driver->clip("shougou_txt");
+  ASSERT_NE(field, nullptr);
+  const platform::TextContent layout = *field->textContent();
+  const double x = field->x, y = field->y;
+  for (std::size_t n = 1; n < first.main().live<murko::DataScene>()->shougouArray.size(); ++n) {
+    const std::string& title = first.main().live<murko::DataScene>()->shougouArray[n];
+    SCOPED_TRACE(title);
+    EXPECT_EQ(murko::TextFit::fittingSize(title, layout.size, layout.width, layout.outlineWidth), layout.size);
+  }
+  // The highest title, shown: the field has not moved or shrunk.
+  Records last({{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 11}, {"ALL_COMPLETE", 1}});
+  auto* shown = last.driver->clip("shougou_txt");
+  EXPECT_EQ(shown->text(), "神");
+  Records longest({{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 10}, {"bonus", 3}, {"walkUP", 3}, {"rushUP", 3}});
+  shown = longest.driver->clip("shougou_txt");
+  EXPECT_EQ(shown->text(), "死皇帝\u3000ゾンビーヌ・アヴァヴァI世");
+  EXPECT_EQ(shown->x, x);
+  EXPECT_EQ(shown->y, y);
+  EXPECT_EQ(shown->textContent()->size, layout.size);
+  EXPECT_EQ(shown->textContent()->width, layout.width);
 }

@@ -170,3 +170,53 @@ TEST(MapTaps, ClosingTheReportAndTheNoticeOverACountryLeavesThePlayerOnTheMap) {
   s.tap(canada.x, canada.y);
   EXPECT_EQ(field("open_pop"), 5);
 }
+
+// A player presses a land where it is drawn: the middle of its picture
+// selects it, and a press just beside the picture never does (it selects the
+// land drawn there, if any). Slender lands (日本, イギリス, 沖縄's box) take
+// the press on their whole hull.
+TEST(MapTaps, ThePressAtTheMiddleOfEachDrawnLandSelectsItAndOneBesideItDoesNot) {
+  for (bool world : {false, true}) {
+    SCOPED_TRACE(world ? "world map" : "Japan map");
+    GameSession s(allOpen(world));
+    s.frames(10);
+    s.tapOn("start_btn");
+    s.frames(12);
+    ASSERT_EQ(s.main().liveScene()->sceneClass(), std::string(world ? "World" : "Japan"));
+    auto* map = world ? s.clip("MAP") : nullptr;
+    int last = world ? 10 : 9;
+    auto path = [&](int k) { return std::string(world ? "MAP.t" : "t") + std::to_string(k); };
+    for (int k = 1; k <= last; ++k) {
+      // The land as drawn (with 沖縄's inset box, which is drawn around it).
+      auto* land = s.clip(path(k));
+      if (map) map->x = std::clamp(map->x + 320 - land->bounds(nullptr).x - land->bounds(nullptr).width / 2, -40.0, 680.0);
+      auto box = land->bounds(nullptr);
+      Point middle{box.x + box.width / 2, box.y + box.height / 2};
+      int other = k == 1 ? 2 : 1;
+      s.tap(-5000, -5000);  // nothing
+      if (selected(s) == k) {
+        auto* o = s.clip(path(other));
+        double back = map ? map->x : 0;
+        if (map) map->x = std::clamp(map->x + 320 - o->bounds(nullptr).x - o->bounds(nullptr).width / 2, -40.0, 680.0);
+        auto ob = o->bounds(nullptr);
+        s.tap(ob.x + ob.width / 2, ob.y + ob.height / 2);
+        if (map) map->x = back;
+      }
+      ASSERT_NE(selected(s), k);
+      s.tap(middle.x, middle.y);
+      EXPECT_EQ(selected(s), k) << "button " << k << " pressed at the middle of its picture " << middle.x << ", "
+                                << middle.y;
+      // Just left of the picture: this land is not there. Were it to take the
+      // press, the second press would enter it; the sea leaves the selection.
+      Point beside{box.x - 4, middle.y};
+      s.tap(beside.x, beside.y);
+      ASSERT_EQ(s.main().liveScene()->sceneClass(), std::string(world ? "World" : "Japan"))
+          << "button " << k << " took a press beside its picture at " << beside.x << ", " << beside.y;
+      int now = selected(s);
+      EXPECT_NE(now, 0) << "button " << k << " took a press beside its picture";
+      if (now != k && now > 0) {
+        EXPECT_TRUE(inside(outlineOf(s, path(now)), beside)) << "button " << now << " beside " << k;
+      }
+    }
+  }
+}

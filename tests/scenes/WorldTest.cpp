@@ -4,6 +4,9 @@
 
 #include "Driver.hpp"
 #include "TempDir.hpp"
+#include "scenes/area/GameScene.hpp"
+#include "scenes/battle/BattleScene.hpp"
+#include "scenes/maps/Japan.hpp"
 #include "scenes/maps/World.hpp"
 #include "scenes/news/NewsPop.hpp"
 
@@ -30,7 +33,7 @@ struct WorldMap {
   }
   void frames(int n) { EXPECT_TRUE(do_("frames " + std::to_string(n))); }
   bool do_(const std::string& command) { return driver->run(command, line++) || (ADD_FAILURE() << out.str(), false); }
-  World& scene() { return *driver->game()->world; }
+  World& scene() { return *driver->game()->live<murko::World>(); }
   platform::Clip* clip(const std::string& path) { return driver->clip(path); }
   bool visible(const std::string& path) { return clip(path)->visible; }
   std::string text(const std::string& path) { return clip(path)->text(); }
@@ -68,7 +71,7 @@ TEST(World, DuringTheJapanPhaseOnlyJapanIsShownAndLeadsBack) {
   EXPECT_FALSE(m.visible("yajirushi"));
   EXPECT_EQ(m.clip("MAP")->x, 328);
   m.scene()._checkSD(1);
-  EXPECT_NE(m.driver->game()->japan, nullptr);
+  EXPECT_NE(m.driver->game()->live<murko::Japan>(), nullptr);
 }
 
 TEST(World, TheFirstArmyShowsItsCountryMarkerAndArrow) {
@@ -87,7 +90,7 @@ TEST(World, TheFirstArmyShowsItsCountryMarkerAndArrow) {
   m.scene()._checkSD(2);
   EXPECT_EQ(m.text("map_detail.hissuKansen_txt"), "防衛軍を撃退する");
   m.scene()._checkSD(2);
-  ASSERT_NE(m.driver->game()->battleScene, nullptr);
+  ASSERT_NE(m.driver->game()->live<murko::BattleScene>(), nullptr);
 }
 
 TEST(World, TheArrowPointsToTheNextCountryOnlyWhileItIsOffScreen) {
@@ -202,7 +205,7 @@ TEST(World, ADragScrollsTheMapWithinItsBoundsAndOnlyAShortOneSelects) {
   EXPECT_EQ(m.text("map_detail.lock_txt"), "この国へいく");
   m.clip("MAP")->x = 40;
   m.do_("tap " + std::to_string(x) + " " + std::to_string(y));
-  ASSERT_NE(m.driver->game()->gameScene, nullptr);
+  ASSERT_NE(m.driver->game()->live<murko::GameScene>(), nullptr);
 }
 
 TEST(World, TheMapNeverScrollsPastItsEnds) {
@@ -319,6 +322,15 @@ TEST(World, BeatingTheLastArmyOpensTheWholeWorld) {
   EXPECT_TRUE(m.visible("MAP.seiha.seiha10"));
 }
 
+TEST(World, TheLandBetweenTheCountriesLooksTakenOnlyOnceEveryAreaIsComplete) {
+  Seeds s = armyAt(10);
+  s.push_back({"Next_Area_Wrd", 11});
+  for (int n = 1; n <= 17; ++n) s.push_back({"Area_Comp" + std::to_string(n), 1});
+  WorldMap m(s);
+  EXPECT_FALSE(m.visible("MAP.earth_complete"));
+  EXPECT_TRUE(m.visible("MAP.complete_Wrd.complete0"));
+}
+
 TEST(World, TheEighteenthCompleteAreaEndsTheGameEvenWhenItIsARegionOfJapan) {
   for (int last : {18, 9}) {
     Seeds s = armyAt(10);
@@ -333,10 +345,72 @@ TEST(World, TheEighteenthCompleteAreaEndsTheGameEvenWhenItIsARegionOfJapan) {
     EXPECT_EQ(m.scene().newsPop->playNo, 19) << last;
     EXPECT_EQ(m.record("news_playFlg"), 0) << last;
     EXPECT_EQ(m.scene().world_percent, 100) << last;
-    EXPECT_EQ(m.visible("MAP.complete_Wrd.complete0"), last != 9) << last;
+    // At 100 % every land looks taken: Japan, whichever area was the last,
+    // and the land between the countries.
+    EXPECT_TRUE(m.visible("MAP.complete_Wrd.complete0")) << last;
+    EXPECT_FALSE(m.visible("MAP.seiha.seiha1")) << last;
+    EXPECT_TRUE(m.visible("MAP.earth_complete")) << last;
+    for (int k = 2; k <= 10; ++k) EXPECT_TRUE(m.visible("MAP.complete_Wrd.complete" + std::to_string(k - 1))) << k;
     m.closeNews();
     EXPECT_EQ(m.clip("notice_pop")->currentFrame(), 11) << last;
     EXPECT_EQ(m.text("notice_pop.Area_Name_txt"),
               std::string(last == 9 ? "沖縄" : "エジプト") + "エリア\nの感染率が100％になりました。");
+  }
+}
+
+// Wherever the map rests and whichever country is selected, with the last
+// army waiting, no name lies over another name or under the boss or the
+// selection marker, on a portrait, a wider tablet and a wide display.
+TEST(World, NamesNeverMeetEachOtherNorAMarker) {
+  for (const char* screen : {"640x960", "768x1024", "1280x720"}) {
+    SCOPED_TRACE(screen);
+    Seeds seeds = armyAt(10);
+    TempDir dir;
+    std::ostringstream out;
+    app::Options o;
+    o.dataDir = dir.path();
+    app::Driver d(o, out);
+    int line = 1;
+    ASSERT_TRUE(d.run(std::string("options --screen ") + screen, line++));
+    for (auto& [k, v] : seeds) ASSERT_TRUE(d.run("record " + k + " " + std::to_string(v), line++));
+    ASSERT_TRUE(d.run("launch", line++)) << out.str();
+    d.game()->toWorld(1);
+    ASSERT_TRUE(d.run("frames 11", line++));
+    auto& world = *d.game()->live<murko::World>();
+    auto inked = [&](int k) {
+      auto* name = d.clip("MAP.labels.label" + std::to_string(k));
+      const auto& text = name->textContent()->text;
+      int glyphs = 0;
+      for (unsigned char c : text) glyphs += (c & 0xc0) != 0x80;
+      auto box = name->bounds(nullptr);
+      double mid = box.x + box.width / 2, half = glyphs * name->textContent()->size / 2;
+      return platform::Rect{mid - half, box.y, 2 * half, box.height};
+    };
+    auto meet = [](const platform::Rect& a, const platform::Rect& b) {
+      return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+    };
+    for (int selected = 1; selected <= 10; ++selected) {
+      if (world.open_pop != selected) world._checkSD(selected);
+      for (double mapX = -40; mapX <= 680; mapX += 24) {
+        d.clip("MAP")->x = mapX;
+        ASSERT_TRUE(d.run("frames 1", line++));
+        std::vector<std::pair<std::string, platform::Rect>> markers;
+        for (const char* m : {"MAP.boss_icon", "MAP.select_icon"})
+          if (auto* c = d.clip(m); c && c->visible && c->x > -1000) markers.push_back({m, c->bounds(nullptr)});
+        auto& shell = *d.game();
+        double edge = (shell.displayWidth - shell.stageWidth) / 2;
+        auto shown = [&](const platform::Rect& r) { return r.right() > -edge && r.x < shell.stageWidth + edge; };
+        for (int k = 1; k <= 10; ++k) {
+          auto a = inked(k);
+          if (!shown(a)) continue;  // off the display: nobody reads it
+          for (int j = k + 1; j <= 10; ++j)
+            EXPECT_FALSE(shown(inked(j)) && meet(a, inked(j))) << "names " << k << " and " << j << " meet at map x " << mapX
+                                            << ", button " << selected << " selected";
+          for (auto& [m, r] : markers)
+            EXPECT_FALSE(meet(a, r)) << "name " << k << " under " << m << " at map x " << mapX << ", button "
+                                     << selected << " selected";
+        }
+      }
+    }
   }
 }

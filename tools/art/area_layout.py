@@ -81,22 +81,24 @@ def game_scene():
     # pop (a quarter of the box's size right of and below that point) rises in
     # the clear strip just under the box, below the stock figure, never over
     # the box's text.
-    title = {"name": "Area_title", "x": -160, "y": -226, "frames": 18, "mouse": False, "children": []}
+    # The box stands clear between the icon ads' frames, with room to read
+    # as apart from them.
+    title = {"name": "Area_title", "x": -140, "y": -226, "frames": 18, "mouse": False, "children": []}
     for n, name in enumerate(NAMES, start=1):
-        title["children"].append(panel(0, 0, 320, 38, fill=RED, stroke=GOLD, radius=12, sw=3, on=n))
-        title["children"].append(text(None, name + "エリア", 0, 2, 320, 34, 26, align="center", on=n))
+        title["children"].append(panel(0, 0, 280, 38, fill=RED, stroke=GOLD, radius=12, sw=3, on=n))
+        title["children"].append(text(None, name + "エリア", 0, 2, 280, 34, 26, align="center", on=n))
     kids.append({"name": "Stock_Box", "x": 320, "y": 248, "mouse": False, "children": [
-        panel(-170, -236, 340, 180),
+        panel(-150, -236, 300, 180),
         title,
         # The label keeps its own strip on the left; the stock's box starts
         # after it, so a long stock shrinks instead of running over the label.
-        text(None, "ゾンビ", -160, -164, 64, 26, 18, colour=GOLD, align="left"),
-        text("stock_txt", "0体", -96, -186, 256, 56, 40, align="right", outlineWidth=3),
-        {"rect": [-160, -128, 320, 2], "fill": "#e8d36a80"},
-        text("kansen_txt", "感染率:0%", -160, -124, 320, 32, 24, colour="#ff8a8a", align="left"),
-        text("HissuKansen_txt", "", -160, -90, 320, 26, 18, colour="#ffffff", align="left")]})
+        text(None, "ゾンビ", -140, -164, 64, 26, 18, colour=GOLD, align="left"),
+        text("stock_txt", "0体", -76, -186, 216, 56, 40, align="right", outlineWidth=3),
+        {"rect": [-140, -128, 280, 2], "fill": "#e8d36a80"},
+        text("kansen_txt", "感染率:0%", -140, -124, 280, 32, 24, colour="#ff8a8a", align="left"),
+        text("HissuKansen_txt", "", -140, -90, 280, 26, 18, colour="#ffffff", align="left")]})
 
-    kids.append({"name": "osusume_btn", "x": 20, "y": 156, "children": [
+    kids.append({"name": "osusume_btn", "x": 20, "y": 176, "children": [
         panel(0, 0, 120, 56, fill=BLUE, stroke=GOLD, radius=18),
         {"picture": "IconApps", "x": 6, "y": 8, "mouse": False},
         text(None, "おすすめ", 42, 14, 76, 28, 17, align="center")]})
@@ -143,18 +145,20 @@ def game_scene():
     notice.append(text(None, "タップしてつづける", -240, 124, 480, 30, 20, colour="#c8cbe0", align="center", on=[1, 4]))
     kids.append({"name": "notice_pop", "x": -3000, "y": 480, "frames": 4, "visible": False, "children": notice})
 
+    # The sheet stands between the icon ads' frames and the footer ad on
+    # every display: from 172 to 844, its middle 28 below the stage's.
     help_kids = [{"rect": [-900, -1400, 1800, 2800], "fill": "#1b1b2f99"},
-                 {"picture": "PopupPanel", "anchor": "center", "w": 560, "h": 760},
-                 text(None, "あそびかた", -270, -356, 540, 60, 46, colour=GOLD, align="center"),
+                 {"name": "sheet", "picture": "PopupPanel", "anchor": "center", "y": 28, "w": 560, "h": 672},
+                 text(None, "あそびかた", -270, -290, 540, 60, 46, colour=GOLD, align="center"),
                  # Beside the first lines, below the blood splash of the panel's corner.
-                 {"picture": "AreaZombie_walk1", "x": -250, "y": -258},
-                 {"picture": "AreaZombie_eat", "x": 160, "y": -258}]
-    help_kids += lines(["画面をタップすると", "ゾンビがそこへ歩いていく"], -270, 40, 26)
-    help_kids += lines(["人間をつかまえると", "仲間のゾンビが増える！"], -170, 40, 26)
-    help_kids += lines(["エリアの感染率を上げると", "次のエリアに防衛軍が現れる"], -70, 40, 26, colour="#ff8a8a")
-    help_kids += lines(["ゾンビラッシュは40分に1回", "歩く速さ2倍、人間も大量発生！"], 30, 40, 26, colour=GOLD)
-    help_kids += lines(["集めたゾンビはショップで", "強化アイテムと交換できる"], 130, 40, 26)
-    help_kids.append(text(None, "タップして閉じる", -270, 320, 540, 34, 24, colour="#c8cbe0", align="center"))
+                 {"picture": "AreaZombie_walk1", "x": -250, "y": -210},
+                 {"picture": "AreaZombie_eat", "x": 160, "y": -210}]
+    help_kids += lines(["画面をタップすると", "ゾンビがそこへ歩いていく"], -214, 38, 26)
+    help_kids += lines(["人間をつかまえると", "仲間のゾンビが増える！"], -126, 38, 26)
+    help_kids += lines(["エリアの感染率を上げると", "次のエリアに防衛軍が現れる"], -38, 38, 26, colour="#ff8a8a")
+    help_kids += lines(["ゾンビラッシュは40分に1回", "歩く速さ2倍、人間も大量発生！"], 50, 38, 26, colour=GOLD)
+    help_kids += lines(["集めたゾンビはショップで", "強化アイテムと交換できる"], 138, 38, 26)
+    help_kids.append(text(None, "タップでとじる", -270, 300, 540, 34, 24, colour="#c8cbe0", align="center"))
     kids.append({"name": "help", "x": -3000, "y": 480, "visible": False, "children": help_kids})
     return {"frames": 1, "children": kids}
 

@@ -81,7 +81,8 @@ def battle_scene():
         {"on": 8, "children": [
             rect(-190, -30, 380, 64, "#b02a35", INK, 4, 22),
             text(None, "進撃！", -190, -28, 380, 60, 40, "#f3d6d6")]}]}
-    help_btn = {"name": "help_btn", "x": 592, "y": 160, "frames": 2, "children": [
+    # Well clear below the icon ad's frame, so that it reads as a button of its own.
+    help_btn = {"name": "help_btn", "x": 592, "y": 176, "frames": 2, "children": [
         {"ellipse": [-32, -32, 64, 64], "fill": BLUE, "stroke": GOLD, "strokeWidth": 4, "on": 1},
         {"ellipse": [-32, -32, 64, 64], "fill": "#4a4e66", "stroke": "#8d8f9c", "strokeWidth": 4, "on": 2},
         text(None, "?", -32, -26, 64, 52, 40)]}
@@ -107,7 +108,7 @@ def battle_scene():
             text(None, "ゾンビ軍を進めて\n防衛軍をやっつけよう！", -260, -160, 520, 110, 32),
             text(None, "「進撃！」で前進、敵の前でもう一度\n押すと戦闘開始。連打で攻撃だ！\n"
                        "敵の攻撃を受けるたびに\nゾンビが減っていくぞ。", -260, -30, 520, 190, 26, "#dfe3f5"),
-            text(None, "パネルをタップして閉じる", -260, 200, 520, 40, 24, "#9fa6c8")],
+            text(None, "タップでとじる", -260, 200, 520, 40, 24, "#9fa6c8")],
          "keys": [{"f": 1, "scale": 0.4, "alpha": 0}, {"f": 6, "scale": 1.06}, {"f": 8, "scale": 1}]}]}
     help_page = {"name": "help", "x": -3000, "y": 480, "frames": 2, "visible": False, "children": [
         {"on": 2, "children": [rect(-960, -900, 1920, 1800, "#000000aa")] + panel(580, 700) + [
@@ -118,7 +119,7 @@ def battle_scene():
             text(None, "3. 連打して攻撃！\n　 敵が白く光ったら攻撃がくる", -260, -70, 520, 84, 28, "#ffffff", "left"),
             text(None, "4. 3体倒したら「進撃！」で\n　 町へなだれこもう", -260, 30, 520, 84, 28, "#ffffff", "left"),
             text(None, "ゾンビが0体になると敗北。\n倒した敵までの進み具合はセーブされる。", -260, 140, 520, 84, 24, "#dfe3f5", "left"),
-            text(None, "タップで閉じる", -270, 280, 540, 40, 24, "#9fa6c8")]}]}
+            text(None, "タップでとじる", -270, 280, 540, 40, 24, "#9fa6c8")]}]}
     pop = {"name": "battle_pop", "x": -3000, "y": 480, "frames": 3, "visible": False, "children": [
         rect(-960, -900, 1920, 1800, "#1b1b2f99", on=[1, 3]),
         *on(1, panel(580, 600) + [
@@ -127,8 +128,8 @@ def battle_scene():
             text("battle_msg1", "", -270, -220, 540, 60, 44, GOLD),
             text("battle_msg2", "", -270, -140, 540, 120, 38),
             text(None, "友だちに知らせよう", -270, 0, 540, 36, 24, "#9fa6c8"),
-            button("tw_btn", "ツイート", -130, 80, 220, 76, "#1d9bf0", 28),
-            button("line_btn", "LINEで送る", 130, 80, 220, 76, "#06c755", 28),
+            button("tw_btn", "Twitter", -130, 80, 220, 76, "#1d9bf0", 28),
+            button("line_btn", "LINE", 130, 80, 220, 76, "#06c755", 28),
             button("close_btn", "地図へ戻る", 0, 210, 300, 84, RED, 32)]),
         *on(2, panel(580, 640, "#b3202a") + [
             text("battle_msg1", "", -270, -290, 540, 60, 44, "#ff8a8a"),

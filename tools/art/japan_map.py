@@ -6,19 +6,22 @@ regions as pressable shapes in roughly their places, their three overlay sets
 (locked, conquered, complete), the markers, the panel, the header, the notice
 with its frames, the help pages and the menu. Edit the script, not the output.
 """
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
 from art import INK, write_json, write_svg  # noqa: E402
+from ending import ending_frame  # noqa: E402
 # How far the sea and the menu bar reach past the stage on either side, for
 # wide displays (up to twice as wide as tall).
 WING = 640
 NAMES = ["", "関東", "東北", "北海道", "中部", "関西", "四国", "中国地方", "九州", "沖縄"]
 WORLD = ["日本", "アメリカ", "イギリス", "ロシア", "カナダ", "オーストラリア", "ブラジル", "中国", "インド", "エジプト"]
 
-# Region outlines in stage units; Okinawa sits in an inset box clear of the menu.
-REGIONS = {
+# Region outlines as first drawn, in stage units; the map shows them scaled
+# into the band between the detail panel and the menu (see `place`).
+_REGIONS = {
     3: [(410, 330), (470, 296), (540, 290), (604, 262), (616, 306), (584, 356), (566, 404), (522, 392), (492, 414), (466, 382), (436, 392), (418, 366)],
     2: [(440, 420), (482, 410), (502, 440), (510, 500), (502, 560), (484, 600), (456, 602), (440, 560), (430, 500), (426, 452)],
     1: [(456, 605), (484, 604), (506, 640), (494, 690), (458, 702), (430, 682), (426, 642)],
@@ -29,15 +32,36 @@ REGIONS = {
     8: [(146, 704), (182, 712), (188, 762), (172, 812), (140, 834), (112, 802), (108, 752), (124, 716)],
     9: [(366, 796), (388, 774), (408, 760), (424, 766), (402, 788), (380, 802)],
 }
+# The footer ad takes the display's bottom 100 units and the menu stands
+# above it, so the islands are drawn smaller, from just under the detail
+# panel down to just over the menu; Okinawa keeps its size in an inset box
+# of its own, clear of the menu and of the records button.
+SCALE = 0.74
+OKINAWA_BOX = (372, 650, 116, 84)
+
+
+def place(p, n=None):
+    """Where a point of the first drawing stands on the map."""
+    x, y = p
+    if n == 9:
+        bx, by, bw, bh = OKINAWA_BOX
+        return (round(x - 396 + bx + bw / 2, 1), round(y - 788 + by + bh / 2, 1))
+    return (round((x - 362) * SCALE + 360, 1), round((y - 262) * SCALE + 314, 1))
+
+
+REGIONS = {n: [place(p, n) for p in pts] for n, pts in _REGIONS.items()}
 # Okinawa is too small to hit with a finger: its whole inset box takes the press.
-HITS = {9: [(336, 746), (456, 746), (456, 830), (336, 830)]}
+_bx, _by, _bw, _bh = OKINAWA_BOX
+HITS = {9: [(_bx, _by), (_bx + _bw, _by), (_bx + _bw, _by + _bh), (_bx, _by + _bh)]}
 # Where a button stands (and so where the markers hang over it) when that is
 # not its land's centre: 四国's marker hangs from its south coast and 中国地方's
-# from its west, so that neither covers 中国地方's name.
-ANCHORS = {6: (246, 764), 7: (172, 690)}
+# from its west, so that neither covers 中国地方's name; 北海道's from its
+# south, so that the detail panel never hides its marker.
+ANCHORS = {n: place(p, n) for n, p in {6: (246, 764), 7: (172, 690), 3: (500, 384)}.items()}
 # The top centre of a name when it does not sit just under the land's centre.
-LABELS = {7: (252, 642), 6: (244, 770)}
-CENTRES = {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700), 7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}
+LABELS = {n: place(p, n) for n, p in {7: (252, 612), 6: (244, 770)}.items()}
+CENTRES = {n: place(p, n) for n, p in {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700),
+                                       7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}.items()}
 
 
 def svg(name, w, h, body, defs=""):
@@ -47,7 +71,8 @@ def svg(name, w, h, body, defs=""):
 def box(n):
     xs = [p[0] for p in REGIONS[n]]
     ys = [p[1] for p in REGIONS[n]]
-    return min(xs) - 6, min(ys) - 6, max(xs) - min(xs) + 12, max(ys) - min(ys) + 12
+    x0, y0 = math.floor(min(xs)) - 6, math.floor(min(ys)) - 6
+    return x0, y0, math.ceil(max(xs)) + 6 - x0, math.ceil(max(ys)) + 6 - y0
 
 
 def shape(n, fill, extra="", stroke=INK, width=4):
@@ -82,7 +107,7 @@ def draw():
     grid = "".join(f'<path d="M0 {y} H{width}" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for y in range(0, 960, 80))
     grid += "".join(f'<path d="M{x} 0 V960" stroke="#3a4f7a" stroke-width="1" opacity="0.5"/>' for x in range(0, width, 80))
     svg("JpSea", width, 960, f'<rect width="{width}" height="960" fill="url(#sea)"/>{grid}{waves}'
-        f'<rect x="{336 + WING}" y="746" width="120" height="84" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
+        f'<rect x="{_bx + WING}" y="{_by}" width="{_bw}" height="{_bh}" rx="8" fill="none" stroke="#8aa6d6" stroke-width="3" opacity="0.8"/>',
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/><stop offset="1" stop-color="#2b4a78"/></linearGradient>')
     for n in REGIONS:
         w, h, body = shape(n, "#e9dcb5")
@@ -108,7 +133,11 @@ def draw():
         '<path d="M18 2H322A16 16 0 0 1 338 18V102A16 16 0 0 1 322 118H18A16 16 0 0 1 2 102V18A16 16 0 0 1 18 2Z" fill="#20243a" fill-opacity="0.9" stroke="#e8d36a" stroke-width="4"/>'
         '<circle cx="28" cy="38" r="12" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/>'
         '<path d="M18 84 q10 -22 20 0 z" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/><circle cx="28" cy="70" r="8" fill="#8fbf6a" stroke="#1b1b2f" stroke-width="3"/>')
-    svg("JpMenuBar", width, 120, f'<rect width="{width}" height="120" fill="#20243a" fill-opacity="0.95"/><path d="M0 2 H{width}" stroke="#e8d36a" stroke-width="4"/>')
+    # The bar reaches down to the display's bottom edge: its lower 100 units
+    # are where the maker's footer ad shows, under no button.
+    svg("JpMenuBar", width, 220, f'<rect width="{width}" height="220" fill="#20243a" fill-opacity="0.95"/>'
+        f'<rect y="120" width="{width}" height="100" fill="#161a2c"/><path d="M0 2 H{width}" stroke="#e8d36a" stroke-width="4"/>'
+        f'<path d="M0 120 H{width}" stroke="#3a3f5c" stroke-width="2"/>')
     svg("JpMenuBtn", 116, 84,
         '<path d="M16 6H100A14 14 0 0 1 114 20V68A14 14 0 0 1 100 82H16A14 14 0 0 1 2 68V20A14 14 0 0 1 16 6Z" fill="#26486b" stroke="#1b1b2f" stroke-width="4"/>'
         '<path d="M16 2H100A14 14 0 0 1 114 16V62A14 14 0 0 1 100 76H16A14 14 0 0 1 2 62V16A14 14 0 0 1 16 2Z" fill="#3a6ea5" stroke="#1b1b2f" stroke-width="4"/>')
@@ -148,9 +177,9 @@ def overlay_set(name, prefix, picture, first=1):
 
 
 # The maps' pop-ups: centred on the stage's middle (480), they keep clear of
-# the detail panel, which ends at 300, on the shortest display.
-POP_H = 344
-POP_SQUEEZE = 0.82
+# the detail panel, which ends at 312, on the shortest display.
+POP_H = 330
+POP_SQUEEZE = 0.79
 
 
 def tap_to_close(f):
@@ -173,12 +202,6 @@ def notice_pop(tap_only, before_won, after_won):
              text("kaihou_txt", "", -230, -10, 460, 56, 40, colour="#8fbf6a", on=7),
              text(None, "が解放された！\nさっそく感染させにいこう。", -230, 50, 460, 90, 26, on=7), tap_to_close(7)]
     kids += after_won
-    kids += [text(None, "世界征服完了！", -230, -180, 460, 60, 44, colour="#e8d36a", on=11),
-             text("Area_Name_txt", "", -240, -110, 480, 110, 28, on=11),
-             text(None, "全世界をゾンビで埋め尽くした！", -230, 0, 460, 44, 28, colour="#8fbf6a", on=11),
-             dict(button("tw_btn", "Twitter", -100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
-             dict(button("line_btn", "LINE", 100, 90, picture="JpMenuBtn", w=116, h=84, size=22), on=11),
-             text(None, "タップでとじる", -200, 160, 400, 34, 22, colour="#e8d36a", on=11)]
     # The pop-up stands at the display's middle; at its drawn height it would
     # reach over the detail panel's lower edge, so the panel is drawn shorter
     # and what is on it drawn closer together about its middle.
@@ -186,6 +209,9 @@ def notice_pop(tap_only, before_won, after_won):
     for kid in kids[1:]:
         middle = kid["y"] + kid.get("h", 0) / 2
         kid["y"] = round(middle * POP_SQUEEZE - kid.get("h", 0) / 2, 1)
+    # 11, the end of the game, is a screen of its own over the whole display.
+    kids[0]["on"] = [1, 10]
+    kids += ending_frame(text, button)
     return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
 
 
@@ -223,7 +249,8 @@ def controls(map_name, panel_extra=()):
     first, then `panel_extra`), the share and own-apps buttons, the records
     button and the menu bar."""
     return [
-        {"name": "map_detail", "x": 20, "y": 160, "frames": 2, "children": [
+        # Clear of the icon ads' frames above it, with room to read as apart.
+        {"name": "map_detail", "x": 20, "y": 172, "frames": 2, "children": [
             {"picture": "JpPanel"},
             map_name,
             *panel_extra,
@@ -236,11 +263,13 @@ def controls(map_name, panel_extra=()):
             {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
             text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]},
         # Share and own-apps buttons along the open sea.
-        *[button(name, label, 62 + i * 84, 348, picture="JpSmallBtn", w=74, h=74, size=15)
+        *[button(name, label, 62 + i * 84, 358, picture="JpSmallBtn", w=74, h=74, size=15)
           for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"),
                                              ("tw_btn", "Twitter"), ("line_btn", "LINE")])],
-        button("data_btn", "記録", 560, 790, size=28),
-        {"name": "menu_box", "x": 0, "y": 840, "children": [
+        button("data_btn", "記録", 560, 690, size=28),
+        # Above the maker's footer ad (the display's bottom 100 units), which
+        # takes every press over it.
+        {"name": "menu_box", "x": 0, "y": 740, "children": [
             {"picture": "JpMenuBar", "x": -WING},
             button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
             button("news_btn", "ニュース", 190, 60),

@@ -43,16 +43,17 @@ def button(name, label, x, y, w=220, h=70, fill="#3a6ea5", frames=None):
 
 def entry(i):
     """List entry v<i>: one label per report it may show."""
-    kids = [{"rect": [0, 0, 560, 56], "fill": "#2f3556", "stroke": GOLD, "strokeWidth": 3, "radius": 12}]
+    kids = [{"rect": [0, 0, 560, 54], "fill": "#2f3556", "stroke": GOLD, "strokeWidth": 3, "radius": 12}]
     for frame, report in [(i, i), (i + 10, i + 9)]:
         kids.append({"on": frame, "children": [
-            {"picture": "NewsThumb", "x": 12, "y": 4, "w": 64, "h": 48, "mouse": False},
-            # Both lines stand on the middle of the 56-unit row.
-            text("date", DATES[report], 88, 15, 200, 30, 22, align="left"),
+            {"picture": "NewsThumb", "x": 12, "y": 3, "w": 64, "h": 48, "mouse": False},
+            # Both lines stand on the middle of the 54-unit row.
+            text("date", DATES[report], 88, 14, 200, 30, 22, align="left"),
             # The longest place (オーストラリア) steps down a size to stay in its box.
-            text("place", PLACES[report] + "のニュース", 290, 14 if len(PLACES[report]) <= 5 else 16, 260, 32,
+            text("place", PLACES[report] + "のニュース", 290, 13 if len(PLACES[report]) <= 5 else 15, 260, 32,
                  24 if len(PLACES[report]) <= 5 else 20, align="left", color=GOLD)]})
-    return {"name": f"v{i}", "x": 40, "y": 150 + (i - 1) * 60, "frames": 20, "children": kids}
+    # The first row starts clear below the icon ads' frames.
+    return {"name": f"v{i}", "x": 40, "y": 170 + (i - 1) * 58, "frames": 20, "children": kids}
 
 
 def layout():

@@ -121,18 +121,29 @@ def layout():
         {"name": "panel", "picture": "PopupPanel", "x": 60, "y": 150, "w": 520, "h": 600, "mouse": False},
         text("heading_txt", "ゾンビのきろく", 60, 172, 520, 62, 44, colour=GOLD, align="center", outline_width=4),
         text("shougou_label", "称号", 60, 240, 520, 34, 24, colour=GOLD, align="center"),
-        # One line as wide as the rules under it, clear of the frame: the
-        # longest titles step their type down to fit.
-        text("shougou_txt", "ただのゾンビ", 96, 276, 448, 52, 34, align="center", outline=BLOOD, outline_width=3),
+        # One field for every title: as wide as the panel allows, at the one
+        # size at which the longest title fits, so that the title neither
+        # moves nor changes size from one rank to the next.
+        text("shougou_txt", "ただのゾンビ", 72, 282, 496, 40, 28, align="center", outline=BLOOD, outline_width=3),
         {"name": "rule1", "rect": [100, 344, 440, 3], "fill": "#e8d36a80", "mouse": False},
     ]
+
+    def row(name, s, y, h=40, size=28):
+        """A record line: the game writes the whole line into `name`, which
+        stays hidden; it is shown as a label on the left and its value ending
+        at the panel's right, so that the values of all lines stand in one column."""
+        return [{**text(name, s, 100, y, 440, h, size), "visible": False},
+                text(name + "_label", "", 100, y, 440, h, size),
+                text(name + "_value", "", 100, y, 440, h, size, align="right")]
+
     lines = [("kaihou_txt", "エリア開放率　0％"), ("complete_txt", "完全感染済みエリア数　0ヶ所"),
-             ("rush_cnt_txt", "フィーバー突入回数 0回"), ("allZombie_label", "あつめたゾンビの数")]
+             ("rush_cnt_txt", "フィーバー突入回数 0回")]
     for i, (name, s) in enumerate(lines):
-        kids.append(text(name, s, 100, 364 + i * 54, 440, 40, 28))
+        kids += row(name, s, 364 + i * 54)
+    kids.append(text("allZombie_label", "あつめたゾンビの数", 100, 364 + 3 * 54, 440, 40, 28))
     kids.append(text("get_allZombie_txt", "0体", 100, 574, 440, 56, 40, colour=ZSKIN, align="right", outline_width=3))
     kids.append({"name": "rule2", "rect": [100, 640, 440, 3], "fill": "#e8d36a80", "mouse": False})
-    kids.append(text("playTime_txt", "プレイ時間　00:00:00", 100, 658, 440, 40, 28))
+    kids += row("playTime_txt", "プレイ時間　00:00:00", 658)
     kids.append({"name": "osusume_btn", "x": 400, "y": 812, "children": [
         {"picture": "BtnRed", "x": -110, "y": -40, "w": 220, "h": 80},
         text("label_txt", "おすすめアプリ", -110, -24, 220, 40, 26, align="center", outline_width=3)]})

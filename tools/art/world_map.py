@@ -33,10 +33,11 @@ def px(lon):
     return -384 + (lon - 30) * 1.8
 
 
-# The land sits low enough that a marker over Russia clears the round buttons
-# along the top.
+# The land lies between the round buttons along the top and the menu, which
+# stands above the maker's footer ad: a marker over Russia clears the
+# buttons and Australia's south coast the menu.
 def py(lat):
-    return 210 - 3.4 * lat
+    return 149 - 2.7 * lat
 
 
 # A padlock with its shackle lifted free on one side.
@@ -82,8 +83,10 @@ BASE = {
 # The map's buttons: 1 Japan, 2 to 10 the countries of areas 10 to 18.
 # (outline, centre of the button, scale of the outline about its centre)
 COUNTRIES = {
-    1: ([(130, 31), (131, 34), (135, 34), (137, 35), (140, 36), (141, 38), (141, 41), (142, 43), (145, 44), (142, 45.5),
-         (140, 43), (139, 40), (138, 37), (135, 35.5), (132, 35), (130, 33)], (138, 37), 1.9),
+    # Japan drawn large, and a little out in the Pacific so that it stands clear of China's coast.
+    1: ([(lon + 4, lat) for lon, lat in [(130, 31), (131, 34), (135, 34), (137, 35), (140, 36), (141, 38), (141, 41),
+                                          (142, 43), (145, 44), (142, 45.5), (140, 43), (139, 40), (138, 37), (135, 35.5),
+                                          (132, 35), (130, 33)]], (142, 37), 1.9),
     2: ([(-123, 49), (-95, 49), (-83, 45), (-70, 45), (-67, 44), (-70, 42), (-76, 36), (-81, 30), (-80, 25), (-83, 29),
          (-90, 30), (-97, 27), (-100, 29), (-106, 31), (-114, 31), (-117, 33), (-122, 38), (-124, 44)], (-97, 39), 1),
     3: ([(-5, 50), (1, 51), (2, 53), (-1, 55), (-2, 57), (-3, 58.5), (-6, 58), (-5, 55), (-3, 54), (-5, 52), (-6, 51)],
@@ -99,11 +102,11 @@ COUNTRIES = {
         (134, -25), 1),
     7: ([(-70, 2), (-60, 5), (-50, 4), (-35, -5), (-39, -15), (-48, -26), (-54, -33), (-57, -30), (-58, -20), (-60, -14),
          (-66, -10), (-73, -9), (-70, -4)], (-52, -12), 1),
-    8: ([(74, 39), (80, 45), (87, 49), (90, 46), (97, 42), (105, 42), (112, 45), (119, 50), (126, 53), (134, 48),
+    8: ([(74, 39), (80, 45), (87, 49), (90, 46), (97, 42), (105, 42), (112, 45), (118, 48.5), (126, 49.5), (134, 48),
          (131, 43), (125, 40), (122, 39), (121, 31), (120, 26), (112, 21), (108, 21), (102, 22), (98, 24), (97, 28),
          (92, 28), (86, 28), (80, 30), (78, 35)], (106, 34), 1),
-    9: ([(68, 24), (72, 21), (73, 17), (77, 8), (80, 13), (80, 16), (87, 21), (89, 22), (92, 24), (88, 27), (80, 30),
-         (75, 33), (74, 35), (70, 30)], (79, 21), 1.15),
+    9: ([(68, 24), (72, 21), (73, 17), (77, 8), (80, 13), (80, 16), (87, 21), (89, 22), (92, 24), (88, 26), (80, 28.5),
+         (75, 31), (74, 32.5), (70, 29)], (79, 21), 1.15),
     10: ([(25, 31.5), (30, 31.5), (34, 31.3), (34.5, 28), (36, 24), (37, 22), (25, 22)], (30, 26.5), 1.5),
 }
 
@@ -112,11 +115,105 @@ COUNTRIES = {
 # marker hangs east of its name, エジプト's south-east, clear of イギリス's.
 # The names are drawn above the markers as well, and slide back onto the
 # display at its edges (World keeps them there).
-ANCHORS = {5: (-90, 58), 10: (33, 25)}
-# Where a name stands (its top centre, lon and lat) when not under the land's centre:
-# イギリス's west of its land and ロシア's south-west of its middle, so that the
-# markers of エジプト and 中国, stepping aside when selected, leave them clear.
-LABELS = {3: (-19.5, 53), 4: (60, 60), 5: (-134, 67)}
+ANCHORS = {4: (95, 57), 5: (-90, 58), 10: (39, 20.5)}
+# Where a name stands (its top centre, lon and lat) when not under the land's
+# centre: ロシア's north-west of its middle and エジプト's under its own
+# markers, so that no marker over another land covers a name.
+LABELS = {4: (56, 65), 5: (-134, 67), 10: (33, 19)}
+
+
+def hull(points):
+    """The convex hull of points, counter-clockwise."""
+    pts = sorted(set(points))
+    if len(pts) < 3:
+        return pts
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
+# Slender or ragged lands take a press on their whole hull, so that a press
+# between their own coasts still lands on them (and on no other land).
+HULLED = {1, 3}
+
+
+def hit_area(k):
+    return hull(outline(k)) if k in HULLED else outline(k)
+
+
+def inside(poly, p):
+    x, y = p
+    hit = False
+    for i in range(len(poly)):
+        (x1, y1), (x2, y2) = poly[i], poly[i - 1]
+        if (y1 > y) != (y2 > y) and x < (x2 - x1) * (y - y1) / (y2 - y1) + x1:
+            hit = not hit
+    return hit
+
+
+def shared(a, b, step=2.0):
+    """How much of the map both polygons cover, in square units (sampled):
+    neighbours that only share a border share none."""
+    ax, ay = [p[0] for p in a], [p[1] for p in a]
+    bx, by = [p[0] for p in b], [p[1] for p in b]
+    x0, x1 = max(min(ax), min(bx)), min(max(ax), max(bx))
+    y0, y1 = max(min(ay), min(by)), min(max(ay), max(by))
+    n = 0
+    y = y0 + step / 2
+    while y < y1:
+        x = x0 + step / 2
+        while x < x1:
+            n += inside(a, (x, y)) and inside(b, (x, y))
+            x += step
+        y += step
+    return n * step * step
+
+
+def crossing(a, b):
+    return shared(a, b) > 16
+
+
+def name_box(k):
+    """The name's drawn extent (x, y, w, h): full-width glyphs of the name's size."""
+    x, y = label_at(k)
+    w = len(WORLD[k - 1]) * 20 + 6
+    return (x - w / 2, y, w, 28)
+
+
+def marker_boxes(k):
+    """Where the markers over button k stand: the boss and the selection marker."""
+    x, y = anchor(k)
+    return [(x - 42, y - 84, 84, 84), (x - 30, y - 50, 60, 50)]
+
+
+def meet(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def check():
+    """The map's promises: no land takes a press meant for another's, no name
+    lies over another name or over a marker."""
+    faults = []
+    for k in COUNTRIES:
+        for j in COUNTRIES:
+            if j > k and (crossing(hit_area(k), outline(j)) or crossing(hit_area(j), outline(k))
+                          or crossing(hit_area(k), hit_area(j))):
+                faults.append(f"{WORLD[k - 1]} and {WORLD[j - 1]} meet")
+            if j > k and meet(name_box(k), name_box(j)):
+                faults.append(f"the names {WORLD[k - 1]} and {WORLD[j - 1]} meet")
+            if any(meet(name_box(k), m) for m in marker_boxes(j)):
+                faults.append(f"the name {WORLD[k - 1]} lies under a marker of {WORLD[j - 1]}")
+    return faults
 
 
 def anchor(k):
@@ -199,6 +296,10 @@ def draw():
     for lon, lat in [(100, 62), (60, 58), (120, 60), (45, 40), (20, 10), (25, -20), (-110, 64), (-150, 64), (-60, -30),
                      (-100, 20), (-40, 75), (12, 50), (55, 25), (140, 60), (125, -22), (-68, -40)]:
         body += f'<circle cx="{px(lon) + ox:.1f}" cy="{py(lat) + oy:.1f}" r="4" fill="#b3202a" stroke="{INK}" stroke-width="1" opacity="0.8"/>'
+    # The rest of the earth's land as it looks once the whole world is taken:
+    # shown over the sea at the end, so that no land stays grey at 100 %.
+    taken = "".join(poly([(px(lon) + ox, py(lat) + oy) for lon, lat in pts], "#b3202a", width=3) for pts in BASE.values())
+    svg("WdEarthTaken", WW, H, taken)
     svg("WdSea", WW, H, body,
         '<linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1d2b4f"/>'
         '<stop offset="1" stop-color="#2b4a78"/></linearGradient>')
@@ -240,13 +341,15 @@ def help_panel():
 
 
 def layout():
-    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2 - PAD, "y": -H / 2}]
+    inside = [{"name": "haikei", "picture": "WdSea", "x": -W / 2 - PAD, "y": -H / 2},
+              {"name": "earth_complete", "picture": "WdEarthTaken", "x": -W / 2 - PAD, "y": -H / 2, "visible": False,
+               "mouse": False}]
     for k in range(1, 11):
         x0, y0, _, _ = box(k)
         cx, cy = anchor(k)
         inside.append({"name": f"t{k}", "x": round(cx, 1), "y": round(cy, 1), "children": [
             {"picture": f"WdLand{k}", "x": round(x0 - cx, 1), "y": round(y0 - cy, 1), "mouse": False},
-            {"polygon": [[round(x - cx, 1), round(y - cy, 1)] for x, y in outline(k)]}]})
+            {"polygon": [[round(x - cx, 1), round(y - cy, 1)] for x, y in hit_area(k)]}]})
     inside.append(overlay_set("kaikin", "kaikin", "WdOpen", 1))
     inside.append(overlay_set("seiha", "seiha", "WdSeiha", 1))
     inside.append(overlay_set("complete_Wrd", "complete", "WdComplete", 0))
@@ -289,6 +392,9 @@ def layout():
 
 
 def main():
+    faults = check()
+    if faults:
+        sys.exit("world_map.py: " + "; ".join(faults))
     draw()
     write_json(os.path.join(ROOT, "layouts", "World.json"), layout())
 

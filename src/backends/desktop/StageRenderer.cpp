@@ -10,6 +10,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "backends/desktop/PauseDots.hpp"
 #include "backends/desktop/SvgCompat.hpp"
 
 namespace desktop {
@@ -1352,8 +1353,11 @@ SDL_Surface* StageRenderer::rasteriseText(Fonts& fonts, const platform::TextCont
     if (!line.empty() && line.back() == '\r') line.pop_back();
     begin = end + 1;
     if (line.empty()) continue;
+    std::vector<PauseDots::Dot> dots;
+    line = PauseDots::blank(line, dots);
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(fill, line.c_str(), colour(text.color));
     if (!glyphs) continue;
+    bool rimmedLine = false;
     if (edge) {
       if (SDL_Surface* rimmed = TTF_RenderUTF8_Blended(edge, line.c_str(), colour(text.outline))) {
         SDL_Rect at{rim, rim, glyphs->w, glyphs->h};
@@ -1361,8 +1365,11 @@ SDL_Surface* StageRenderer::rasteriseText(Fonts& fonts, const platform::TextCont
         SDL_BlitSurface(glyphs, nullptr, rimmed, &at);
         SDL_FreeSurface(glyphs);
         glyphs = rimmed;
+        rimmedLine = true;
       }
     }
+    if (rimmedLine) PauseDots::draw(glyphs, fill, line, dots, rim, rim, rim, colour(text.color), colour(text.outline));
+    else PauseDots::draw(glyphs, fill, line, dots, 0, 0, 0, colour(text.color), colour(text.outline));
     int width = glyphs->w - 2 * rim;
     double x = gutter;
     if (text.align == platform::TextAlign::Center) x = (boxWidth - width) / 2;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Kidou.hpp"
-#include "platform/KeyValueStore.hpp"
+#include "common/Progress.hpp"
 #include "scenes/area/RushCurtain.hpp"
 #include "scenes/area/Target.hpp"
 #include "scenes/news/NewsHost.hpp"
@@ -45,6 +45,9 @@ class GameScene : public Scene, public NewsHost {
   void _Hissu_Check();
   void NextAreaCheck();
   std::string countdownText() const;
+  // Every write of the rush button's time, fitted to the button.
+  void showRushTime(const std::string& text);
+  static constexpr double kLongestCountdownMs = 999 * 60000.0 + 59999;
   // Marker t<n> (1..20); null when the layout lacks it.
   platform::Clip* marker(int n) const;
 
@@ -56,7 +59,7 @@ class GameScene : public Scene, public NewsHost {
   void toViewStory(int storyNo) override;
   Main* newsShell() override { return parentMC; }
 
-  platform::KeyValueStore* so = nullptr;
+  Progress* progress = nullptr;
   platform::Clip* zombie = nullptr;
   int callObjNo = 1;
   int backNewsFlg = 0;

@@ -18,6 +18,13 @@ class RushCurtain {
   void close();
   // Once a frame while the area plays.
   void play_loop();
+  // The bottom frame's line lies where the field meets the menu, over the
+  // player's own zombie when it walks down there: while it would cover the
+  // zombie it stands just under the top frame instead, and goes back down
+  // when the zombie comes up. `zombie` is in the scene's coordinates; called
+  // once a frame after the zombie has moved.
+  void keepTickerClearOf(const platform::Rect& zombie);
+  bool tickerRaised() const { return raised_; }
 
   int mirrorInFlg = 0, mirrorOutFlg = 0, mirrorCnt = 0;
 
@@ -25,8 +32,12 @@ class RushCurtain {
   void slideIn();
   void slideOut();
 
+  platform::Clip& scene_;
   platform::Clip* frames_[2] = {};
   platform::Clip* backdrop_ = nullptr;
+  // How far the line goes up: from its own resting place to the top frame's bottom.
+  double lift_ = 0;
+  bool raised_ = false;
 };
 
 }  // namespace murko

@@ -20,33 +20,53 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       else if (returnObjNo == 2) parentMC->toWorld(backPosition);
       else parentMC->toHome();
     }));
-  wireSoundButton(maybe("menu_box.sound_btn"));
-  wireOwnAppsButton(maybe("osusume_btn"));
-  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
+  wireSoundButton(&need("menu_box.sound_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
+  need("menu_box.help_btn").visible = false;
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    if (auto* c = maybe(name)) c->y -= surplus;
+    need(name).y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y += surplus;
+    need(name).y += surplus;
 
   shougouArray = oya.enemyTable->getShougouArray();
   clear_joukyou = oya.checkSO_CA();
-  auto& so = *oya.so;
-  got_item = so.whole("bonus") + so.whole("walkUP") + so.whole("rushUP");
+  auto& progress = oya.progress();
+  got_item = progress.whole(record::bonus) + progress.whole(record::walkUP) + progress.whole(record::rushUP);
 
-  if (auto* t = maybe("rush_cnt_txt")) t->setText("フィーバー突入回数 " + std::to_string(so.whole("rushCounter")) + "回");
+  writeLine("rush_cnt_txt", "フィーバー突入回数 " + std::to_string(progress.whole(record::rushCounter)) + "回");
   int complete = 0;
-  for (int n = 1; n <= 18; ++n) complete += so.whole("Area_Comp" + std::to_string(n)) == 1 ? 1 : 0;
-  if (auto* t = maybe("complete_txt")) t->setText("完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
-  int jpn = so.whole("Next_Area_Jpn");
-  int opened = jpn >= 10 ? 9 + (so.whole("Next_Area_Wrd") - 2) : jpn - 1;
-  int share = static_cast<int>(std::ceil(double(opened) / 18 * 100));
-  if (auto* t = maybe("kaihou_txt")) t->setText("エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(so.number("totalZombie")) + "体");
-  int title = shougouNo(clear_joukyou, got_item, so.whole("walkUP"), so.whole("rushCounter"));
+  for (int n = 1; n <= 18; ++n) complete += progress.whole(record::Area_Comp, n) == 1 ? 1 : 0;
+  writeLine("complete_txt", "完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
+  int share = progress.openedShare();
+  writeLine("kaihou_txt", "エリア開放率\u3000" + std::to_string(share) + "％");
+  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
+  int title = shougouNo(clear_joukyou, got_item, progress.whole(record::walkUP), progress.whole(record::rushCounter));
+  // The field is sized for the longest title: every title keeps its place and size.
   if (auto* t = maybe("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
-    TextFit::write(*t, shougouArray[title]);
+    t->setText(shougouArray[title]);
+}
+
+std::pair<std::string, std::string> DataScene::splitLine(const std::string& line) {
+  // The label ends at the first ideographic space (an ordinary one in the rush line).
+  const std::string wide = "\u3000";
+  std::size_t at = line.find(wide), skip = wide.size();
+  std::size_t space = line.find(' ');
+  if (space != std::string::npos && (at == std::string::npos || space < at)) {
+    at = space;
+    skip = 1;
+  }
+  if (at == std::string::npos) return {line, ""};
+  return {line.substr(0, at), line.substr(at + skip)};
+}
+
+void DataScene::writeLine(const char* name, const std::string& line) {
+  if (auto* t = maybe(name)) t->setText(line);
+  auto [label, value] = splitLine(line);
+  const std::string base = name;
+  if (auto* t = maybe((base + "_label").c_str())) t->setText(label);
+  if (auto* t = maybe((base + "_value").c_str())) TextFit::write(*t, value);
 }
 
 int DataScene::shougouNo(int clear, int items, int walkUP, int rushCounter) {
@@ -74,8 +94,8 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
-  if (auto* t = maybe("playTime_txt")) t->setText("プレイ時間\u3000" + playTimeText(seconds));
+  double seconds = double(parentMC->progress().whole(record::play_jikan)) + parentMC->timerCnt;
+  writeLine("playTime_txt", "プレイ時間\u3000" + playTimeText(seconds));
 }
 
 void DataScene::tick() {
@@ -88,12 +108,12 @@ void DataScene::tick() {
 void DataScene::_start() {
   removeLoading();
   parentMC->placeIcons(*this, {1, 2});
-  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void DataScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2});
+  parentMC->stopAds({kFooter, 1, 2});
 }
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/Scene.hpp"
@@ -20,6 +21,8 @@ class DataScene : public Scene {
   static std::string playTimeText(double seconds);
   // The rank title's number (1..12) for these records.
   static int shougouNo(int clear_joukyou, int got_item, int walkUP, int rushCounter);
+  // A record line cut into its label and its value, at the space after the label.
+  static std::pair<std::string, std::string> splitLine(const std::string& line);
 
   int returnObjNo;
   int backPosition;
@@ -29,6 +32,8 @@ class DataScene : public Scene {
   int frameCnt = 0;
 
  private:
+  // Writes a record line into its field and shows it as label and value.
+  void writeLine(const char* name, const std::string& line);
   void writePlayTime();
   void tick();
 };
