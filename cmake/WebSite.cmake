@@ -20,7 +20,7 @@ add_custom_command(OUTPUT ${font_dir}/murko.ttf
 add_custom_target(murko_font DEPENDS ${font_dir}/murko.ttf)
 
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-add_executable(murko-web ${PROJECT_SOURCE_DIR}/src/backends/web/WebApp.cpp
+add_executable(murko-web ${web_dir}/main.cpp ${PROJECT_SOURCE_DIR}/src/backends/web/WebApp.cpp
   ${PROJECT_SOURCE_DIR}/src/backends/web/WebSound.cpp ${PROJECT_SOURCE_DIR}/src/backends/web/WebStore.cpp
   ${PROJECT_SOURCE_DIR}/src/backends/web/WebViews.cpp ${desktop_dir}/DesktopLifecycle.cpp)
 target_link_libraries(murko-web PRIVATE murko_game murko_drawing murko_webservices)

@@ -24,7 +24,7 @@
 #include "platform/AssetLibrary.hpp"
 #include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
-#include "shell/Main.hpp"
+#include "backends/web/WebApp.hpp"
 
 namespace web {
 
@@ -87,7 +87,8 @@ struct RendererDeleter {
 
 class WebApp {
  public:
-  WebApp(SDL_Window* window, SDL_Renderer* renderer, desktop::FontFace font, int deviceWidth, int deviceHeight)
+  WebApp(SDL_Window* window, SDL_Renderer* renderer, desktop::FontFace font, int deviceWidth, int deviceHeight,
+         const MakeGame& makeGame)
       : window_(window),
         sdlRenderer_(renderer),
         deviceWidth_(deviceWidth),
@@ -114,7 +115,7 @@ class WebApp {
                     return WebStore::open(name);
                   }},
         renderer_(renderer, std::move(font)) {
-    stage_.addChild(std::make_unique<murko::Main>(platform_));
+    if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
     nextStep_ = clock_.realSinceStartMs();
   }
 
@@ -304,7 +305,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void murko_page_shown() {
   if (web::theApp) web::theApp->pageShown();
 }
 
-int main() {
+int web::runWeb(const MakeGame& makeGame) {
   // Touches are handled as touches; SDL would also send them as mouse events.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -337,7 +338,7 @@ int main() {
     std::fprintf(stderr, "murko: cannot draw: %s\n", SDL_GetError());
     return 1;
   }
-  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight);
+  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight, makeGame);
   // The game lives as long as the page: the browser ends it.
   emscripten_set_main_loop(web::runOneFrame, 0, 0);
   return 0;
