@@ -88,17 +88,20 @@ Module.murkoPage = { firstFrameMs: 0 };
   }
   function report(id, kind, text) { views.reports.push({ id: id, kind: kind, text: String(text || "").replace(/[\t\n]/g, " ") }); }
   // A link tap or window.open in the page asks the game first: the page's own
-  // move is held back, and the game loads an allowed one in the view.
+  // move is held back, and the game loads an allowed one in the view. Only a
+  // move the player started ("moving") may open anything outside; one the
+  // page's script made by itself is "moving-script".
   function watch(id, frame) {
     var win = frame.contentWindow, doc = frame.contentDocument;
     doc.addEventListener("click", function (e) {
       var a = e.target && e.target.closest ? e.target.closest("a[href]") : null;
       if (!a) return;
       e.preventDefault();
-      report(id, "moving", new URL(a.getAttribute("href"), doc.baseURI).href);
+      report(id, e.isTrusted ? "moving" : "moving-script", new URL(a.getAttribute("href"), doc.baseURI).href);
     }, true);
     win.open = function (url) {
-      if (url) report(id, "moving", new URL(String(url), doc.baseURI).href);
+      var act = win.navigator.userActivation;
+      if (url) report(id, act && act.isActive ? "moving" : "moving-script", new URL(String(url), doc.baseURI).href);
       return null;
     };
   }

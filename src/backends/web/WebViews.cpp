@@ -19,7 +19,7 @@ EM_JS(void, viewLoad, (int id, const char* url), { Module.murkoViews.load(id, UT
 EM_JS(void, viewStop, (int id), { Module.murkoViews.stop(id); });
 EM_JS(void, viewPlace, (int id, double left, double top, double width, double height, double scale, int shown),
       { Module.murkoViews.place(id, left, top, width, height, scale, shown); });
-// The next report, "id\tkind\ttext" (kind: complete, error, moving), or null.
+// The next report, "id\tkind\ttext" (kind: complete, error, moving, moving-script), or null.
 EM_JS(char*, viewNextReport, (), {
   var r = Module.murkoViews.reports.shift();
   if (!r) return 0;
@@ -60,10 +60,10 @@ class BrowserView : public platform::WebView {
       onComplete.emit(text);
     } else if (kind == "error") {
       onError.emit(text);
-    } else if (kind == "moving") {
+    } else if (kind == "moving" || kind == "moving-script") {
       bool allow = true;
       std::weak_ptr<bool> alive = alive_;
-      onLocationChanging.emit(text, allow);
+      onLocationChanging.emit(text, kind == "moving", allow);
       // The page's own move was held back; an allowed one goes on here,
       // unless the handler dropped the view.
       if (allow && !alive.expired()) load(text);
