@@ -14,7 +14,11 @@
 #include "Record.hpp"
 #include "platform/session/Session.hpp"
 #include "Screenshot.hpp"
+#ifdef __EMSCRIPTEN__
+#include "backends/web/FetchHttp.hpp"
+#else
 #include "backends/desktop/CurlHttp.hpp"
+#endif
 #include "platform/TimedSound.hpp"
 #include "shell/Scene.hpp"
 
@@ -145,7 +149,11 @@ bool Driver::launch() {
   // With a server set the game talks to it for real, unless the script answers.
   bool serverSet = !options_.settings.server.empty() || !options_.settings.pushServer.empty();
   if (serverSet && !options_.scriptedHttp) {
+#ifdef __EMSCRIPTEN__
+    realHttp_ = std::make_unique<web::FetchHttp>();
+#else
     realHttp_ = std::make_unique<desktop::CurlHttp>();
+#endif
     h.http = realHttp_.get();
   }
   if (!options_.recordSession.empty()) {

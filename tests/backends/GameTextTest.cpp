@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -121,7 +122,9 @@ class GameTextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    auto face = desktop::FontLocator::locate("", &error);
+    // MURKO_GLYPH_FONT checks another font the game ships, the web build's.
+    const char* other = std::getenv("MURKO_GLYPH_FONT");
+    auto face = desktop::FontLocator::locate(other ? other : "", &error);
     ASSERT_TRUE(face) << error;
     face_ = *face;
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();

@@ -61,7 +61,12 @@ constexpr double kWindowMargin = 256;
 constexpr std::uint64_t kWindowKeepFrames = 48;
 // Threads, this one included, that rasterise what a frame newly needs, and
 // how many of them rasterise text: each of those holds faces of its own.
+#ifdef __EMSCRIPTEN__
+// A browser page without cross-origin isolation has no threads: all on this one.
+constexpr int kPrepareThreads = 1;
+#else
 constexpr int kPrepareThreads = 6;
+#endif
 constexpr int kTextThreads = 2;
 
 // Faces are opened through FreeType's one shared library, one at a time.

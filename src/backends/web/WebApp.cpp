@@ -1,0 +1,334 @@
+// The game in a browser page: SDL2 on the page's canvas (WebGL), the desktop's
+// stage renderer, and the browser's own services. The animation frame runs
+// the game in fixed steps at the stage's frame rate, as the desktop's loop does.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "backends/desktop/DesktopLifecycle.hpp"
+#include "backends/desktop/DesktopRandom.hpp"
+#include "backends/desktop/FontLocator.hpp"
+#include "backends/desktop/LinuxNotifications.hpp"
+#include "backends/desktop/StageRenderer.hpp"
+#include "backends/desktop/StageView.hpp"
+#include "backends/desktop/SteppedClock.hpp"
+#include "backends/web/FetchHttp.hpp"
+#include "backends/web/WebSound.hpp"
+#include "backends/web/WebStore.hpp"
+#include "backends/web/WebViews.hpp"
+#include "platform/AssetLibrary.hpp"
+#include "platform/Frame.hpp"
+#include "platform/Stage.hpp"
+#include "shell/Main.hpp"
+
+namespace web {
+
+namespace {
+
+EM_JS(int, pageSetting, (const char* name, int fallback), {
+  var v = Module.murkoSettings && Module.murkoSettings[UTF8ToString(name)];
+  return typeof v === "number" ? v : fallback;
+});
+EM_JS(char*, pageText, (const char* name), {
+  var v = (Module.murkoSettings && Module.murkoSettings[UTF8ToString(name)]) || "";
+  var n = lengthBytesUTF8(v) + 1;
+  var p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+EM_JS(double, cssWidth, (), { return window.innerWidth; });
+EM_JS(double, cssHeight, (), { return window.innerHeight; });
+EM_JS(double, pixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, firstFrameDrawn, (), {
+  if (!Module.murkoPage.firstFrameMs) {
+    Module.murkoPage.firstFrameMs = performance.now();
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+// Where the stage lies in the page, in CSS pixels: for the page's tests,
+// which tap at stage points as the driver does.
+EM_JS(void, publishView, (double originX, double originY, double scale), {
+  Module.murkoPage.view = { originX: originX, originY: originY, scale: scale };
+});
+
+std::string text(const char* name) {
+  char* p = pageText(name);
+  std::string s(p);
+  std::free(p);
+  return s;
+}
+
+// The device the game lays itself out for: the window's shape at launch, held
+// between the tallest and the widest shapes the layouts know, unless the page
+// names one (?screen=WxH).
+void deviceShape(int& w, int& h) {
+  w = pageSetting("screenWidth", 0);
+  h = pageSetting("screenHeight", 0);
+  if (w > 0 && h > 0) return;
+  double cw = std::max(1.0, cssWidth()), ch = std::max(1.0, cssHeight());
+  double shape = std::clamp(ch / cw, 1024.0 / 768.0, 1136.0 / 640.0);
+  w = 640;
+  h = int(std::lround(640 * shape));
+}
+
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+class WebApp {
+ public:
+  WebApp(SDL_Window* window, SDL_Renderer* renderer, desktop::FontFace font, int deviceWidth, int deviceHeight)
+      : window_(window),
+        sdlRenderer_(renderer),
+        deviceWidth_(deviceWidth),
+        deviceHeight_(deviceHeight),
+        clock_(desktop::SteppedClock::systemNowMs()),
+        random_(pageSetting("seed", 0) > 0 ? std::uint64_t(pageSetting("seed", 0)) : desktop::DesktopRandom::systemSeed()),
+        timers_([this] { return clock_.sinceStartMs(); }),
+        assets_("/assets"),
+        sound_(assets_, clock_),
+        stage_(timers_, 24),
+        platform_{stage_,
+                  assets_,
+                  sound_,
+                  http_,
+                  urls_,
+                  views_,
+                  clock_,
+                  random_,
+                  lifecycle_,
+                  notifications_,
+                  platform::DeviceFacts{deviceWidth, deviceHeight, "Web", "Web", ""},
+                  settings(),
+                  [](const std::string& name) -> std::unique_ptr<platform::KeyValueStore> {
+                    return WebStore::open(name);
+                  }},
+        renderer_(renderer, std::move(font)) {
+    stage_.addChild(std::make_unique<murko::Main>(platform_));
+    nextStep_ = clock_.realSinceStartMs();
+  }
+
+  static platform::Settings settings() {
+    platform::Settings s;
+    s.server = text("server");
+    s.pushServer = text("pushServer");
+    return s;
+  }
+
+  void frame() {
+    SDL_Event e;
+    bool dirty = false;
+    while (SDL_PollEvent(&e)) {
+      handle(e);
+      dirty = true;
+    }
+    if (resize()) dirty = true;
+    double rate = stage_.frameRate() > 0 ? stage_.frameRate() : 24;
+    double period = 1000.0 / rate;
+    double now = clock_.realSinceStartMs();
+    int steps = 0;
+    // A few steps make up for a late frame; beyond that time is dropped
+    // rather than run in a burst.
+    // A page may hold the game after a number of frames (?frames=N), to
+    // compare its picture with the driver's of the same frame.
+    while (now >= nextStep_ && steps < 4 && (holdAfter_ <= 0 || stepped_ < holdAfter_)) {
+      ++stepped_;
+      clock_.step();
+      platform::runFrame(platform_);
+      nextStep_ += period;
+      ++steps;
+    }
+    if (now >= nextStep_) nextStep_ = now + period;
+    if ((steps > 0 && stage_.frameRate() > 0) || dirty || first_) draw();
+    // What is left of the frame makes a sound the game will want.
+    if (clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
+  }
+
+  // A hidden page is the app in the background (the game saves its time
+  // then); a page going away is hidden first.
+  void pageHidden() {
+    platform::DeferFrees defer(stage_);
+    lifecycle_.deactivate();
+  }
+  void pageShown() {
+    platform::DeferFrees defer(stage_);
+    lifecycle_.activate();
+  }
+
+ private:
+  bool resize() {
+    int w = int(std::lround(cssWidth())), h = int(std::lround(cssHeight()));
+    double ratio = pixelRatio();
+    if (w == cssW_ && h == cssH_ && ratio == ratio_) return false;
+    cssW_ = w;
+    cssH_ = h;
+    ratio_ = ratio;
+    // Window units are CSS pixels; the canvas holds devicePixelRatio pixels
+    // each (SDL's high-DPI window), sharp on a phone.
+    SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
+    return true;
+  }
+
+  desktop::StageView view() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return desktop::StageView::fit(w, h, deviceWidth_, deviceHeight_);
+  }
+
+  void draw() {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    desktop::StageView shown = view();
+    renderer_.draw(stage_, shown);
+    SDL_RenderPresent(sdlRenderer_);
+    double k = pixelsPerWindowUnit();
+    views_.place(shown, k);
+    publishView(shown.originX / k, shown.originY / k, shown.scale / k);
+    first_ = false;
+    firstFrameDrawn();
+  }
+
+  // Pixels of the canvas a window unit (a CSS pixel).
+  double pixelsPerWindowUnit() const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    return double(pw) / std::max(1, ww);
+  }
+
+  platform::Point stagePoint(double windowX, double windowY) const {
+    double k = pixelsPerWindowUnit();
+    return view().toStage(windowX * k, windowY * k);
+  }
+
+  void pointer(platform::PointerType type, platform::Point p) {
+    switch (type) {
+      case platform::PointerType::Press: stage_.pointerDown(p.x, p.y); break;
+      case platform::PointerType::Release: stage_.pointerUp(p.x, p.y); break;
+      case platform::PointerType::Move: stage_.pointerMove(p.x, p.y); break;
+    }
+  }
+
+  void handle(const SDL_Event& e) {
+    using platform::PointerType;
+    platform::DeferFrees defer(stage_);
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;  // a held key is one press, as a held finger is one tap
+        if (e.key.keysym.sym == SDLK_KP_ENTER) stage_.keyDown("Return");
+        else if (e.key.keysym.sym == SDLK_AC_BACK) stage_.keyDown("Escape");
+        else stage_.keyDown(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Press : PointerType::Release,
+                stagePoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer(PointerType::Move, stagePoint(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // One pointer, as on the phone: the first finger down drives it.
+        if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
+        if (e.tfinger.fingerId != finger_) break;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        platform::Point p = stagePoint(e.tfinger.x * ww, e.tfinger.y * wh);
+        if (e.type == SDL_FINGERDOWN) pointer(PointerType::Press, p);
+        else if (e.type == SDL_FINGERMOTION) pointer(PointerType::Move, p);
+        else {
+          finger_ = -1;
+          pointer(PointerType::Release, p);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* sdlRenderer_;
+  int deviceWidth_, deviceHeight_;
+  desktop::SteppedClock clock_;
+  desktop::DesktopRandom random_;
+  platform::TimerQueue timers_;
+  platform::AssetLibrary assets_;
+  WebSound sound_;
+  FetchHttp http_;
+  TabOpener urls_;
+  WebViews views_;
+  desktop::DesktopLifecycle lifecycle_;
+  desktop::LinuxNotifications notifications_;
+  platform::Stage stage_;
+  platform::Platform platform_;
+  desktop::StageRenderer renderer_;
+  double nextStep_ = 0;
+  int holdAfter_ = pageSetting("frames", 0);
+  long stepped_ = 0;
+  int cssW_ = 0, cssH_ = 0;
+  double ratio_ = 0;
+  bool first_ = true;
+  SDL_FingerID finger_ = -1;
+};
+
+WebApp* theApp = nullptr;
+
+void runOneFrame() { theApp->frame(); }
+
+}  // namespace
+
+}  // namespace web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void murko_page_hidden() {
+  if (web::theApp) web::theApp->pageHidden();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void murko_page_shown() {
+  if (web::theApp) web::theApp->pageShown();
+}
+
+int main() {
+  // Touches are handled as touches; SDL would also send them as mouse events.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // The page's own keys (reload, zoom) stay the browser's.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "murko: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  auto font = desktop::FontLocator::locate("", &error);
+  if (!font) {
+    std::fprintf(stderr, "murko: %s\n", error.c_str());
+    return 1;
+  }
+  int deviceWidth = 640, deviceHeight = 960;
+  web::deviceShape(deviceWidth, deviceHeight);
+  SDL_Window* window = SDL_CreateWindow("murko", 0, 0, 640, 960, SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "murko: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::fprintf(stderr, "murko: cannot draw: %s\n", SDL_GetError());
+    return 1;
+  }
+  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight);
+  // The game lives as long as the page: the browser ends it.
+  emscripten_set_main_loop(web::runOneFrame, 0, 0);
+  return 0;
+}

@@ -1,0 +1,23 @@
+#!/bin/sh
+# The browser tests: builds the site (incrementally), installs Debian's
+# chromium and the tests' npm packages when missing, and runs them.
+# usage: run-browser.sh NATIVE_MURKO
+set -eu
+native=$1
+cd "$(dirname "$0")/../.."
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+missing=""
+command -v chromium >/dev/null 2>&1 || missing="$missing chromium"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
+if [ -n "$missing" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -qq --no-install-recommends $missing
+fi
+site=$(scripts/web | tail -1)
+if [ ! -d web/node_modules/puppeteer-core ]; then
+  (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
+fi
+cd web
+MURKO_SITE="$site" MURKO_NATIVE="$native" exec node --test --test-concurrency=1 tests/
