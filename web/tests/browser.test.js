@@ -106,16 +106,18 @@ async function newGameToArea(page, touch) {
     return r && r.storyView === 1;
   }, 120000);
   // The map: the first news plays, then its notice; taps read both on.
-  await until("area 1", async () => {
+  await sleep(3000);
+  for (let i = 0; i < 14; ++i) {
     await tapStage(page, 320, 480, touch);
-    await sleep(300);
-    await tapStage(page, 476, 662, touch);  // area 1 on the map
-    await sleep(300);
-    await tapStage(page, 476, 662, touch);
-    const r = await record(page);
-    return r && r.playCnt1 !== undefined ? true : (r && (r.Area_Norma1 || 0) > 0);
-  }, 60000).catch(() => {});
+    await sleep(800);
+  }
+  // Area 1 on the map, twice: selected, then entered.
+  await tapStage(page, 476, 662, touch);
+  await sleep(500);
+  await tapStage(page, 476, 662, touch);
+  await sleep(4000);
   // In the area the zombie walks where the player taps: a sweep over the streets catches.
+  await page.screenshot({ path: path.join(os.tmpdir(), "murko-test-area.png") });
   return until("a catch in area 1", async () => {
     for (const [x, y] of [[100, 300], [540, 300], [540, 700], [100, 700], [320, 480]]) {
       await tapStage(page, x, y, touch);
@@ -123,7 +125,7 @@ async function newGameToArea(page, touch) {
     }
     const r = await record(page);
     return r && (r.Area_Norma1 || 0) > 0 ? r : null;
-  }, 120000);
+  }, 90000);
 }
 
 // The tolerance of the desktop's own comparison of two drawings of one screen.
@@ -154,7 +156,7 @@ test.after(async () => {
 });
 
 test("the title appears and looks as the native driver draws it", async () => {
-  const { page, logs } = await open(chrome.browser, site.url + "?screen=640x960&seed=1&frames=30",
+  const { page, logs } = await open(chrome.browser, site.url + "?screen=640x960&seed=1&frames=30&renderer=software",
     { width: 640, height: 960 });
   const ms = await page.evaluate(() => Module.murkoPage.firstFrameMs);
   assert.ok(ms > 0 && ms < 20000, "first frame after " + ms + " ms");
@@ -163,7 +165,9 @@ test("the title appears and looks as the native driver draws it", async () => {
   const shot = await page.screenshot({ clip: { x: 0, y: 0, width: 640, height: 960 }, encoding: "base64" });
   if (native) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "murko-native-"));
-    execFileSync(native, ["--headless", "--data-dir", dir, "--script", "-"],
+    // The native driver draws with the site's own font, so that only the drawing is compared.
+    const font = path.join(siteDir, "..", "font", "murko.ttf");
+    execFileSync(native, ["--headless", "--data-dir", dir, "--font", font, "--script", "-"],
       { input: `launch\nframes 30\nscreenshot ${dir}/title.png\n`, env: { ...process.env, DISPLAY: "" } });
     const pixels = await page.evaluate(async (a, b) => {
       async function read(src) {
@@ -257,4 +261,59 @@ test("after one visit the game loads and plays offline", async () => {
     await page.setOfflineMode(false);
   }
   await ctx.close();
+});
+
+// The maker's server serving the site and its pages on one origin.
+async function startServer() {
+  const bin = process.env.MURKO_SERVER;
+  if (!bin) return null;
+  const { spawn } = require("child_process");
+  const net = require("net");
+  const port = await new Promise((resolve) => {
+    const s = net.createServer().listen(0, "127.0.0.1", () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "murko-server-"));
+  const child = spawn(bin, ["--listen", `127.0.0.1:${port}`, "--data", data, "--site", siteDir], { stdio: "ignore" });
+  const url = `http://127.0.0.1:${port}/`;
+  await until("murko-server", async () => {
+    try { return (await fetch(url)).ok; } catch (e) { return false; }
+  }, 20000);
+  return { url, stop: () => { child.kill(); fs.rmSync(data, { recursive: true, force: true }); } };
+}
+
+test("with murko-server the ads show its pages in their rectangles; an icon's link opens a new tab", async (t) => {
+  const server = await startServer();
+  if (!server) return t.skip("MURKO_SERVER is not set");
+  try {
+    const ctx = await chrome.browser.createIncognitoBrowserContext();
+    const page = await ctx.newPage();
+    await page.setViewport({ width: 480, height: 720 });
+    await page.goto(server.url + "?screen=640x960");
+    await firstFrame(page);
+    // The first launch shows no full-screen ad; the footer and the title's icons come up.
+    const shown = await until("the ads", async () => {
+      const frames = await page.evaluate(() => Array.from(document.querySelectorAll("#views iframe"))
+        .filter((f) => f.style.display !== "none" && f.contentDocument && f.contentDocument.title)
+        .map((f) => { const r = f.getBoundingClientRect(); return { src: f.src, title: f.contentDocument.title,
+          x: r.x, y: r.y, w: r.width, h: r.height }; }));
+      return frames.some((f) => f.src.includes("murko_fotter.php")) && frames.some((f) => f.src.includes("murko_icon.php")) ? frames : null;
+    }, 30000);
+    const view = await page.evaluate(() => Module.murkoPage.view);
+    const footer = shown.find((f) => f.src.includes("murko_fotter.php"));
+    // The footer's rectangle on a screen of the stage's shape: (0, 860, 640, 100).
+    for (const [got, want] of [[footer.x, view.originX], [footer.y, view.originY + 860 * view.scale],
+      [footer.w, 640 * view.scale], [footer.h, 100 * view.scale]]) assert.ok(Math.abs(got - want) < 2, JSON.stringify(footer));
+    // A tap on an icon's link: a new tab with its address.
+    const icon = shown.find((f) => f.src.includes("murko_icon.php"));
+    const href = await page.evaluate((src) => {
+      const f = Array.from(document.querySelectorAll("#views iframe")).find((x) => x.src === src);
+      return f.contentDocument.querySelector("a[href]").href;
+    }, icon.src);
+    const opened = ctx.waitForTarget((tg) => tg.url() === href, { timeout: 20000 });
+    await page.mouse.click(icon.x + icon.w / 2, icon.y + icon.h / 2);
+    assert.ok(await opened, "a tab opened at " + href);
+    await ctx.close();
+  } finally {
+    server.stop();
+  }
 });

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The browser tests: builds the site (incrementally), installs Debian's
 # chromium and the tests' npm packages when missing, and runs them.
-# usage: run-browser.sh NATIVE_MURKO
+# usage: run-browser.sh NATIVE_MURKO MURKO_SERVER
 set -eu
 native=$1
+server=$2
 cd "$(dirname "$0")/../.."
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 missing=""
@@ -20,4 +21,4 @@ if [ ! -d web/node_modules/puppeteer-core ]; then
   (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
 fi
 cd web
-MURKO_SITE="$site" MURKO_NATIVE="$native" exec node --test --test-concurrency=1 tests/
+MURKO_SITE="$site" MURKO_NATIVE="$native" MURKO_SERVER="$server" exec node --test --test-concurrency=1 tests/

@@ -2,9 +2,8 @@
 // What the game's C++20 takes from the standard library and emscripten's
 // libc++ does not have yet: std::bit_cast and std::to_chars of a double.
 // Included before every source of the web build; on a newer libc++ it is empty.
-#include <version>
-
 #ifdef __cplusplus
+#include <version>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

@@ -57,12 +57,16 @@ EM_JS(void, publishView, (double originX, double originY, double scale), {
   Module.murkoPage.view = { originX: originX, originY: originY, scale: scale };
 });
 
+}  // namespace
+
 std::string text(const char* name) {
   char* p = pageText(name);
   std::string s(p);
   std::free(p);
   return s;
 }
+
+namespace {
 
 // The device the game lays itself out for: the window's shape at launch, held
 // between the tallest and the widest shapes the layouts know, unless the page
@@ -321,7 +325,10 @@ int main() {
     std::fprintf(stderr, "murko: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  // WebGL, unless the page asks for SDL's own software renderer
+  // (?renderer=software), which draws the very pixels of the desktop's screenshots.
+  if (web::text("renderer") == "software") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     std::fprintf(stderr, "murko: cannot draw: %s\n", SDL_GetError());
