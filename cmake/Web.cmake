@@ -33,7 +33,7 @@ target_link_libraries(murko_headless PUBLIC murko_platform)
 
 # What the desktop draws and mixes with; fonts are found without fontconfig.
 set(desktop_dir ${PROJECT_SOURCE_DIR}/src/backends/desktop)
-add_library(murko_drawing STATIC ${desktop_dir}/StageRenderer.cpp ${desktop_dir}/OffscreenCanvas.cpp
+add_library(murko_drawing STATIC ${desktop_dir}/StageRenderer.cpp ${desktop_dir}/PauseDots.cpp ${desktop_dir}/OffscreenCanvas.cpp
   ${desktop_dir}/Screenshot.cpp ${desktop_dir}/SvgCompat.cpp ${desktop_dir}/Mixer.cpp
   ${PROJECT_SOURCE_DIR}/src/backends/web/FontFile.cpp)
 target_include_directories(murko_drawing PUBLIC ${PROJECT_SOURCE_DIR}/src ${web_include})
