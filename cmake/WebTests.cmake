@@ -1,13 +1,14 @@
 # The web build's tests, run from the native build's ctest (label "web"): they
-# build the web side themselves with scripts/web, which is incremental.
+# build the web side themselves with scripts/web, which is incremental; one at
+# a time, as they share build-web/.
 if(BUILD_TESTING AND NOT MURKO_SANITIZE)
   add_test(NAME web.node_driver_matches_native
     COMMAND sh ${PROJECT_SOURCE_DIR}/web/tests/node-matches-native.sh $<TARGET_FILE:murko>)
-  set_tests_properties(web.node_driver_matches_native PROPERTIES LABELS web TIMEOUT 2400 RUN_SERIAL FALSE)
+  set_tests_properties(web.node_driver_matches_native PROPERTIES LABELS web TIMEOUT 2400 RESOURCE_LOCK murko_web_build)
 endif()
 if(BUILD_TESTING AND NOT MURKO_SANITIZE)
   add_test(NAME web.browser COMMAND sh ${PROJECT_SOURCE_DIR}/web/tests/run-browser.sh $<TARGET_FILE:murko> $<TARGET_FILE:murko-server>)
-  set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 2400)
+  set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 2400 RESOURCE_LOCK murko_web_build)
 endif()
 if(BUILD_TESTING AND NOT MURKO_SANITIZE)
   # The site's font, cut down to the game's characters, has a glyph for each
@@ -15,5 +16,5 @@ if(BUILD_TESTING AND NOT MURKO_SANITIZE)
   add_test(NAME web.font_has_every_glyph
     COMMAND sh -c "\"$1\"/scripts/web >/dev/null && MURKO_GLYPH_FONT=\"$1\"/build-web/font/murko.ttf \"$2\" --gtest_filter=GameTextTest.EveryCharacterTheGameDrawsHasAGlyphInTheFont"
       -- ${PROJECT_SOURCE_DIR} $<TARGET_FILE:murko_tests>)
-  set_tests_properties(web.font_has_every_glyph PROPERTIES LABELS web TIMEOUT 2400)
+  set_tests_properties(web.font_has_every_glyph PROPERTIES LABELS web TIMEOUT 2400 RESOURCE_LOCK murko_web_build)
 endif()

@@ -5,7 +5,8 @@
 set -u
 native=$1
 cd "$(dirname "$0")/../.."
-node_js=$(scripts/web --node | tail -1) || { echo "the node build failed"; exit 1; }
+built=$(scripts/web --node) || { echo "the node build failed"; exit 1; }
+node_js=$(echo "$built" | tail -1)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0; passed=0

@@ -11,4 +11,7 @@ int runDesktop(const DesktopOptions&, const std::function<std::unique_ptr<platfo
   return 1;
 }
 
+// No window to show it in: the reason is on standard error already.
+void showStartupError(const std::string&) {}
+
 }  // namespace desktop

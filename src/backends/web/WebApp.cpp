@@ -194,6 +194,9 @@ class WebApp {
     // Window units are CSS pixels; the canvas holds devicePixelRatio pixels
     // each (SDL's high-DPI window), sharp on a phone.
     SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
+    // SDL leaves the canvas's CSS size alone when it finds one set: it is
+    // ours, the window's, whatever the pixel ratio.
+    emscripten_set_element_css_size("#canvas", std::max(1, w), std::max(1, h));
     return true;
   }
 
