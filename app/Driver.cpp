@@ -218,10 +218,18 @@ bool Driver::replay(const std::string& path, std::optional<long> until, std::str
   };
   session_ = std::make_unique<ps::Session>(std::move(*file));
   startGame(std::move(h));
+  auto stopsHere = [&] { return until && session_->frame() >= *until; };
   while (const ps::Event* e = session_->next()) {
-    if (e->kind == "step" && until && session_->frame() >= *until) break;
+    if ((e->kind == "step" || e->kind == "steps") && stopsHere()) break;
     session_->advance();
-    replayEvent(*e);
+    if (e->kind == "steps") {
+      // A run of plain steps, one by one; --until may stop inside it.
+      long ran = 0;
+      for (; ran < e->count && !stopsHere() && !app_->lifecycle.exited; ++ran) app_->frame();
+      if (ran < e->count && stopsHere()) break;
+    } else {
+      replayEvent(*e);
+    }
     if (app_->lifecycle.exited) {
       exitCode_ = app_->lifecycle.exitCode;
       break;
@@ -241,6 +249,8 @@ void Driver::replayEvent(const platform::session::Event& e) {
   auto& app = *app_;
   auto arg = [&](size_t i) { return std::strtod(e.args[i].c_str(), nullptr); };
   const std::string& k = e.kind;
+  // As the driver's own commands, an event between frames may switch scenes.
+  platform::DeferFrees call(app.stage);
   if (k == "step") {
     double ms = e.args.empty() ? headless::HeadlessApp::kFrameMs : arg(0);
     app.frame(ms, e.args.size() > 1 ? arg(1) : ms);
@@ -260,7 +270,7 @@ void Driver::replayEvent(const platform::session::Event& e) {
     app.lifecycle.onDeactivate.emit();
   } else if (k == "exit") {
     app.lifecycle.onExiting.emit();
-  } else if (k != "can-open" && k != "open") {
+  } else if (k != "can-open" && k != "open" && k != "between") {
     // Answered when the game asked; everything else came in between steps.
     app.seam().deliver(e);
   }

@@ -39,6 +39,8 @@ class Driver {
   murko::Main* game() { return game_; }
   // A clip by path: from the live scene, or from the stage when it starts with '/'.
   platform::Clip* clip(const std::string& path) const;
+  // What print-tree prints for a clip and all below it.
+  std::string tree(const platform::Clip& c, int depth = 0) const;
 
  private:
   // One line being run: its words, and the checks every command shares.
@@ -65,7 +67,6 @@ class Driver {
   bool startGame(headless::HeadlessOptions h);
   void replayEvent(const platform::session::Event& e);
   void frames(int n);
-  std::string tree(const platform::Clip& c, int depth) const;
 
   Options options_;
   std::ostream& out_;

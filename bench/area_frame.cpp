@@ -48,7 +48,7 @@ int main() {
     driver.run("launch", 2);
     driver.game()->toGame(1);
     driver.run("frames 10", 3);
-    murko::GameScene* scene = driver.game()->gameScene;
+    murko::GameScene* scene = driver.game()->live<murko::GameScene>();
     if (!scene) {
       std::fprintf(stderr, "the area did not start\n");
       rc = 1;

@@ -190,7 +190,7 @@ double areaFrameMicros(int count, int frames) {
   Game game({"record LAST_RUSH_TIME 1", "launch"});
   game.main().toGame(1);
   game.run("frames 10");
-  murko::GameScene* scene = game.main().gameScene;
+  murko::GameScene* scene = game.main().live<murko::GameScene>();
   if (!scene) return 0;
   auto& random = game.main().myUtil;
   auto* zombie = scene->find("zombie");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Progress.hpp"
 #include "services/ShareLinks.hpp"
 
 namespace murko {
@@ -67,13 +68,13 @@ std::string PushIOS::registrationUrl(const std::string& token) const {
 }
 
 void PushIOS::onToken(const std::string& token) {
-  so_.set("pushYes", 1);
+  so_.set(record::pushYes.name, 1);
   so_.flush();
   std::string url = registrationUrl(token);
   if (url.empty()) return;
   request_ = http_.get(url, [this](const platform::HttpResponse& r) {
     if (r.status != 200) return;
-    so_.set("pushComp", 1);
+    so_.set(record::pushComp.name, 1);
     so_.flush();
   });
 }

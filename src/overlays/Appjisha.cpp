@@ -12,19 +12,10 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
   moji = find("moji");
   loading = find("loading");
 
-  const auto& d = shell.platform().device;
-  if (d.screenWidth > 0 && d.screenHeight > 0) {
-    double r = double(d.screenHeight) / d.screenWidth;
-    if (r != 960.0 / 640.0) {
-      if (r < 960.0 / 640.0) displayWidth = static_cast<int>(double(d.screenWidth) / d.screenHeight * 960);
-      else displaynHeight = static_cast<int>(r * 640);
-    }
-  }
-  if (d.os.find("Windows") != std::string::npos) {
-    displayWidth = 640;
-    displaynHeight = 960;
-  }
-  const double up = (displaynHeight - 960) / 2.0, side = (displayWidth - 640) / 2.0;
+  const VisibleArea& area = shell.visibleArea;
+  displayWidth = area.width;
+  displaynHeight = area.height;
+  const double up = area.surplusY(), side = area.surplusX();
   if (close_btn) {
     close_btn->y -= up;
     close_btn->x += side;

@@ -252,7 +252,12 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
   // Own content of the symbol itself (a symbol may be just a picture or a shape).
   if (def.contains("picture") || def.contains("rect") || def.contains("ellipse") || def.contains("polygon") ||
       def.contains("text")) {
-    auto tmp = makeItem(def);
+    // Made without the children, which are built below: with them, making the
+    // content would build this same definition again, without end.
+    json own = json::object();
+    for (auto& [key, value] : def.items())
+      if (key != "children" && key != "frames") own[key] = value;
+    auto tmp = makeItem(own);
     if (auto* p = tmp->pictureContent()) into.setPicture(p->picture, p->place);
     if (auto* s = tmp->shapeContent()) into.setShape(*s);
     into.hitOutline = tmp->hitOutline;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -137,9 +138,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
   const std::string prefix = name + ": ";
   auto store = std::make_unique<SqliteStore>(Passkey{});
   store->name_ = name;
-  auto fromMemory = [&](const std::string& reason) {
+  // The folder or the disk cannot take a write: the stored record, if it can
+  // be read, is played from memory; a damaged one is left as it is.
+  auto fromMemory = [&](const std::string& reason, bool readStored = true) {
     why = prefix + reason;
-    store->playFromMemory(reason);
+    store->playFromMemory(reason, readStored);
     return std::move(store);
   };
   if (dataDir.empty()) return fromMemory("no data folder (neither XDG_DATA_HOME nor HOME is set)");
@@ -174,7 +177,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
     bool linkToFile = S_ISLNK(st.st_mode) && ::stat(store->path_.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     if (!linkToFile) {
       if (!store->keepAside("notafile", &aside, &reason))
-        return fromMemory("the record " + store->path_ + " is not a file and cannot be moved aside: " + reason);
+        return fromMemory("the record " + store->path_ + " is not a file and cannot be moved aside: " + reason,
+                          false);
       std::fprintf(stderr, "%sthe record %s is not a file; it is kept as %s and a new record starts\n",
                    prefix.c_str(), store->path_.c_str(), aside.c_str());
     }
@@ -187,7 +191,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
     bool foreign = opened == Opened::Foreign;
     std::string moveWhy;
     if (!store->keepAside(foreign ? "foreign" : "corrupt", &aside, &moveWhy))
-      return fromMemory("the record " + store->path_ + " cannot be read (" + reason + ") nor moved aside: " + moveWhy);
+      return fromMemory("the record " + store->path_ + " cannot be read (" + reason + ") nor moved aside: " + moveWhy,
+                        false);
     if (foreign)
       std::fprintf(stderr, "%s%s is another program's database (%s); it is kept unchanged as %s and a new record starts\n",
                    prefix.c_str(), store->path_.c_str(), reason.c_str(), aside.c_str());
@@ -204,9 +209,60 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
   return store;
 }
 
-void SqliteStore::playFromMemory(const std::string& why) {
+void SqliteStore::playFromMemory(const std::string& why, bool readStored) {
   closeDatabase();
-  std::fprintf(stderr, "%s: %s; the game goes on, but progress will not be saved\n", name_.c_str(), why.c_str());
+  values_.clear();
+  dirty_.clear();
+  std::string with = readStored ? readStoredRecord() : "";
+  std::fprintf(stderr, "%s: %s; the game goes on%s, but progress will not be saved\n", name_.c_str(), why.c_str(),
+               with.c_str());
+}
+
+namespace {
+
+// The record's path as a URI for SQLite, every byte that could be read as
+// syntax escaped.
+std::string fileUri(const std::string& path, const char* params) {
+  std::string uri = "file:";
+  std::size_t from = 0;
+  while (from + 1 < path.size() && path[from] == '/' && path[from + 1] == '/') ++from;  // no authority
+  for (std::size_t i = from; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      char b[4];
+      std::snprintf(b, sizeof b, "%%%02X", c);
+      uri += b;
+    }
+  }
+  return uri + "?" + params;
+}
+
+}  // namespace
+
+std::string SqliteStore::readStoredRecord() {
+  if (path_.empty()) return "";
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return "";
+  // Read-only, so nothing of it can change: with its journal when that can
+  // be read (the last saves of a game that was killed are there), else the
+  // file alone, which SQLite then neither locks nor writes beside.
+  std::string why;
+  struct stat wal {};
+  bool journal = ::stat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+  const char* ways[] = {"mode=ro&readonly_shm=1", "immutable=1"};
+  for (int i = journal ? 0 : 1; i < 2; ++i) {
+    Opened opened = openDatabase(&why, fileUri(path_, ways[i]).c_str());
+    closeDatabase();
+    if (opened == Opened::Ok)
+      return i == 0 || !journal ? " with the record as it was stored"
+                                : " with the record as it was stored, but without its last saves (" + why +
+                                      " in reading its journal)";
+    values_.clear();
+    if (opened != Opened::Failed) break;
+  }
+  return " with a new record (the stored one, " + path_ + ", cannot be read: " + why + "; it is left where it is)";
 }
 
 bool SqliteStore::keepAside(const char* label, std::string* aside, std::string* why) {
@@ -260,13 +316,15 @@ void SqliteStore::keepOrphanJournalAside() {
   }
 }
 
-SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
+SqliteStore::Opened SqliteStore::openDatabase(std::string* why, const char* readOnlyUri) {
   closeDatabase();
   Opened header = checkHeader(path_, why);
   if (header != Opened::Ok) return header;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = readOnlyUri ? sqlite3_open_v2(readOnlyUri, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                         nullptr)
+                       : sqlite3_open_v2(path_.c_str(), &raw,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     *why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -333,6 +391,7 @@ SqliteStore::Opened SqliteStore::openDatabase(std::string* why) {
   // What could be read is played with, even when it cannot be saved.
   values_ = loaded;
   dirty_.clear();
+  if (readOnlyUri) return Opened::Ok;
   if (sqlite3_db_readonly(raw, "main") == 1) {
     *why = "the file cannot be written";
     return Opened::Failed;

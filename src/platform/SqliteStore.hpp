@@ -32,7 +32,9 @@ class SqliteStore : public KeyValueStore {
   // under a new name, told on stderr, and a new record starts; when even that
   // cannot be written (no folder, a read-only or full disk, an I/O error) the
   // store plays from memory: saving() is false, *error says why, and stderr is
-  // told once that progress will not be saved.
+  // told once that progress will not be saved. It plays on the stored record,
+  // read without writing a byte, unless that cannot be read either; a damaged
+  // one is then left where it is.
   static std::unique_ptr<SqliteStore> open(const std::string& dataDir, const std::string& name,
                                            std::string* error);
 
@@ -64,7 +66,11 @@ class SqliteStore : public KeyValueStore {
   // database; Failed: the disk or folder, not the file, is at fault.
   enum class Opened { Ok, Unreadable, Foreign, Failed };
 
-  Opened openDatabase(std::string* why);
+  // Opens the record to play on and write to; with a URI, only reads it.
+  Opened openDatabase(std::string* why, const char* readOnlyUri = nullptr);
+  // The record as stored, into memory, without writing anything; what to
+  // tell the player about it.
+  std::string readStoredRecord();
   static Opened checkHeader(const std::string& path, std::string* why);
   // Moves the file (with its journal) to <path>.<label>-<time>; false when it cannot.
   bool keepAside(const char* label, std::string* aside, std::string* why);
@@ -72,8 +78,9 @@ class SqliteStore : public KeyValueStore {
   // killed before its journal followed) goes aside too, before SQLite could
   // replay it onto a new record.
   void keepOrphanJournalAside();
-  // From now on the store plays from memory; says so once.
-  void playFromMemory(const std::string& why);
+  // From now on the store plays from memory, on the stored record when it
+  // can be read; says so once.
+  void playFromMemory(const std::string& why, bool readStored);
   void closeDatabase();
   bool prepare(const char* sql, Statement* into, std::string* why);
   bool run(sqlite3_stmt* stmt);

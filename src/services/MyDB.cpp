@@ -1,6 +1,7 @@
 #include "services/MyDB.hpp"
 
 #include "common/MyUtil.hpp"
+#include "common/Progress.hpp"
 #include "services/ShareLinks.hpp"
 
 namespace murko {
@@ -10,9 +11,11 @@ platform::Connection MyDB::_install(platform::HttpClient& http, MyUtil& util, co
   std::string url = ShareLinks::install(domain, appName, util.xGetRandom(1, 99999), os);
   if (url.empty()) return {};
   return http.get(url, [&so](const platform::HttpResponse& r) {
-    // Any answer counts; a request that got none is retried on a later start.
-    if (r.status == 0) return;
-    so.set("install", 1);
+    // An answer counts, but not the server's own failure (5xx, such as a
+    // full disk or its database away): a report it did not store is sent
+    // again on a later start, as one that got no answer at all.
+    if (r.status == 0 || r.status >= 500) return;
+    so.set(record::install.name, 1);
     so.flush();
   });
 }

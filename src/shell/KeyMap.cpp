@@ -116,7 +116,7 @@ std::string KeyMap::press(Main& shell, std::string_view key) {
   if (!scene) return {};
   platform::Stage& stage = shell.stage();
   // The device screen in stage units: a button parked beside it is not on show.
-  double left = (shell.stageWidth - shell.displayWidth) / 2.0, top = (shell.stageHeight - shell.displaynHeight) / 2.0;
+  const VisibleArea& area = shell.visibleArea;
   for (const auto& binding : of(scene->sceneClass())) {
     if (binding.key != key) continue;
     for (std::string_view path : binding.buttons) {
@@ -126,7 +126,7 @@ std::string KeyMap::press(Main& shell, std::string_view key) {
       if (!button) continue;
       platform::Rect r = button->bounds(nullptr);
       double x = r.x + r.width / 2, y = r.y + r.height / 2;
-      if (x < left || x > left + shell.displayWidth || y < top || y > top + shell.displaynHeight) continue;
+      if (x < area.left() || x > area.right() || y < area.top() || y > area.bottom()) continue;
       // Only a button a finger could reach there: hidden ones and ones under a pop-up are skipped.
       if (!binding.evenCovered && !within(stage.hitTest(x, y), button)) continue;
       if (!shown(button)) continue;

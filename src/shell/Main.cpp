@@ -33,16 +33,16 @@ const double kTownOffset[] = {0, 40, 30, 30, 60, 30, 30, 30, 30, 70};
 
 Main::Main(platform::Platform& platform)
     : platform::Clip("Main"), myUtil(platform.random, platform.urls), platform_(platform) {
-  // 1. The record first, then the empty lists.
+  // The record first: the sound switch and the defaults below read it.
   record_ = platform_.openStore ? platform_.openStore(appName) : nullptr;
   if (!record_) record_ = std::make_unique<platform::MemoryStore>();
   so = record_.get();
+  progress_ = std::make_unique<Progress>(*so);
   zombiePictures.resize(41);
   zombiePartsArray.resize(41);
   domain = platform_.settings.server;
   push_domain = platform_.settings.pushServer;
 
-  // 2-6.
   fps = stage().frameRate();
   platform_.lifecycle.keepAwake(true);
   handles_.push_back(platform_.lifecycle.onActivate.connect([this] { onActivate(); }));
@@ -50,19 +50,18 @@ Main::Main(platform::Platform& platform)
   handles_.push_back(platform_.lifecycle.onExiting.connect([this] { onExiting(); }));
   handles_.push_back(stage().onKeyDown([this](const std::string& key) { KeyMap::press(*this, key); }));
 
-  // 7-8.
   workOutDisplaySize();
   if (platform_.urls.canOpen("twitter://post?message=dummy")) tw_ins = 1;
 
-  // 9. The full-screen ad starts loading now, to be ready by the first scene start.
+  // The full-screen ad starts loading now, to be ready by the first scene start.
   auto zengamen = std::make_unique<Zengamen>(*this, stage(), domain, appID, vNo);
   ad_zengamen = zengamen.get();
   addChild(std::move(zengamen));
-  // 10-11. Without a server the slots get no address and load nothing.
+  // Without a server the slots get no address and load nothing.
   auto adAddress = [this](const std::string& path, const std::string& query) {
     return domain.empty() ? std::string{} : domain + path + "?app_id=" + std::to_string(appID) + query;
   };
-  ad_fotter = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_fotter.php", "&v_no=" + vNo), 10);
+  ad_fotter = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_fotter.php", "&v_no=" + vNo), kFooter);
   ad_fotter->_setDisplayFotter(40);
   std::unique_ptr<Ad>* icons[] = {&ad_icon1, &ad_icon2, &ad_icon3, &ad_icon4};
   for (int n = 1; n <= 4; ++n) {
@@ -70,12 +69,10 @@ Main::Main(platform::Platform& platform)
     *icons[n - 1] = std::make_unique<Ad>(*this, stage(), adAddress("/ad/murko/murko_icon.php", query), n);
   }
 
-  // 12-13.
-  soundNg = so->whole("soundNg") == 1 ? 1 : 0;
+  soundNg = progress_->whole(record::soundNg) == 1 ? 1 : 0;
   soundSet();
   if (onIOS()) platform_.lifecycle.ambientAudio();
 
-  // 14.
   auto appJisha = std::make_unique<Appjisha>(*this, stage(), domain, appID, vNo);
   ad_appJisha = appJisha.get();
   addChild(std::move(appJisha));
@@ -84,14 +81,13 @@ Main::Main(platform::Platform& platform)
     openerNotice->show();
   };
 
-  // 15. The zombie pictures are made once and shared by every battle.
+  // The zombie pictures are made once and shared by every battle.
   for (int n = 1; n <= MaxZombieShurui; ++n) zombiePictures[n] = assets().picture("Z" + std::to_string(n));
 
-  // 16-19.
   applyDefaults();
   handles_.push_back(stage().onEnterFrame([this] { playTick(); }));
   enemyTable = std::make_unique<EnemyTable>();
-  // 20. The perspective of clips placed in 3D.
+  // The perspective of clips placed in 3D.
   stage().setPerspective(62.410833, {275, 200});
   toHome();
 }
@@ -107,98 +103,42 @@ Main::~Main() {
   ad_icon4.reset();
 }
 
-void Main::applyDefaults() {
-  auto absent = [this](const std::string& key) { return !so->has(key); };
-  // A value no reader can use (from a damaged or edited record) is stored
-  // as every reader takes it: NaN as 0, the infinite and the huge held in range.
-  for (const auto& [key, value] : so->entries())
-    if (!(value == so->number(key))) so->set(key, so->number(key));
-  if (absent("stock")) so->set("stock", 0);
-  if (so->whole("Next_Area_Jpn") < 2) {
-    so->set("Next_Area_Jpn", 2);
-    so->set("standBy1", 1);
-  }
-  if (absent("Next_Area_Wrd")) so->set("Next_Area_Wrd", 0);
-  if (absent("news_playFlg")) so->set("news_playFlg", 0);
-  if (absent("LAST_RUSH_TIME")) so->set("LAST_RUSH_TIME", std::floor(now()));
-  if (so->whole("Cleared_Area") < 1) so->set("Cleared_Area", 1);
-  for (int n = 1; n <= 19; ++n)
-    if (absent("Area_Norma" + std::to_string(n))) so->set("Area_Norma" + std::to_string(n), 0);
-  for (const char* key : {"play_jikan", "totalZombie", "maxZombie"})
-    if (so->number(key) == 0) so->set(key, 0);
-  if (so->number("restart_pos") == 0) so->set("restart_pos", 1);
-  if (absent("jpn_all_clear")) so->set("jpn_all_clear", 0);
-  for (int n = 1; n <= 18; ++n)
-    if (absent("Area_Comp" + std::to_string(n))) so->set("Area_Comp" + std::to_string(n), 0);
-  for (int n = 1; n <= 18; ++n)
-    if (absent("standBy" + std::to_string(n))) so->set("standBy" + std::to_string(n), 0);
-  if (absent("rushCounter")) so->set("rushCounter", 0);
-  if (so->whole("standBy1") == 0) so->set("standBy1", 1);
-  so->flush();
-}
+void Main::applyDefaults() { progress_->applyDefaults(now()); }
 
 void Main::workOutDisplaySize() {
-  const auto& d = platform_.device;
-  if (d.screenWidth <= 0 || d.screenHeight <= 0) return;
-  double r = double(d.screenHeight) / double(d.screenWidth);
-  double s = double(stageHeight) / double(stageWidth);
-  if (r != s) {
-    if (r < s) displayWidth = static_cast<int>(double(d.screenWidth) / double(d.screenHeight) * 960);
-    else displaynHeight = static_cast<int>(r * 640);
-  }
-  if (d.os.find("Windows") != std::string::npos) {
-    displayWidth = 640;
-    displaynHeight = 960;
-  }
+  visibleArea = VisibleArea::of(platform_.device);
+  displayWidth = visibleArea.width;
+  displaynHeight = visibleArea.height;
 }
 
 // --- switching ---
 
-Scene* Main::liveScene() const {
-  for (Scene* s : {static_cast<Scene*>(japan), static_cast<Scene*>(gameScene), static_cast<Scene*>(world),
-                   static_cast<Scene*>(homeScene), static_cast<Scene*>(battleScene),
-                   static_cast<Scene*>(storyScene), static_cast<Scene*>(dataScene), static_cast<Scene*>(itemScene)})
-    if (s) return s;
-  return nullptr;
-}
-
-template <typename S, typename... Args>
-S* Main::buildScene(S*& ref, Args... args) {
-  fps = stage().frameRate();
-  sceneDel();
-  auto scene = std::make_unique<S>(*this, args...);
-  ref = scene.get();
-  addChild(std::move(scene));
-  armGate();
-  return ref;
-}
-
-void Main::toHome() { buildScene(homeScene); }
-void Main::toJapan(int callObjNo, int backNewsFlg) { buildScene(japan, callObjNo, backNewsFlg); }
-void Main::toWorld(int callObjNo, int backNewsFlg) { buildScene(world, callObjNo, backNewsFlg); }
-void Main::toGame(int selectCountry, int backNewsFlg) { buildScene(gameScene, selectCountry, backNewsFlg); }
+void Main::toHome() { switchTo<HomeScene>(); }
+void Main::toJapan(int callObjNo, int backNewsFlg) { switchTo<Japan>(callObjNo, backNewsFlg); }
+void Main::toWorld(int callObjNo, int backNewsFlg) { switchTo<World>(callObjNo, backNewsFlg); }
+void Main::toGame(int selectCountry, int backNewsFlg) { switchTo<GameScene>(selectCountry, backNewsFlg); }
 void Main::toBattle(int callObjNo) {
   // An area without an army has no battle: the scene that asked stays.
   if (!enemyTable->hasArmy(callObjNo)) return;
-  buildScene(battleScene, callObjNo);
+  switchTo<BattleScene>(callObjNo);
 }
-void Main::toShop(int backNo, int countryNo) { buildScene(itemScene, backNo, countryNo); }
-void Main::toData(int returnObjNo, int selectCountry) { buildScene(dataScene, returnObjNo, selectCountry); }
-void Main::toStory(int storyNo, int callObjNo, int position) { buildScene(storyScene, storyNo, callObjNo, position); }
+void Main::toShop(int backNo, int countryNo) { switchTo<ItemScene>(backNo, countryNo); }
+void Main::toData(int returnObjNo, int selectCountry) { switchTo<DataScene>(returnObjNo, selectCountry); }
+void Main::toStory(int storyNo, int callObjNo, int position) { switchTo<StoryScene>(storyNo, callObjNo, position); }
 
 void Main::toStart() {
-  if (so->whole("Next_Area_Jpn") == 2) {
-    if (so->number("stock") < 1) {
-      so->set("stock", 0);
-      so->flush();
+  if (progress_->whole(record::Next_Area_Jpn) == 2) {
+    if (progress_->number(record::stock) < 1) {
+      progress_->set(record::stock, 0);
+      progress_->flush();
     }
-    if (so->number("storyView") < 1) {
+    if (progress_->number(record::storyView) < 1) {
       toStory(1);
     } else {
-      so->flush();
+      progress_->flush();
       toJapan();
     }
-  } else if (so->whole("standBy10") == 0) {
+  } else if (progress_->whole(record::standBy, 10) == 0) {
     toJapan();
   } else {
     toWorld();
@@ -206,24 +146,14 @@ void Main::toStart() {
 }
 
 void Main::sceneDel() {
-  auto drop = [this](auto*& ref) {
-    if (!ref) return;
-    Scene* scene = ref;
-    ref = nullptr;
+  if (Scene* scene = live_) {
+    live_ = nullptr;
     auto owned = removeChild(*scene);
     scene->_remove();
     // Freed once the current frame or event is over: the caller may be one of its handlers.
     stage().discard(std::move(owned));
-  };
-  drop(japan);
-  drop(gameScene);
-  drop(world);
-  drop(homeScene);
-  drop(battleScene);
-  drop(storyScene);
-  drop(dataScene);
+  }
   stopSE();
-  drop(itemScene);
 }
 
 void Main::armGate() {
@@ -246,55 +176,49 @@ void Main::fpsCheck() {
 }
 
 void Main::startLiveScene() {
-  if (homeScene) {
+  if (auto* homeScene = live<HomeScene>()) {
     homeScene->_start();
-    if (so->whole("pushFlg") == 0) {
+    if (progress_->whole(record::pushFlg) == 0) {
       // The first launch registers for notifications instead of showing the full-screen ad.
       if (onIOS()) {
         pushIOS = std::make_unique<PushIOS>(push_app_id, push_client_id, push_domain, *so, platform_.notifications,
                                             platform_.http, platform_.clock, platform_.device.descriptor);
         pushIOS->_regist();
       }
-      so->set("pushFlg", 1);
-      so->flush();
+      progress_->set(record::pushFlg, 1);
+      progress_->flush();
       ++infoDialogFlg;
     } else {
       if (infoDialogFlg == 0) ad_zengamen->_start();
       ++infoDialogFlg;
     }
-    if (so->whole("install") == 0)
+    if (progress_->whole(record::install) == 0)
       installRequest_ = MyDB::_install(platform_.http, myUtil, domain, appName, *so, onIOS() ? 1 : 2);
-  } else if (gameScene) {
+  } else if (auto* gameScene = live<GameScene>()) {
     gameScene->_start();
     if (infoDialogFlg == 0) ad_zengamen->_start();
     ++infoDialogFlg;
-  } else if (japan) {
+  } else if (auto* japan = live<Japan>()) {
     ++infoDialogFlg;
     japan->_start();
-  } else if (Scene* scene = liveScene()) {
+  } else if (Scene* scene = live_) {
     ++infoDialogFlg;
     scene->_start();
   }
 }
 
 int Main::checkSO_CA() {
-  int value;
-  if (so->whole("Next_Area_Jpn") < 10) value = so->whole("Next_Area_Jpn") - 1;
-  else if (so->whole("Next_Area_Wrd") > 11) value = 18;
-  else value = so->whole("Next_Area_Wrd") - 1 + 9;
-  if (so->whole("ALL_COMPLETE") == 1) value = 19;
-  clearArea = value;
-  return value;
+  clearArea = progress_->clearedArea();
+  return clearArea;
 }
 
-void Main::checkENDING_SO() { ending_flg = so->whole("ALL_COMPLETE") == 1 ? 1 : 0; }
+void Main::checkENDING_SO() { ending_flg = progress_->whole(record::ALL_COMPLETE) == 1 ? 1 : 0; }
 
 void Main::activateBitmapLine(int callobjNo) {
   // Each battle gets four new rows; the rows of an earlier battle are dropped.
   auto kinds = enemyTable->getMapHito(callobjNo);
   for (int r = 1; r <= Lane; ++r) {
     auto row = std::make_unique<ZombieParts>(assets());
-    row->so = so;
     row->main = this;
     row->visible = false;
     for (int k = 1; k <= LaneWidth && kinds; ++k) {
@@ -314,7 +238,7 @@ void Main::onDeactivate() {
   if (chudanFlg == 1) return;
   chudanFlg = 1;
   if (mainChannel) mainChannel->stop();
-  if (battleScene) battleScene->OnOffSE(0);
+  if (auto* battle = live<BattleScene>()) battle->OnOffSE(0);
   if (seChannel) {
     seChannel->stop();
     sePlayFlg = 0;
@@ -322,10 +246,10 @@ void Main::onDeactivate() {
   ad_chudan_all();
   soundSet(1);
   addPlayTime();
-  so->set("lastAppData", std::floor(now() / 1000));
+  progress_->set(record::lastAppData, std::floor(now() / 1000));
   fps = stage().frameRate();
   stage().setFrameRate(0);
-  so->flush();
+  progress_->flush();
 }
 
 void Main::onActivate() {
@@ -334,10 +258,10 @@ void Main::onActivate() {
   stage().setFrameRate(fps);
   if (onIOS()) platform_.lifecycle.ambientAudio();
   soundSet();
-  setMainSound(99);
-  if (battleScene) battleScene->OnOffSE(1);
+  setMainSound(Music::resume);
+  if (auto* battle = live<BattleScene>()) battle->OnOffSE(1);
   double nowSeconds = std::floor(now() / 1000);
-  double last = so->number("lastAppData");
+  double last = progress_->number(record::lastAppData);
   if (last != 0 && nowSeconds - last >= 900) {
     infoDialogFlg = 0;
     if (ad_zengamen && ad_zengamen->adZengamen->StartFlg == 1) {
@@ -360,13 +284,13 @@ void Main::onActivate() {
 
 void Main::addPlayTime() {
   // In double: a huge stored time plus the seconds since never overflows.
-  so->set("play_jikan", double(so->whole("play_jikan")) + timerCnt);
+  progress_->set(record::play_jikan, double(progress_->whole(record::play_jikan)) + timerCnt);
   timerCnt = 0;
 }
 
 void Main::onExiting() {
   addPlayTime();
-  so->flush();
+  progress_->flush();
   platform_.lifecycle.exit(0);
 }
 
@@ -381,7 +305,7 @@ void Main::playTick() {
 // --- ads ---
 
 void Main::fanOut(int AdNo, bool show) {
-  if (AdNo == 10) return;
+  if (AdNo == kFooter) return;
   std::string frame = "waku" + std::to_string(AdNo);
   auto apply = [&](platform::Clip* target) {
     try {
@@ -391,18 +315,9 @@ void Main::fanOut(int AdNo, bool show) {
       // One target's failure never stops the others.
     }
   };
-  auto viewer = [](Scene* s) { return s ? s->newsViewer() : nullptr; };
-  apply(homeScene);
-  apply(gameScene);
-  apply(viewer(gameScene));
-  apply(world);
-  apply(viewer(world));
-  apply(japan);
-  apply(viewer(japan));
-  apply(battleScene);
-  apply(storyScene);
-  apply(dataScene);
-  apply(itemScene);
+  // The scene's own frame and its news viewer's, which has the same frames.
+  apply(live_);
+  apply(live_ ? live_->newsViewer() : nullptr);
 }
 
 void Main::callBackAdOK(int AdNo) { fanOut(AdNo, true); }
@@ -413,7 +328,7 @@ Ad* Main::adSlot(int AdNo) const {
     case 2: return ad_icon2.get();
     case 3: return ad_icon3.get();
     case 4: return ad_icon4.get();
-    case 10: return ad_fotter.get();
+    case kFooter: return ad_fotter.get();
     default: return nullptr;
   }
 }
@@ -501,37 +416,38 @@ platform::ChannelPtr Main::playSound(const std::string& name, double startMs, in
   return platform_.sound.play(name, startMs, loops, volume);
 }
 
-void Main::setMainSound(int code, int track) {
+void Main::setMainSound(Music music, int track) {
+  const int code = static_cast<int>(music);
   if (code == mainSoundFlg) return;
-  if (code != 99) mainSoundFlg = code;
+  if (music != Music::resume) mainSoundFlg = code;
   stageSoundFlg = track;
   if (mainChannel) {
     mainChannel->stop();
     mainChannel.reset();
   }
-  if (battleScene && battleScene->selectMusic != 0) stageSoundFlg = battleScene->selectMusic;
-  if (gameScene && gameScene->selectMusic != 0) stageSoundFlg = gameScene->selectMusic;
+  if (auto* battle = live<BattleScene>(); battle && battle->selectMusic != 0) stageSoundFlg = battle->selectMusic;
+  if (auto* game = live<GameScene>(); game && game->selectMusic != 0) stageSoundFlg = game->selectMusic;
   if (mainSoundFlg < 1 || mainSoundFlg > 98) return;
   std::string name;
   double offset = 0, volume = mainTransform;
   int loops = 30000;
-  switch (mainSoundFlg) {
-    case 1: name = "MapSound"; break;
-    case 2:
+  switch (static_cast<Music>(mainSoundFlg)) {
+    case Music::map: name = "MapSound"; break;
+    case Music::battle:
       if (stageSoundFlg >= 1 && stageSoundFlg <= 3) name = kBattleMusic[stageSoundFlg], offset = kBattleOffset[stageSoundFlg];
       break;
-    case 3:
+    case Music::town:
       if (stageSoundFlg >= 1 && stageSoundFlg <= 9) {
         name = "TownSound" + std::to_string(stageSoundFlg);
         offset = kTownOffset[stageSoundFlg];
         if (stageSoundFlg == 7) volume = soundTransform100;
       }
       break;
-    case 4: name = "RushSound", offset = 50; break;
-    case 5: name = "ShopSound", offset = 50; break;
-    case 6: name = "NewsBGSound", offset = 50; break;
-    case 97: name = "E4Sound", offset = 50, loops = 1000; break;
-    default: break;  // 98 is silence; other codes start nothing
+    case Music::rush: name = "RushSound", offset = 50; break;
+    case Music::shop: name = "ShopSound", offset = 50; break;
+    case Music::news: name = "NewsBGSound", offset = 50; break;
+    case Music::opening: name = "E4Sound", offset = 50, loops = 1000; break;
+    default: break;  // silence, and any other code, start nothing
   }
   if (!name.empty()) mainChannel = playSound(name, offset, loops, volume);
 }
@@ -597,8 +513,8 @@ void Main::soundSet(int chudan) {
   clickSoundTransform = on ? 1 : 0;
   mainTransform = on ? 0.5 : 0;
   hoshokuSoundTransform = on ? 0.5 : 0;
-  so->set("soundNg", soundNg);
-  so->flush();
+  progress_->set(record::soundNg, soundNg);
+  progress_->flush();
   if (mainChannel) mainChannel->setVolume(mainTransform);
 }
 

@@ -7,25 +7,35 @@
 #include "common/Ad.hpp"
 
 #include "common/MyUtil.hpp"
+#include "common/Progress.hpp"
+#include "common/VisibleArea.hpp"
 #include "platform/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Platform.hpp"
+#include "shell/Scene.hpp"
 #include "tables/EnemyTable.hpp"
 
 namespace murko {
 
-class Scene;
 class PushIOS;
-class HomeScene;
-class StoryScene;
-class Japan;
-class World;
-class GameScene;
-class BattleScene;
-class ItemScene;
-class DataScene;
 class Zengamen;
 class Appjisha;
+
+// The music codes setMainSound takes; mainSoundFlg keeps the last one asked for.
+enum class Music : int {
+  map = 1,       // the title and the maps
+  battle = 2,    // a battle, by its track
+  town = 3,      // an area, by its track
+  rush = 4,
+  shop = 5,
+  news = 6,
+  opening = 97,  // the opening's theme, played through once
+  silence = 98,
+  resume = 99,   // the last code's music again, as the game comes back from the background
+};
+
+// The ad numbers: icon slots 1..4, numbered like their frames waku<N>, and the footer.
+enum AdSlot : int { kFooter = 10 };
 class OpenerNotice;
 
 // The root of the game, alive for the whole run: it owns the record, every
@@ -62,10 +72,15 @@ class Main : public platform::Clip, public platform::Queryable {
   const int stageHeight = 960;
 
   // --- state ---
+  // The record itself, for the driver and the tests; the game reads and writes it through progress().
   platform::KeyValueStore* so = nullptr;
+  Progress& progress() { return *progress_; }
   double fps = 24;
   int fpsCnt = 0;
   double fpsCheckTime = 0;
+  // The display in stage units, worked out once at launch; displayWidth and
+  // displaynHeight are its size by the game's own names.
+  VisibleArea visibleArea;
   int displayWidth = 640;
   int displaynHeight = 960;
   int tw_ins = 0;
@@ -85,17 +100,21 @@ class Main : public platform::Clip, public platform::Queryable {
   // Entries 1..Lane: the rows of the current battle.
   std::vector<std::unique_ptr<platform::Clip>> zombiePartsArray;
 
-  HomeScene* homeScene = nullptr;
-  Japan* japan = nullptr;
-  World* world = nullptr;
-  GameScene* gameScene = nullptr;
-  BattleScene* battleScene = nullptr;
-  ItemScene* itemScene = nullptr;
-  DataScene* dataScene = nullptr;
-  StoryScene* storyScene = nullptr;
-  Scene* liveScene() const;
+  // The one live scene, null only while a switch builds the next.
+  Scene* liveScene() const { return live_; }
+  // The live scene when it is an S, null otherwise.
+  template <typename S>
+  S* live() const {
+    return dynamic_cast<S*>(live_);
+  }
 
   // --- scene switches ---
+  // Removes the live scene (its _remove runs at once, its memory is freed
+  // once the current frame or event is over), builds S(*this, args...) in its
+  // place and arms the gate that starts it. A new scene needs nothing more
+  // here than a switch operation of its own that calls this.
+  template <typename S, typename... Args>
+  S& switchTo(Args... args);
   void toHome();
   void toJapan(int callObjNo = 1, int backNewsFlg = 0);
   void toWorld(int callObjNo = 1, int backNewsFlg = 0);
@@ -166,7 +185,7 @@ class Main : public platform::Clip, public platform::Queryable {
   double soundTransform30 = 0.3, soundTransform50 = 0.5, soundTransform70 = 0.7;
   double soundTransform100 = 1, soundTransform150 = 1.5, soundTransform200 = 2;
 
-  void setMainSound(int mainSoundFlg, int stageSoundFlg = 0);
+  void setMainSound(Music code, int track = 0);
   void playTextSE();
   void sunaArashiSE(int playFlg = 0);
   void _noticeSE();
@@ -190,8 +209,6 @@ class Main : public platform::Clip, public platform::Queryable {
   const platform::Queryable* member(std::string_view name) const override;
 
  private:
-  template <typename S, typename... Args>
-  S* buildScene(S*& ref, Args... args);
   void armGate();
   void fpsCheck();
   void startLiveScene();
@@ -211,11 +228,25 @@ class Main : public platform::Clip, public platform::Queryable {
 
   platform::Platform& platform_;
   std::unique_ptr<platform::KeyValueStore> record_;
+  std::unique_ptr<Progress> progress_;
   platform::Connection gate_;
   platform::Connection seComplete_;
   platform::Connection installRequest_;
   std::vector<platform::Connection> handles_;
   std::vector<std::unique_ptr<platform::Clip>> retired_;
+  Scene* live_ = nullptr;  // a child of the shell, which owns it
 };
+
+template <typename S, typename... Args>
+S& Main::switchTo(Args... args) {
+  fps = stage().frameRate();
+  sceneDel();
+  auto scene = std::make_unique<S>(*this, args...);
+  S& built = *scene;
+  live_ = &built;
+  addChild(std::move(scene));
+  armGate();
+  return built;
+}
 
 }  // namespace murko

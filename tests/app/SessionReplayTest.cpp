@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "Bot.hpp"
 #include "Driver.hpp"
 #include "TempDir.hpp"
+#include "platform/session/Session.hpp"
 #include "platform/session/SessionFile.hpp"
 #include "shell/Main.hpp"
 #include "shell/Scene.hpp"
@@ -185,7 +189,7 @@ TEST(SessionReplay, ADamagedOrForeignFileIsRefusedBeforeAnythingIsPlayed) {
   const std::vector<Case> cases = {
       {"a tap moved", replace(" press 320 777", " press 320 778"), "checksum"},
       {"a line dropped", replace("20 release 320 777\n", ""), "lines are missing"},
-      {"another format", replace("murko-session 1 ", "murko-session 2 "), "format 2"},
+      {"another format", replace("murko-session 2 ", "murko-session 9 "), "format 9"},
       {"another game version", replace("murko 1.1.0", "murko 0.9.0"), "recorded by murko 0.9.0"},
       {"not a session", "hello\nworld\n", "not a murko session file"},
       {"empty", "", "empty"},
@@ -479,4 +483,171 @@ TEST(SessionReplay, AKilledRunReplaysToWhereItWasKilled) {
   std::string said = readFile(dir.path() + "/stderr");
   EXPECT_NE(said.find("the session ended without an end line"), std::string::npos) << said;
   EXPECT_EQ(said.find("cut-off"), std::string::npos) << said;
+}
+
+namespace {
+
+// The executable's exit code and what it said on stderr, for a --replay.
+struct Refusal {
+  int code = -1;
+  std::string said;
+};
+
+Refusal replayExecutable(const std::string& path, const std::string& dir) {
+  std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + path + "\" </dev/null >/dev/null 2>\"" +
+                    dir + "/stderr\"";
+  int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir + "/stderr")};
+}
+
+std::string sealedFile(const std::string& body) {
+  std::uint64_t h = 1469598103934665603ull;
+  long lines = 0;
+  std::istringstream in(body);
+  std::string line;
+  while (std::getline(in, line)) {
+    for (unsigned char c : line + "\n") {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    ++lines;
+  }
+  char b[40];
+  std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+  return body + "end " + std::to_string(lines) + " " + b + "\n";
+}
+
+}  // namespace
+
+// Only a regular file is read, never a folder, a device or a fifo (which
+// would wait for a writer): each is refused with one line and exit code 2.
+TEST(SessionReplay, AnythingButARegularFileIsRefusedWithOneLine) {
+  TempDir dir;
+  std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string big = dir.path() + "/big.txt";
+  // Larger than any session file may be; sparse, so nothing is written.
+  ASSERT_EQ(truncate((writeFile(big, "murko-session 2 murko 1.1.0\n"), big).c_str(),
+                     platform::session::kMaxBytes + 1),
+            0);
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {dir.path(), "a folder"},
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {big, "larger than"},
+      {dir.path() + "/missing.txt", "cannot read"},
+  };
+  for (auto& c : cases) {
+    Refusal r = replayExecutable(c.path, dir.path());
+    EXPECT_EQ(r.code, 2) << c.path << ": " << r.said;
+    EXPECT_NE(r.said.find(c.says), std::string::npos) << c.path << ": " << r.said;
+    EXPECT_EQ(std::count(r.said.begin(), r.said.end(), '\n'), 1) << c.path << ": " << r.said;
+  }
+}
+
+// A run of steps is one event however long it is, and a file holds at most
+// so many frames and lines: a few hundred bytes cannot ask for a replay of
+// years, nor for gigabytes of memory.
+TEST(SessionReplay, ASessionFileIsBoundedInFramesLinesAndBytes) {
+  namespace ps = platform::session;
+  TempDir dir;
+  const std::string head = std::string("murko-session 2 murko ") + MURKO_VERSION + "\nseed 1\nbegin\n";
+  std::string path = dir.path() + "/s.txt";
+  std::string error;
+
+  // Ten million frames in one line: one event.
+  writeFile(path, sealedFile(head + "1 steps 10000000\n"));
+  auto f = ps::load(path, error);
+  ASSERT_TRUE(f) << error;
+  EXPECT_EQ(f->frames, 10'000'000);
+  EXPECT_EQ(f->events.size(), 1u);
+
+  std::string manyLines = head;
+  for (int i = 0; i < 20; ++i) manyLines += "0 key Space\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    ps::Limits limits;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"one run too long", head + "1 steps 10000001\n", {}, "more than the frames"},
+      {"runs adding up", head + "1 steps 6000000\n6000001 steps 4000001\n", {}, "more than the 10000000 frames"},
+      {"a hundred million", head + "1 steps 100000000\n", {}, "more than the frames"},
+      {"too many lines", sealedFile(manyLines), {.lines = 20}, "more than the 20 lines"},
+      {"too many bytes", sealedFile(manyLines), {.bytes = 200}, "larger than the 200 bytes"},
+  };
+  for (auto& c : cases) {
+    writeFile(path, c.text);
+    auto g = ps::load(path, error, c.limits);
+    EXPECT_FALSE(g) << c.what;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// The writer ends its file before the limits, so what it wrote always plays:
+// up to the frame where it stopped, and it says so once.
+TEST(SessionReplay, TheWriterEndsAFullFileInsideTheLimitsAndItPlays) {
+  namespace ps = platform::session;
+  struct Case {
+    const char* what;
+    ps::Limits limits;
+  };
+  const std::vector<Case> cases = {
+      {"frames", {.frames = 500}},
+      {"lines", {.lines = 40}},
+      {"bytes", {.bytes = 900}},
+  };
+  for (auto& c : cases) {
+    TempDir dir;
+    std::string path = dir.path() + "/s.txt";
+    std::string error;
+    ps::Header h;
+    h.gameVersion = MURKO_VERSION;
+    testing::internal::CaptureStderr();
+    {
+      ps::Session session(ps::SessionWriter::open(path, h, error, c.limits));
+      for (int f = 0; f < 2000; ++f) {
+        session.stepped(1000.0 / 24, 1000.0 / 24, 1000.0 / 24);
+        session.stepEnded();
+        if (f % 7 == 0) session.write("press", {"320", std::to_string(f)});
+        if (f % 7 == 0) session.write("release", {"320", std::to_string(f)});
+      }
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    EXPECT_NE(said.find("the session file is full"), std::string::npos) << c.what << ": " << said;
+    auto f = ps::load(path, error, c.limits);
+    ASSERT_TRUE(f) << c.what << ": " << error;
+    EXPECT_TRUE(f->ended) << c.what;
+    EXPECT_GT(f->frames, 0) << c.what;
+    EXPECT_LE(f->frames, c.limits.frames) << c.what;
+    std::string text = readFile(path);
+    EXPECT_LE(long(text.size()), c.limits.bytes) << c.what;
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), c.limits.lines) << c.what;
+  }
+}
+
+// A file that went through a system ending its lines with CR LF plays as
+// it was written, checksum and all.
+TEST(SessionReplay, CrLfLineEndsReadAsLineFeeds) {
+  Recorded rec;
+  std::string text = readFile(rec.file), crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string path = rec.dir.path() + "/crlf.txt";
+  writeFile(path, crlf);
+  Replayed rep(path);
+  ASSERT_TRUE(rep.ok) << rep.error;
+  EXPECT_EQ(rep.out.str().find("diverged"), std::string::npos) << rep.out.str();
+  EXPECT_EQ(rep.print("print-record"), rec.record);
+  EXPECT_EQ(rep.print("print-tree"), rec.tree);
+  // Without its end line, too.
+  writeFile(path, crlf.substr(0, crlf.rfind("end ")));
+  Replayed unended(path);
+  ASSERT_TRUE(unended.ok) << unended.error;
+  EXPECT_EQ(unended.print("print-record"), rec.record);
 }

@@ -303,25 +303,25 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   // Each step runs once its condition holds; the next waits for it.
   std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps = {
       {[&] { return frame >= 12; }, [&] { key(SDLK_RETURN); }},
-      {[&] { return game->storyScene && game->storyScene->openning && game->storyScene->openning->waiting(); },
+      {[&] { return game->live<murko::StoryScene>() && game->live<murko::StoryScene>()->openning && game->live<murko::StoryScene>()->openning->waiting(); },
        [&] {
-         seen["stop"] = game->storyScene->openning->currentFrame();
+         seen["stop"] = game->live<murko::StoryScene>()->openning->currentFrame();
          key(SDLK_SPACE);
        }},
       {[&] { return frame >= stepAt + 5; },
        [&] {
-         seen["after space"] = game->storyScene->openning->currentFrame();
+         seen["after space"] = game->live<murko::StoryScene>()->openning->currentFrame();
          game->toJapan();
        }},
       // Once the notice is up and its press guard has run out, however slow the machine.
-      {[&] { return game->japan && game->japan->find("notice_pop")->x == 320 && game->japan->waitFlg == 0; },
+      {[&] { return game->live<murko::Japan>() && game->live<murko::Japan>()->find("notice_pop")->x == 320 && game->live<murko::Japan>()->waitFlg == 0; },
        [&] {
-         seen["notice before"] = game->japan->find("notice_pop")->x;
+         seen["notice before"] = game->live<murko::Japan>()->find("notice_pop")->x;
          key(SDLK_ESCAPE);
        }},
       {[&] { return frame >= stepAt + 2; },
        [&] {
-         seen["notice after"] = game->japan->find("notice_pop")->x;
+         seen["notice after"] = game->live<murko::Japan>()->find("notice_pop")->x;
          key(SDLK_m);
        }},
       {[&] { return frame >= stepAt + 2; },
@@ -458,7 +458,7 @@ TEST(DesktopController, PluggedInItsStickMovesTheCursorAndTheSouthButtonTaps) {
         if (!pad) quit();
       } else if (frame == 16) {
         // The cursor starts in the middle of the stage; a full stick moves it 18 units a step.
-        auto r = game->homeScene->find("start_btn")->bounds(nullptr);
+        auto r = game->live<murko::HomeScene>()->find("start_btn")->bounds(nullptr);
         holdFrames = int((r.y + r.height / 2 - 480) / 18 + 0.5);
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
         downAt = frame;

@@ -28,7 +28,7 @@ TEST(OpeningScreenshot, EveryStopFillsTallAndWideDisplays) {
       ASSERT_TRUE(d.run(cmd, line++)) << out.str();
     d.game()->toStart();
     ASSERT_TRUE(d.run("frames 10", line++));
-    auto* story = d.game()->storyScene;
+    auto* story = d.game()->live<murko::StoryScene>();
     ASSERT_NE(story, nullptr);
     for (int stop : murko::Openning::tapStops()) {
       SCOPED_TRACE(stop);

@@ -12,7 +12,7 @@ bool shownAt(murko::Ad& ad, double x, double y) {
   return r.x == x && r.y == y && r.width == ad.adW && r.height == ad.adH;
 }
 // The frame the shell shows while icon slot 1 reports its ad shown.
-bool frameShown(AdGame& g) { return g.main().homeScene->find("waku1")->visible; }
+bool frameShown(AdGame& g) { return g.main().live<murko::HomeScene>()->find("waku1")->visible; }
 
 // Icon slot 1 placed at (20, 24) and started, its first page under way.
 murko::Ad& startedIcon(AdGame& g) {

@@ -68,7 +68,7 @@ struct AdGame {
 // Overlays are open at (0, 0) and parked at x = -3000.
 inline bool open(const platform::Clip& overlay) { return overlay.x == 0 && overlay.y == 0; }
 inline bool parkedOff(const platform::Clip& overlay) { return overlay.x == -3000; }
-inline bool iconShown(AdGame& g) { return g.main().homeScene->find("waku1")->visible; }
+inline bool iconShown(AdGame& g) { return g.main().live<murko::HomeScene>()->find("waku1")->visible; }
 
 // A shown icon ad, so that pausing and resuming the small slots can be seen.
 inline void showIcon(AdGame& g) {

@@ -3,6 +3,7 @@
 #include "overlays/AdGame.hpp"
 #include "overlays/Appjisha.hpp"
 #include "overlays/Zengamen.hpp"
+#include "scenes/side/HomeScene.hpp"
 #include "shell/Scene.hpp"
 
 TEST(ShellAds, AnIconReportedShownShowsTheFrameInsideTheLiveMapsNewsViewer) {
@@ -28,7 +29,7 @@ TEST(ShellAds, IconsArePlacedOverTheScenesGuidesAndStoppedWithTheFooter) {
     AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", screen});
     double up = screen == "640x1136" ? 88 : 0;
     g.loadsOf("");
-    g.main().placeIcons(*g.main().homeScene, {1, 2, 3});
+    g.main().placeIcons(*g.main().live<murko::HomeScene>(), {1, 2, 3});
     murko::Ad& left = *g.main().ad_icon1;
     murko::Ad& right = *g.main().ad_icon2;
     EXPECT_EQ(left.adX, 20);
@@ -106,7 +107,7 @@ TEST(ShellAds, ALongAbsencePutsTheOwnAppsPageAwayAndLetsTheNextSceneRun) {
 TEST(ShellAds, TheFullScreenAdPausesAndResumesAllFiveSlots) {
   AdGame g;
   murko::Main& m = g.main();
-  m.placeIcons(*m.homeScene, {1, 2});
+  m.placeIcons(*m.live<murko::HomeScene>(), {1, 2});
   for (murko::Ad* ad : {m.ad_fotter.get(), m.ad_icon1.get(), m.ad_icon2.get()}) AdGame::view(*ad).complete("Ad");
   m.call_zengamen_ok();
   for (murko::Ad* ad : {m.ad_fotter.get(), m.ad_icon1.get(), m.ad_icon2.get()}) {

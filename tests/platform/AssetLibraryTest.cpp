@@ -138,3 +138,23 @@ TEST_F(AssetsFixture, AValueOfTheWrongKindIsReportedAndSkippedAndTheRestIsBuilt)
                           "\"children\"", "#zzzzzz"})
     EXPECT_NE(told.find(key), std::string::npos) << key << " in " << told;
 }
+
+// A text, picture or shape that has children of its own (a label with a
+// backing plate, say) is built once, content and children, not over and over
+// until the stack runs out.
+TEST_F(AssetsFixture, ContentWithChildrenOfItsOwnIsBuiltOnce) {
+  write("layouts/Label.json", R"({"text": "LOADING...", "size": 28, "children": [
+    {"name": "plate", "rect": [-150, -45, 300, 90], "fill": "#20243a"}]})");
+  write("layouts/Panel.json", R"({"children": [
+    {"name": "moji", "text": "おすすめ", "size": 36, "children": [
+      {"name": "under", "rect": [0, 0, 10, 10], "children": [{"name": "deep", "picture": "Box"}]}]},
+    {"name": "label", "symbol": "Label"}]})");
+  platform::AssetLibrary assets(dir.string());
+  auto panel = assets.createClip("Panel");
+  ASSERT_NE(panel->find("moji"), nullptr);
+  EXPECT_EQ(panel->find("moji")->text(), "おすすめ");
+  ASSERT_NE(panel->find("moji.under.deep"), nullptr);
+  EXPECT_EQ(panel->find("moji")->numChildren(), 1);
+  ASSERT_NE(panel->find("label.plate"), nullptr);
+  EXPECT_EQ(panel->find("label")->text(), "LOADING...");
+}

@@ -617,3 +617,68 @@ TEST(SqliteStore, AJournalLeftWithoutItsRecordNeverReachesANewOne) {
     EXPECT_EQ(readAll(kept), wal);
   }
 }
+
+namespace {
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+// A disk that takes no write at launch: the stored record is still the
+// player's progress, read without a byte written, its journal included when
+// a killed game left its last saves there.
+TEST(SqliteStore, AStoredRecordOnAFullDiskIsPlayedAndNeverWritten) {
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "its last saves in the journal of a killed game" : "closed cleanly");
+    TempDir dir;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      auto store = SqliteStore::open(dir.path(), "murko", &error);
+      if (!store) ::_exit(3);
+      store->set("stock", 700);
+      if (!store->flush()) ::_exit(4);
+      store->set("stock", 777);
+      if (!store->flush()) ::_exit(4);
+      if (killed) ::raise(SIGKILL);
+      store.reset();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(killed, fs::exists(dir.file("murko.sqlite-wal")) && fs::file_size(dir.file("murko.sqlite-wal")) > 0);
+    const std::string record = bytesOf(dir.file("murko.sqlite")), journal = bytesOf(dir.file("murko.sqlite-wal"));
+
+    std::unique_ptr<SqliteStore> store;
+    std::string error, told;
+    {
+      FileSizeCap full(1024);  // room for what stderr is told only
+      testing::internal::CaptureStderr();
+      store = SqliteStore::open(dir.path(), "murko", &error);
+      ASSERT_TRUE(store);
+      EXPECT_EQ(store->number("stock"), 777);
+      store->set("stock", 778);
+      EXPECT_FALSE(store->flush());
+      told = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_FALSE(store->saving());
+    EXPECT_EQ(store->number("stock"), 778);
+    store.reset();
+    EXPECT_NE(told.find("with the record as it was stored"), std::string::npos) << told;
+    EXPECT_EQ(told.find("without its last saves"), std::string::npos) << told;
+    EXPECT_EQ(bytesOf(dir.file("murko.sqlite")), record);
+    EXPECT_EQ(bytesOf(dir.file("murko.sqlite-wal")), journal);
+    // What it played on was 777, as stored.
+    FileSizeCap full(1024);
+    testing::internal::CaptureStderr();
+    auto again = SqliteStore::open(dir.path(), "murko", &error);
+    told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(again->number("stock"), 777) << told;
+  }
+}

@@ -11,6 +11,8 @@
 #include "NearestHuman.hpp"
 #include "common/TextFit.hpp"
 #include "scenes/area/GameScene.hpp"
+#include "scenes/maps/World.hpp"
+#include "scenes/shop/ItemScene.hpp"
 #include "shell/Main.hpp"
 
 namespace {
@@ -21,9 +23,9 @@ struct Area : GameSession {
       : GameSession(seeds, options) {
     main().toGame(area);
     frames(10);
-    EXPECT_NE(main().gameScene, nullptr);
+    EXPECT_NE(main().live<murko::GameScene>(), nullptr);
   }
-  murko::GameScene& scene() { return *main().gameScene; }
+  murko::GameScene& scene() { return *main().live<murko::GameScene>(); }
   void press(double x, double y) { tap(x, y); }
   void pressOn(const std::string& path) { tapOn(path); }
   // What the record holds on storage (read beside the running game), -1 when absent.
@@ -121,7 +123,7 @@ TEST(AreaScene, TheThirtyNinthCatchCallsTheNextAreaAndItsNoticeLeadsToTheMap) {
   EXPECT_STREQ(a.main().liveScene()->sceneClass(), "GameScene");
   a.frames(4);
   a.press(320, 480);
-  EXPECT_EQ(a.main().gameScene, nullptr);
+  EXPECT_EQ(a.main().live<murko::GameScene>(), nullptr);
   EXPECT_STREQ(a.main().liveScene()->sceneClass(), "Japan");
 }
 
@@ -345,7 +347,7 @@ TEST(AreaScene, LockedButtonsDoNothingWhileRushingAndHelpHaltsTheRush) {
   a.pressOn("rush_btn");
   for (const char* button : {"menu_box.shop_btn", "menu_box.world_btn", "menu_box.news_btn", "osusume_btn"}) {
     a.pressOn(button);
-    ASSERT_NE(a.main().gameScene, nullptr) << button;
+    ASSERT_NE(a.main().live<murko::GameScene>(), nullptr) << button;
   }
   a.frames(48);
   int counted = a.scene().rushCnt;
@@ -385,12 +387,12 @@ TEST(AreaScene, MapAndShopLeaveForTheirScenes) {
   {
     Area a(12);
     a.pressOn("menu_box.world_btn");
-    ASSERT_NE(a.main().world, nullptr);
+    ASSERT_NE(a.main().live<murko::World>(), nullptr);
   }
   {
     Area a(4);
     a.pressOn("menu_box.shop_btn");
-    ASSERT_NE(a.main().itemScene, nullptr);
+    ASSERT_NE(a.main().live<murko::ItemScene>(), nullptr);
   }
 }
 
@@ -402,7 +404,7 @@ TEST(AreaScene, TheFirstCatchNoticeShowsOncePerRun) {
   a.frames(22);
   a.press(320, 480);
   EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
-  EXPECT_NE(a.main().gameScene, nullptr) << "the first-catch notice only closes";
+  EXPECT_NE(a.main().live<murko::GameScene>(), nullptr) << "the first-catch notice only closes";
   a.main().toGame(1);
   a.frames(10);
   EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
@@ -583,7 +585,7 @@ TEST(AreaPlay, ChasingTheNearestHumanReachesTheConquestNormaInAFewMinutes) {
       if (nearest) a.press(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
     }
     a.frames(1);
-    if (a.main().gameScene == nullptr) break;
+    if (a.main().live<murko::GameScene>() == nullptr) break;
   }
   std::cout << "conquest norma of area 1 after " << frame << " frames (" << frame / 24 << " s of play)\n";
   EXPECT_EQ(a.record("standBy2"), 1);

@@ -16,7 +16,7 @@ struct Battle : GameSession {
   Battle(int area, const Seeds& seeds, const std::vector<std::string>& options = {}) : GameSession(seeds, options) {
     main().toBattle(area);
   }
-  BattleScene& scene() { return *main().battleScene; }
+  BattleScene& scene() { return *main().live<murko::BattleScene>(); }
   void tap(const std::string& path) { tapOn(path); }
   // Whether `name` was started, when the library has it (sounds may not be drawn yet).
   bool started(const std::vector<std::string>& s, const std::string& name) {
@@ -27,7 +27,7 @@ struct Battle : GameSession {
   // notice of area 2 unless asked to keep it.
   int untilFight(bool keepNotice = false) {
     int n = 0;
-    while (main().battleScene && clip("help_btn")->currentFrame() != 1 && n < 1000) frames(1), ++n;
+    while (main().live<murko::BattleScene>() && clip("help_btn")->currentFrame() != 1 && n < 1000) frames(1), ++n;
     if (!keepNotice) closeNotice();
     return n;
   }
@@ -40,14 +40,14 @@ struct Battle : GameSession {
   }
   // Taps the advance button every frame until the current enemy is engaged.
   void walkToEnemy() {
-    for (int i = 0; i < 400 && scene().attack_mode == 0; ++i) tap("advance_btn"), frames(1);
+    for (int i = 0; i < 400 && scene().attack_mode() == 0; ++i) tap("advance_btn"), frames(1);
   }
   // Begins the fight; returns with the fight's first frame not yet run.
   void engage() {
     walkToEnemy();
-    ASSERT_EQ(scene().attack_mode, 1);
+    ASSERT_EQ(scene().attack_mode(), 1);
     tap("advance_btn");
-    ASSERT_EQ(scene().attack_mode, 3);
+    ASSERT_EQ(scene().attack_mode(), 3);
   }
 };
 
@@ -59,7 +59,7 @@ TEST(BattleScene, AreaTwoWonByTappingOpensTheNextArea) {
   b.tap("notice_pop");
   EXPECT_EQ(b.scene().notice_openFlg, 0);
   int guard = 0;
-  while (b.main().battleScene && !b.clip("battle_pop")->visible && guard++ < 5000) {
+  while (b.main().live<murko::BattleScene>() && !b.clip("battle_pop")->visible && guard++ < 5000) {
     b.tap("advance_btn");
     b.frames(1);
   }
@@ -86,8 +86,8 @@ TEST(BattleScene, ClearFlagsAreWrittenBeforeTheMarchAndNoticeOnArrival) {
   Battle b(3, {{"stock", 100000}, {"Next_Area_Jpn", 3}, {"restart_pos", 3}});
   b.untilFight();
   int guard = 0;
-  while (b.scene().goTown_flg == 0 && guard++ < 5000) b.tap("advance_btn"), b.frames(1);
-  ASSERT_EQ(b.scene().goTown_flg, 1);
+  while (b.scene().goTown_flg() == 0 && guard++ < 5000) b.tap("advance_btn"), b.frames(1);
+  ASSERT_EQ(b.scene().goTown_flg(), 1);
   EXPECT_EQ(b.record("Next_Area_Jpn"), 4);
   EXPECT_EQ(b.record("news_playFlg"), 3);
   EXPECT_EQ(b.record("restart_pos"), 1);
@@ -106,7 +106,7 @@ TEST(BattleScene, WinInAnAreaAlreadyPassedQueuesNoNews) {
   EXPECT_EQ(b.scene().Latest_Area, 0);
   b.untilFight();
   int guard = 0;
-  while (b.main().battleScene && !b.clip("battle_pop")->visible && guard++ < 5000)
+  while (b.main().live<murko::BattleScene>() && !b.clip("battle_pop")->visible && guard++ < 5000)
     b.tap("advance_btn"), b.frames(1);
   EXPECT_EQ(b.record("Next_Area_Jpn"), 6);
   EXPECT_EQ(b.record("Cleared_Area"), 5);
@@ -363,7 +363,7 @@ TEST(BattleScene, StepSoundIsHeldWhileTheAppIsAway) {
   Battle b(2, {{"stock", 100000}, {"Next_Area_Jpn", 3}});
   b.untilFight();
   b.tap("advance_btn");
-  ASSERT_EQ(b.scene().stepPlayFlg, 1);
+  ASSERT_EQ(b.scene().stepPlayFlg(), 1);
   b.sounds();
   EXPECT_TRUE(b.driver->run("deactivate", 0));
   EXPECT_EQ(b.scene().off_flg, 1);
@@ -434,4 +434,33 @@ TEST(BattleScene, LossPopUpShowsIconsTwoToFourOnItsGuidesAndDropsIconOne) {
     EXPECT_EQ(icons[n - 2]->adX, int(guide.x)) << n;
     EXPECT_EQ(icons[n - 2]->adY, int(guide.y)) << n;
   }
+}
+
+// A battle won from its first enemy passes through its phases in order, each
+// enemy being met, fought and beaten, and escape is refused once the last falls.
+TEST(BattleScene, AWonBattleGoesThroughItsPhasesInOrder) {
+  using P = BattleScene::Phase;
+  Battle b(3, {{"stock", 100000}, {"Next_Area_Jpn", 3}});
+  std::vector<P> seen{b.scene().phase};
+  auto note = [&] {
+    if (b.main().live<murko::BattleScene>() && b.scene().phase != seen.back()) seen.push_back(b.scene().phase);
+  };
+  for (int i = 0; i < 1000 && b.scene().phase == P::arriving; ++i) b.frames(1), note();
+  b.closeNotice();
+  for (int guard = 0; guard < 8000 && b.main().live<murko::BattleScene>() && b.scene().phase != P::won; ++guard) {
+    // Escape is offered only while an enemy is still to be beaten.
+    if (b.scene().phase == P::atTheGate) { EXPECT_EQ(b.scene().unable_esc(), 1); }
+    b.tap("advance_btn"), note();
+    b.frames(1), note();
+  }
+  // Steps up the road may come and go between the enemies; the rest is fixed.
+  std::vector<P> order;
+  for (P p : seen)
+    if (p != P::stepping && p != P::halted) order.push_back(p);
+  std::vector<P> want{P::arriving, P::facing, P::fighting, P::facing, P::fighting, P::facing, P::fighting,
+                      P::atTheGate, P::toTheGate, P::intoTown, P::won};
+  EXPECT_EQ(order, want);
+  EXPECT_EQ(seen[1], P::halted) << "the camera's flight ends on a halt";
+  EXPECT_EQ(b.scene().clearFlg(), 1);
+  EXPECT_EQ(b.scene().goTown_flg(), 0);
 }

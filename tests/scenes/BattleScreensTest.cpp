@@ -122,17 +122,17 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     shoot(d, "battle_start_view");
     for (int i = 0; i < 100 && d.clip("Haikei")->y <= 2500; ++i) run(d, "frames 1");
     shoot(d, "battle_start_view_town");
-    auto& s = *d.game()->battleScene;
-    for (int i = 0; i < 400 && s.unable_esc == 1; ++i) run(d, "frames 1");
+    auto& s = *d.game()->live<murko::BattleScene>();
+    for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
     shoot(d, "battle_ready");
-    for (int i = 0; i < 400 && s.attack_mode == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
+    for (int i = 0; i < 400 && s.attack_mode() == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
     run(d, "tap-on advance_btn");
     for (int i = 0; i < 200 && s.damageCnt != 2; ++i) {
       run(d, "tap-on advance_btn");
       run(d, "frames 1");
     }
     shoot(d, "battle_fight_hit");
-    for (int i = 0; i < 4000 && s.goTown_flg == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
+    for (int i = 0; i < 4000 && s.goTown_flg() == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
     shoot(d, "battle_march_start");
     run(d, "frames 60");
     shoot(d, "battle_march");
@@ -149,11 +149,11 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "record Next_Area_Jpn 12");
     run(d, "launch");
     d.game()->toBattle(12);
-    auto& s = *d.game()->battleScene;
+    auto& s = *d.game()->live<murko::BattleScene>();
     run(d, "frames 14");
-    for (int i = 0; i < 400 && s.unable_esc == 1; ++i) run(d, "frames 1");
+    for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
     run(d, "frames 1");
-    for (int i = 0; i < 400 && s.attack_mode == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
+    for (int i = 0; i < 400 && s.attack_mode() == 0; ++i) run(d, "tap-on advance_btn"), run(d, "frames 1");
     shoot(d, "battle_engaged");
     run(d, "tap-on advance_btn");
     run(d, "frames 200");
@@ -168,9 +168,9 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "record stock 800");
     run(d, "launch");
     d.game()->toBattle(2);
-    auto& s = *d.game()->battleScene;
+    auto& s = *d.game()->live<murko::BattleScene>();
     run(d, "frames 14");
-    for (int i = 0; i < 400 && s.unable_esc == 1; ++i) run(d, "frames 1");
+    for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
     run(d, "frames 8");
     shoot(d, "battle_notice");
     run(d, "frames 21");

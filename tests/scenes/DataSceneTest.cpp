@@ -42,7 +42,7 @@ TEST(DataScene, TheLastRuleThatHoldsChoosesTheTitle) {
 TEST(DataScene, RecordsAreReadFromTheRecord) {
   Records r({{"Next_Area_Jpn", 6}, {"bonus", 1}, {"rushUP", 1}, {"walkUP", 1}, {"totalZombie", 5000000001},
              {"rushCounter", 7}, {"Area_Comp1", 1}, {"Area_Comp2", 1}});
-  auto& scene = *r.main().dataScene;
+  auto& scene = *r.main().live<murko::DataScene>();
   EXPECT_EQ(scene.clear_joukyou, 5);
   EXPECT_EQ(scene.got_item, 3);
   EXPECT_EQ(r.text("shougou_txt"), "死を恐れぬモノ");
@@ -100,8 +100,8 @@ TEST(DataScene, EveryRankTitleFitsTheOneTitleFieldAtItsOwnSize) {
   ASSERT_NE(field, nullptr);
   const platform::TextContent layout = *field->textContent();
   const double x = field->x, y = field->y;
-  for (std::size_t n = 1; n < first.main().dataScene->shougouArray.size(); ++n) {
-    const std::string& title = first.main().dataScene->shougouArray[n];
+  for (std::size_t n = 1; n < first.main().live<murko::DataScene>()->shougouArray.size(); ++n) {
+    const std::string& title = first.main().live<murko::DataScene>()->shougouArray[n];
     SCOPED_TRACE(title);
     EXPECT_EQ(murko::TextFit::fittingSize(title, layout.size, layout.width, layout.outlineWidth), layout.size);
   }

@@ -64,7 +64,7 @@ TEST(EarlyTaps, AGridOfDoubleTapsInEachOfTheFirstFramesOfEverySceneRunsClean) {
       for (int i = 0; i < frame; ++i) app.frame();
       tapGrid(app);
       for (int i = 0; i < 30; ++i) app.frame();
-      if (auto* battle = game.main().battleScene) {
+      if (auto* battle = game.main().live<murko::BattleScene>()) {
         EXPECT_TRUE(game.main().enemyTable->hasArmy(battle->CallObjNo));
       }
     }
@@ -76,7 +76,7 @@ TEST(EarlyTaps, NoBattleIsBuiltForAnAreaWithoutAnArmy) {
   game.frames(12);
   for (int area : {-1, 0, 1, 19, 1000}) {
     game.main().toBattle(area);
-    EXPECT_EQ(game.main().battleScene, nullptr) << area;
+    EXPECT_EQ(game.main().live<murko::BattleScene>(), nullptr) << area;
   }
   EXPECT_STREQ(game.main().liveScene()->sceneClass(), "HomeScene");
 }

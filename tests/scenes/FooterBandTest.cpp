@@ -127,7 +127,7 @@ TEST(FooterBand, NoButtonOfTheBattleOrTheNewsViewerSitsUnderTheFooterAd) {
       AdGame g({{"stock", 10}}, options(screen));
       g.main().toBattle(2);
       g.frames(60);
-      ASSERT_NE(g.main().battleScene, nullptr);
+      ASSERT_NE(g.main().live<murko::BattleScene>(), nullptr);
       expectClearOfAds(g, "battle", {"help_btn"});
       g.run("tap-on help_btn");
       g.frames(2);

@@ -10,7 +10,7 @@ namespace {
 
 struct Title : GameSession {
   explicit Title(const std::string& screen = "640x960") : GameSession({}, {"--screen", screen}) {}
-  murko::HomeScene& scene() { return *main().homeScene; }
+  murko::HomeScene& scene() { return *main().live<murko::HomeScene>(); }
   platform::Clip& clip(const char* path) { return *GameSession::clip(path); }
 };
 

@@ -7,6 +7,7 @@
 #include "scenes/area/GameScene.hpp"
 #include "scenes/maps/Japan.hpp"
 #include "scenes/news/NewsPop.hpp"
+#include "scenes/side/StoryScene.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(NewsHosting, AfterAWonBattleTheMapPlaysItsNewsThenTheWinNotice) {
          {"standBy2", 1}});
   r.main().toJapan(2);
   r.frames(10);
-  auto* japan = r.main().japan;
+  auto* japan = r.main().live<murko::Japan>();
   ASSERT_NE(japan, nullptr);
   ASSERT_NE(japan->newsPop, nullptr);
   EXPECT_EQ(japan->newsPop->playNo, 2);
@@ -53,17 +54,17 @@ TEST(NewsHosting, TheOpeningReplayedFromAnAreaReturnsWithTheListOpen) {
   Session r({{"storyView", 1}, {"standBy2", 1}, {"news_playFlg", 0}});
   r.main().toGame(1);
   r.frames(10);
-  auto* area = r.main().gameScene;
+  auto* area = r.main().live<murko::GameScene>();
   ASSERT_NE(area, nullptr);
   area->toViewStory(1);
-  ASSERT_NE(r.main().storyScene, nullptr);
+  ASSERT_NE(r.main().live<murko::StoryScene>(), nullptr);
   r.frames(10);
   r.tapOn("skip_btn");
-  ASSERT_NE(r.main().gameScene, nullptr);
-  EXPECT_EQ(r.main().gameScene->backNewsFlg, 1);
+  ASSERT_NE(r.main().live<murko::GameScene>(), nullptr);
+  EXPECT_EQ(r.main().live<murko::GameScene>()->backNewsFlg, 1);
   r.frames(10);
-  EXPECT_EQ(r.main().gameScene->news_open, 1);
-  EXPECT_TRUE(r.main().gameScene->newsPop->find("videoBox")->visible);
+  EXPECT_EQ(r.main().live<murko::GameScene>()->news_open, 1);
+  EXPECT_TRUE(r.main().live<murko::GameScene>()->newsPop->find("videoBox")->visible);
   EXPECT_EQ(r.main().so->whole("news_playFlg"), 0);
 }
 
@@ -72,7 +73,7 @@ TEST(NewsHosting, TheFirstNewsPlaysWithItsJingleAndTheFirstNoticeFollows) {
   r.driver->app()->sound.takeStarted();
   r.main().toJapan();
   r.frames(10);
-  auto* japan = r.main().japan;
+  auto* japan = r.main().live<murko::Japan>();
   auto* news = japan->newsPop;
   ASSERT_EQ(news->playNo, 1);
   bool jingle = false;

@@ -44,7 +44,7 @@ struct Player : GameSession {
     });
   }
   void hunt(double untilStock) {
-    auto& area = *main().gameScene;
+    auto& area = *main().live<murko::GameScene>();
     until([&] { return record("stock") >= untilStock; }, 24 * 60 * 30, [&](int n) {
       if (n % 8 != 0) return;
       murko::Target* nearest = nearestHuman(area);
@@ -69,7 +69,7 @@ TEST(Playthrough, ANewPlayerOpensTohokuFromTheOpeningToTheWonBattle) {
   ASSERT_EQ(p.scene(), "Japan");
   EXPECT_EQ(p.record("storyView"), 1);
   p.frames(10);
-  auto* japan = p.main().japan;
+  auto* japan = p.main().live<murko::Japan>();
   ASSERT_EQ(japan->newsPop->playNo, 1);
   p.watchNewsToTheEnd(japan->news_open);
   p.frames(2);
@@ -112,7 +112,7 @@ TEST(Playthrough, ANewPlayerOpensTohokuFromTheOpeningToTheWonBattle) {
   p.tapOn("battle_pop.close_btn");
   ASSERT_EQ(p.scene(), "Japan");
   p.frames(10);
-  japan = p.main().japan;
+  japan = p.main().live<murko::Japan>();
   EXPECT_EQ(japan->newsPop->playNo, 2);
   p.watchNewsToTheEnd(japan->news_open);
   p.frames(2);

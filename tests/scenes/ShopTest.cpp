@@ -25,7 +25,7 @@ struct Shop : GameSession {
     sounds();
   }
   murko::Main& game() { return main(); }
-  ItemScene& scene() { return *game().itemScene; }
+  ItemScene& scene() { return *game().live<murko::ItemScene>(); }
   platform::Clip& clip(const std::string& path) {
     auto* c = GameSession::clip(path);
     EXPECT_NE(c, nullptr) << path;

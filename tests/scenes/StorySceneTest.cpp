@@ -58,7 +58,7 @@ struct StoryFixture : ::testing::Test {
     driver->app()->stage.pointerDown(x, y);
     driver->app()->stage.pointerUp(x, y);
   }
-  murko::StoryScene* story() { return game().storyScene; }
+  murko::StoryScene* story() { return game().live<murko::StoryScene>(); }
   // Builds the story through the shell and lets its gate pass.
   void startStory(int callObjNo = 0, int position = 0) {
     if (callObjNo == 0) game().toStart();
@@ -90,7 +90,7 @@ TEST_F(StoryFixture, AFreshPlayerTapsTwentyOneTimesThroughTheOpeningWithItsCuesO
   };
   collect(1);
   int guard = 0;
-  while (game().storyScene && guard++ < 2000) {
+  while (game().live<murko::StoryScene>() && guard++ < 2000) {
     auto* op = story()->openning;
     if (op->waiting()) {
       stopsHit.push_back(op->currentFrame());
@@ -98,7 +98,7 @@ TEST_F(StoryFixture, AFreshPlayerTapsTwentyOneTimesThroughTheOpeningWithItsCuesO
       EXPECT_FALSE(op->waiting());
     }
     driver->app()->frame();
-    if (game().storyScene && story()->openning) collect(story()->openning->currentFrame());
+    if (game().live<murko::StoryScene>() && story()->openning) collect(story()->openning->currentFrame());
   }
   EXPECT_EQ(stopsHit, murko::Openning::tapStops());
   // Music 97 follows the sound switch; the opening's own cues do not.
@@ -114,11 +114,11 @@ TEST_F(StoryFixture, AFreshPlayerTapsTwentyOneTimesThroughTheOpeningWithItsCuesO
   for (int stop : murko::Openning::tapStops()) expected[stop].push_back("E1Sound@0x1v1");
   EXPECT_EQ(heard, expected);
   // The end of the first run: the Japan map, the opening marked as seen and the first news queued.
-  ASSERT_NE(game().japan, nullptr);
+  ASSERT_NE(game().live<murko::Japan>(), nullptr);
   EXPECT_EQ(game().so->number("storyView"), 1);
   EXPECT_EQ(game().so->number("news_playFlg"), 1);
-  EXPECT_EQ(game().japan->stayPosition, 1);
-  EXPECT_EQ(game().japan->backNewsFlg, 0);
+  EXPECT_EQ(game().live<murko::Japan>()->stayPosition, 1);
+  EXPECT_EQ(game().live<murko::Japan>()->backNewsFlg, 0);
 }
 
 TEST_F(StoryFixture, APressBetweenStopsDoesNothingAndEachNeighbouringStopTakesItsOwnPress) {
@@ -154,7 +154,7 @@ TEST_F(StoryFixture, ClosingTheGameDuringTheOpeningLeavesItUnseen) {
   EXPECT_FALSE(game().so->get("storyView").has_value());
   EXPECT_EQ(game().so->number("news_playFlg"), 0);
   game().toStart();
-  EXPECT_NE(game().storyScene, nullptr);
+  EXPECT_NE(game().live<murko::StoryScene>(), nullptr);
 }
 
 TEST_F(StoryFixture, AReplayOffersSkipAndReturnsWhereItCameFromWithTheNewsOpen) {
@@ -175,11 +175,11 @@ TEST_F(StoryFixture, AReplayOffersSkipAndReturnsWhereItCameFromWithTheNewsOpen) 
     EXPECT_STREQ(live->sceneClass(), c.scene);
     EXPECT_EQ(game().so->number("news_playFlg"), 0);
     if (c.callObjNo == 1) {
-      EXPECT_EQ(game().japan->stayPosition, 3);
-      EXPECT_EQ(game().japan->backNewsFlg, 1);
+      EXPECT_EQ(game().live<murko::Japan>()->stayPosition, 3);
+      EXPECT_EQ(game().live<murko::Japan>()->backNewsFlg, 1);
       frames(10);
-      EXPECT_EQ(game().japan->open_pop, 3);
-      EXPECT_EQ(game().japan->news_open, 1);
+      EXPECT_EQ(game().live<murko::Japan>()->open_pop, 3);
+      EXPECT_EQ(game().live<murko::Japan>()->news_open, 1);
     }
     driver.reset();
     fs::remove_all(data);
@@ -196,6 +196,6 @@ TEST_F(StoryFixture, ThePressAreaBeneathTheOpeningEndsTheStoryOnATallScreen) {
   startStory();
   // Above the opening, in the screen's surplus.
   pressAt(320, -40);
-  EXPECT_NE(game().japan, nullptr);
+  EXPECT_NE(game().live<murko::Japan>(), nullptr);
   EXPECT_EQ(game().so->number("storyView"), 1);
 }

@@ -4,6 +4,9 @@
 
 #include "Driver.hpp"
 #include "TempDir.hpp"
+#include "scenes/area/GameScene.hpp"
+#include "scenes/battle/BattleScene.hpp"
+#include "scenes/maps/Japan.hpp"
 #include "scenes/maps/World.hpp"
 #include "scenes/news/NewsPop.hpp"
 
@@ -30,7 +33,7 @@ struct WorldMap {
   }
   void frames(int n) { EXPECT_TRUE(do_("frames " + std::to_string(n))); }
   bool do_(const std::string& command) { return driver->run(command, line++) || (ADD_FAILURE() << out.str(), false); }
-  World& scene() { return *driver->game()->world; }
+  World& scene() { return *driver->game()->live<murko::World>(); }
   platform::Clip* clip(const std::string& path) { return driver->clip(path); }
   bool visible(const std::string& path) { return clip(path)->visible; }
   std::string text(const std::string& path) { return clip(path)->text(); }
@@ -68,7 +71,7 @@ TEST(World, DuringTheJapanPhaseOnlyJapanIsShownAndLeadsBack) {
   EXPECT_FALSE(m.visible("yajirushi"));
   EXPECT_EQ(m.clip("MAP")->x, 328);
   m.scene()._checkSD(1);
-  EXPECT_NE(m.driver->game()->japan, nullptr);
+  EXPECT_NE(m.driver->game()->live<murko::Japan>(), nullptr);
 }
 
 TEST(World, TheFirstArmyShowsItsCountryMarkerAndArrow) {
@@ -87,7 +90,7 @@ TEST(World, TheFirstArmyShowsItsCountryMarkerAndArrow) {
   m.scene()._checkSD(2);
   EXPECT_EQ(m.text("map_detail.hissuKansen_txt"), "防衛軍を撃退する");
   m.scene()._checkSD(2);
-  ASSERT_NE(m.driver->game()->battleScene, nullptr);
+  ASSERT_NE(m.driver->game()->live<murko::BattleScene>(), nullptr);
 }
 
 TEST(World, TheArrowPointsToTheNextCountryOnlyWhileItIsOffScreen) {
@@ -202,7 +205,7 @@ TEST(World, ADragScrollsTheMapWithinItsBoundsAndOnlyAShortOneSelects) {
   EXPECT_EQ(m.text("map_detail.lock_txt"), "この国へいく");
   m.clip("MAP")->x = 40;
   m.do_("tap " + std::to_string(x) + " " + std::to_string(y));
-  ASSERT_NE(m.driver->game()->gameScene, nullptr);
+  ASSERT_NE(m.driver->game()->live<murko::GameScene>(), nullptr);
 }
 
 TEST(World, TheMapNeverScrollsPastItsEnds) {
@@ -373,7 +376,7 @@ TEST(World, NamesNeverMeetEachOtherNorAMarker) {
     ASSERT_TRUE(d.run("launch", line++)) << out.str();
     d.game()->toWorld(1);
     ASSERT_TRUE(d.run("frames 11", line++));
-    auto& world = *d.game()->world;
+    auto& world = *d.game()->live<murko::World>();
     auto inked = [&](int k) {
       auto* name = d.clip("MAP.labels.label" + std::to_string(k));
       const auto& text = name->textContent()->text;

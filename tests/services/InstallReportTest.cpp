@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "Driver.hpp"
 #include "TempDir.hpp"
@@ -84,4 +85,34 @@ TEST(InstallReport, WithoutAServerNothingIsSent) {
   d->run("print-requests", 4);
   EXPECT_EQ(out.str().find("GET"), std::string::npos);
   EXPECT_FALSE(d->game()->so->has("install"));
+}
+
+// The server's answer decides: one that took the report (any answer short of
+// its own failure) is not asked again; a 5xx, the server failing to store
+// it, is as no answer at all, and the next launch sends it again.
+TEST(InstallReport, AServerFailureIsNotASentReport) {
+  struct Case {
+    int status;
+    bool sent;
+  };
+  const std::vector<Case> cases = {{200, true}, {204, true}, {304, true}, {404, true},
+                                   {500, false}, {503, false}, {507, false}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    TempDir dir;
+    std::ostringstream out;
+    std::string reply = "HTTP/1.1 " + std::to_string(c.status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    {
+      TestHttpServer server(reply);
+      auto d = launch(dir, server.base(), out);
+      d->run("settle", 3);
+      EXPECT_EQ(server.requests().size(), 1u);
+      EXPECT_EQ(d->game()->so->has("install"), c.sent);
+    }
+    TestHttpServer next;
+    auto d = launch(dir, next.base(), out);
+    d->run("settle", 3);
+    EXPECT_EQ(next.requests().size(), c.sent ? 0u : 1u);
+    EXPECT_EQ(d->game()->so->whole("install"), 1);
+  }
 }

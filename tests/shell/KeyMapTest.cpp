@@ -52,13 +52,13 @@ TEST(KeyMap, EscapeInTheAreaClosesItsHelpSheetThenGoesBackToTheMap) {
   g.main().toGame(2);
   g.frames(10);
   EXPECT_EQ(g.key("F1"), 1);
-  EXPECT_EQ(g.main().gameScene->open_helpFlg, 1);
+  EXPECT_EQ(g.main().live<murko::GameScene>()->open_helpFlg, 1);
   EXPECT_EQ(g.key("Escape"), 1);
-  EXPECT_EQ(g.main().gameScene->open_helpFlg, 0);
+  EXPECT_EQ(g.main().live<murko::GameScene>()->open_helpFlg, 0);
   EXPECT_EQ(g.key("Escape"), 1);
-  ASSERT_NE(g.main().japan, nullptr);
+  ASSERT_NE(g.main().live<murko::Japan>(), nullptr);
   g.frames(10);
-  EXPECT_EQ(g.main().japan->stayPosition, 2);
+  EXPECT_EQ(g.main().live<murko::Japan>()->stayPosition, 2);
 }
 
 TEST(KeyMap, EscapeInBattleAsksFirstAndASecondEscapeAnswersNo) {
@@ -67,16 +67,16 @@ TEST(KeyMap, EscapeInBattleAsksFirstAndASecondEscapeAnswersNo) {
   g.frames(10);
   EXPECT_EQ(g.key("Escape"), 0) << "the start view refuses escape";
   g.frames(240);
-  ASSERT_EQ(g.main().battleScene->unable_esc, 0);
+  ASSERT_EQ(g.main().live<murko::BattleScene>()->unable_esc(), 0);
   EXPECT_EQ(g.key("Escape"), 1);
-  EXPECT_EQ(g.main().battleScene->EscCheckFlg, 1);
+  EXPECT_EQ(g.main().live<murko::BattleScene>()->EscCheckFlg, 1);
   EXPECT_EQ(g.key("Escape"), 1);
-  EXPECT_EQ(g.main().battleScene->EscCheckFlg, 0);
-  ASSERT_NE(g.main().battleScene, nullptr);
+  EXPECT_EQ(g.main().live<murko::BattleScene>()->EscCheckFlg, 0);
+  ASSERT_NE(g.main().live<murko::BattleScene>(), nullptr);
   EXPECT_EQ(g.key("F1"), 1);
-  EXPECT_EQ(g.main().battleScene->helpOpenFlg, 1);
+  EXPECT_EQ(g.main().live<murko::BattleScene>()->helpOpenFlg, 1);
   EXPECT_EQ(g.key("Escape"), 1);
-  EXPECT_EQ(g.main().battleScene->helpOpenFlg, 0);
+  EXPECT_EQ(g.main().live<murko::BattleScene>()->helpOpenFlg, 0);
 }
 
 TEST(KeyMap, SpaceAndReturnCloseTheMapsNoticeAndHelpSheetOnceATapWould) {
@@ -97,9 +97,9 @@ TEST(KeyMap, SpaceAndReturnCloseTheMapsNoticeAndHelpSheetOnceATapWould) {
   g.main().toGame(1);
   g.frames(10);
   g.key("F1");
-  ASSERT_EQ(g.main().gameScene->open_helpFlg, 1);
+  ASSERT_EQ(g.main().live<murko::GameScene>()->open_helpFlg, 1);
   EXPECT_EQ(g.key("Space"), 1);
-  EXPECT_EQ(g.main().gameScene->open_helpFlg, 0);
+  EXPECT_EQ(g.main().live<murko::GameScene>()->open_helpFlg, 0);
 }
 
 TEST(KeyMap, SpaceFightsTheBattleToItsEndButOnlyEscapeClosesTheOutcome) {
@@ -108,10 +108,10 @@ TEST(KeyMap, SpaceFightsTheBattleToItsEndButOnlyEscapeClosesTheOutcome) {
   g.frames(10);
   EXPECT_EQ(g.key("Space"), 0) << "the start view has no advance yet";
   g.frames(240);
-  auto* battle = g.main().battleScene;
+  auto* battle = g.main().live<murko::BattleScene>();
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(g.key("Space"), 1);
-  EXPECT_EQ(battle->stepPlayFlg, 1);
+  EXPECT_EQ(battle->stepPlayFlg(), 1);
   // Keys pressed as fast as a player would, until the outcome shows.
   for (int i = 0; i < 600 && g.x("battle_pop") != 320; ++i) {
     g.key(i % 2 ? "Space" : "Return");

@@ -49,9 +49,9 @@ TEST(Main, KeepsProgressAndRepairsAnImpossibleFrontier) {
 TEST(Main, MapMusicGoesOnAcrossTheTitleAndTheMaps) {
   Game g;
   g.sounds();
-  g.main().setMainSound(1);
+  g.main().setMainSound(murko::Music::map);
   EXPECT_TRUE(g.sounds().empty());
-  g.main().setMainSound(3, 7);  // town track 7 starts at volume 1
+  g.main().setMainSound(murko::Music::town, 7);  // town track 7 starts at volume 1
   ASSERT_TRUE(g.main().mainChannel);
   EXPECT_EQ(g.main().mainChannel->volume(), 1);
   g.main().soundNg = 1;
@@ -66,10 +66,10 @@ TEST(Main, MapMusicGoesOnAcrossTheTitleAndTheMaps) {
 TEST(Main, BattleTrackComesFromTheLiveBattle) {
   Game g;
   g.main().toBattle(2);
-  g.main().setMainSound(98);  // the battle has already asked for its own track
-  g.main().battleScene->selectMusic = 3;
+  g.main().setMainSound(murko::Music::silence);  // the battle has already asked for its own track
+  g.main().live<murko::BattleScene>()->selectMusic = 3;
   g.sounds();
-  g.main().setMainSound(2, 0);
+  g.main().setMainSound(murko::Music::battle, 0);
   EXPECT_EQ(g.sounds(), std::vector<std::string>{"BattleSound3"});
 }
 
@@ -77,7 +77,7 @@ TEST(Main, RestartWithoutAnyCodeStartsNothing) {
   Game g;
   g.main().mainSoundFlg = 0;
   g.sounds();
-  g.main().setMainSound(99);
+  g.main().setMainSound(murko::Music::resume);
   EXPECT_TRUE(g.sounds().empty());
 }
 

@@ -46,14 +46,14 @@ std::vector<Place> places() {
        [](GameSession& s) {
          s.main().toJapan();
          s.frames(12);
-         s.main().japan->callNewsPOP();
+         s.main().live<murko::Japan>()->callNewsPOP();
        },
        {"newsPop.videoBox.osusume_btn"}},
       {"ending notice",
        [](GameSession& s) {
          s.main().toJapan();
          s.frames(12);
-         s.main().japan->callNotice(11);
+         s.main().live<murko::Japan>()->callNotice(11);
        },
        {"notice_pop.tw_btn", "notice_pop.line_btn"},
        true},
@@ -61,7 +61,7 @@ std::vector<Place> places() {
        [](GameSession& s) {
          s.main().toBattle(2);
          s.frames(12);
-         s.main().battleScene->toWin();
+         s.main().live<murko::BattleScene>()->toWin();
        },
        {"battle_pop.tw_btn", "battle_pop.line_btn"}},
   };

@@ -44,7 +44,7 @@ TEST(Bot, PlaysTheJapanPhaseToTheWorldMapWithAmericasArmyWaiting) {
   for (int n = 1; n <= 8; ++n) EXPECT_EQ(run.record("Area_Comp" + std::to_string(n)), 1) << "area " << n;
   for (int n = 2; n <= 9; ++n) EXPECT_EQ(run.record("standBy" + std::to_string(n)), 1) << "army " << n;
   // The boss marker stands over アメリカ, button 2 of the world map.
-  auto* world = game.world;
+  auto* world = game.live<murko::World>();
   ASSERT_NE(world, nullptr);
   EXPECT_EQ(world->next_area, 2);
   EXPECT_EQ(world->boss_pos, 2);

@@ -199,7 +199,7 @@ int Bot::wantedItem() const {
   double stock = record("stock");
   int best = 0;
   for (int first : {4, 7, 10}) {
-    int level = int(record(murko::ItemScene::levelKey(first)));
+    int level = int(record(murko::ItemScene::levelKey(first).name));
     if (level >= 3) continue;
     int item = first + level;
     if (price(game, item) * 2 <= stock && (!best || price(game, item) < price(game, best))) best = item;
@@ -347,7 +347,7 @@ void Bot::onMap(bool world) {
 }
 
 void Bot::onArea() {
-  auto* area = game().gameScene;
+  auto* area = game().live<murko::GameScene>();
   if (!area) return;
   if (newsOrNotice(area->news_open)) return;
   int latest = huntArea();
@@ -396,7 +396,7 @@ void Bot::onArea() {
 }
 
 void Bot::onBattle() {
-  auto* battle = game().battleScene;
+  auto* battle = game().live<murko::BattleScene>();
   if (!battle) return;
   int area = battle->CallObjNo;
   if (onStage("battle_pop") && driver_->clip("battle_pop")->currentFrame() <= 2) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/Origin.hpp"
+
 namespace desktop {
 
 namespace {
@@ -72,11 +74,15 @@ struct Curl {
 
 struct CurlHttp::Request {
   CURL* easy = nullptr;
+  std::string url;     // the address now being fetched
+  std::string origin;  // of the first address: redirects may not leave it
+  int redirects = 0;
   Done done;
   std::shared_ptr<bool> alive;
   std::string body;
   char error[CURL_ERROR_SIZE] = {};
   std::string failure;  // without libcurl: why nothing was fetched
+  std::string refused;  // a redirect not followed: why the request failed
 };
 
 namespace {
@@ -111,6 +117,8 @@ CurlHttp::~CurlHttp() {
 platform::Connection CurlHttp::get(const std::string& url, Done done) {
   auto request = std::make_unique<Request>();
   request->done = std::move(done);
+  request->url = url;
+  request->origin = platform::originOf(url).value_or("");
   request->alive = std::make_shared<bool>(true);
   platform::Connection connection{request->alive};
   Curl& curl = Curl::get();
@@ -127,8 +135,9 @@ platform::Connection CurlHttp::get(const std::string& url, Done done) {
   curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed here, not by libcurl, so that none leads to
+  // another server.
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, kTimeoutMs);
   curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // no alarm signals in a game's thread
@@ -176,7 +185,39 @@ void CurlHttp::pump() {
     finished.emplace_back(std::move(*it), code);
     requests_.erase(it);
   }
-  for (auto& [request, code] : finished) finish(*request, code);
+  for (auto& [request, code] : finished) {
+    if (redirected(*request, code)) requests_.push_back(std::move(request));
+    else finish(*request, code);
+  }
+}
+
+bool CurlHttp::redirected(Request& request, int curlCode) {
+  if (!request.easy || curlCode != CURLE_OK) return false;
+  Curl& curl = Curl::get();
+  long status = 0;
+  curl.easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &status);
+  char* location = nullptr;
+  curl.easy_getinfo(request.easy, CURLINFO_REDIRECT_URL, &location);
+  if (status < 300 || status > 399 || !location) return false;
+  std::string next = location;
+  // Another server, or too long a chain: the request fails. The address is
+  // not told, as it may carry what was sent.
+  auto origin = platform::originOf(next);
+  if (!origin || *origin != request.origin || request.origin.empty()) {
+    request.refused = "redirected to another server";
+    return false;
+  }
+  if (++request.redirects > kMaxRedirects) {
+    request.refused = "too many redirects";
+    return false;
+  }
+  curl.multi_remove_handle(multiOf(multi_), request.easy);
+  request.url = next;
+  request.body.clear();
+  request.error[0] = '\0';
+  curl.easy_setopt(request.easy, CURLOPT_URL, request.url.c_str());
+  curl.multi_add_handle(multiOf(multi_), request.easy);
+  return true;
 }
 
 void CurlHttp::finish(Request& request, int curlCode) {
@@ -187,7 +228,9 @@ void CurlHttp::finish(Request& request, int curlCode) {
     return;
   }
   Curl& curl = Curl::get();
-  if (curlCode == CURLE_OK) {
+  if (!request.refused.empty()) {
+    response.error = request.refused;
+  } else if (curlCode == CURLE_OK) {
     long status = 0;
     curl.easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);

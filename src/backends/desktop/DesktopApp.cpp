@@ -172,6 +172,7 @@ class DesktopApp {
     auto s = clock_.step();
     session_.stepped(s.ms, s.wallMs, -1);
     platform::runFrame(platform_);
+    session_.stepEnded();
     // Keys a page had no use for are the game's after all.
     for (const SDL_Event& e : webViews_.takeUnusedKeys()) {
       platform::DeferFrees event(stage_);

@@ -50,6 +50,7 @@ void HeadlessApp::frame(double ms, double wallMs) {
   session_->stepped(ms, wallMs, kFrameMs);
   clock.advance(ms, wallMs);
   platform::runFrame(*platform_);
+  session_->stepEnded();
 }
 
 void HeadlessApp::sleep(double ms) {

@@ -9,7 +9,9 @@
 namespace headless {
 
 // Records every GET. Answers come from the script (by address prefix, longest
-// first) on the next pump; an address nobody answers fails as unreachable.
+// first) on the next pump; an address nobody answers fails as unreachable. A
+// 3xx answer with a body takes the body as its Location and is followed, as
+// the desktop's client follows one, only on the request's own origin.
 // Given a real client, it records and passes every request on to it instead.
 class RecordingHttp : public platform::HttpClient {
  public:
@@ -28,6 +30,9 @@ class RecordingHttp : public platform::HttpClient {
     Done done;
     std::shared_ptr<bool> alive;
   };
+  static constexpr int kMaxRedirects = 5;
+  platform::HttpResponse scripted(const std::string& url) const;
+  platform::HttpResponse answerTo(const std::string& url);
   platform::HttpClient* real_;
   std::vector<Pending> pending_;
   std::vector<std::string> requests_;

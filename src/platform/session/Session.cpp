@@ -1,9 +1,22 @@
 #include "platform/session/Session.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform::session {
+
+namespace {
+
+// What a service reports; on replay each service takes its own in its pump.
+bool isReport(const std::string& kind) {
+  return kind == "sound" || kind == "http" || kind == "web" || kind == "token" || kind == "token-error";
+}
+
+// Answers to questions the game asked; they are looked up when it asks again.
+bool isAnswer(const std::string& kind) { return kind == "can-open" || kind == "open"; }
+
+}  // namespace
 
 Session::Session(std::unique_ptr<SessionWriter> writer) : mode_(Mode::record), writer_(std::move(writer)) {}
 
@@ -11,7 +24,9 @@ Session::Session(SessionFile file) : mode_(Mode::replay), file_(std::move(file))
 
 void Session::stepped(double ms, double wallMs, double nominalMs) {
   ++frame_;
+  stepping_ = stepOpen_ = true;
   if (!recording()) return;
+  if (writer_ && frame_ > writer_->limits().frames) return stopRecording();
   if (ms == nominalMs && wallMs == ms) {
     // A run of plain steps is one line, written at the latest after
     // kLongestRun steps, so a run that is killed loses at most that many.
@@ -23,6 +38,8 @@ void Session::stepped(double ms, double wallMs, double nominalMs) {
   else write("step", {number(ms), number(wallMs)});
 }
 
+void Session::stepEnded() { stepping_ = false; }
+
 void Session::slept(double ms) {
   if (recording()) write("sleep", {number(ms)});
 }
@@ -30,7 +47,28 @@ void Session::slept(double ms) {
 void Session::write(const std::string& kind, const std::vector<std::string>& args) {
   if (!recording() || !writer_) return;
   writeSteps();
+  if (!stepping_ && stepOpen_) {
+    // A report that came in after the step (a driver's command, a wait for
+    // answers) would be taken on replay for one of the step's own, before
+    // the stage ticked: the marker keeps it where it came. Any other line
+    // ends what the step's pumps take anyway.
+    if (isReport(kind) || isAnswer(kind)) writer_->event(frame_, "between");
+    stepOpen_ = false;
+  }
   writer_->event(frame_, kind, args);
+  if (writer_->full()) stopRecording();
+}
+
+void Session::stopRecording() {
+  if (!recording()) return;
+  mode_ = Mode::off;
+  writeSteps();
+  writer_->finish();
+  const Limits& l = writer_->limits();
+  std::fprintf(stderr,
+               "murko: the session file is full (it holds at most %ld frames, %ld lines and %ld bytes); "
+               "recording stopped at frame %ld\n",
+               l.frames, l.lines, l.bytes, frame_);
 }
 
 void Session::writeSteps() {
@@ -38,6 +76,7 @@ void Session::writeSteps() {
   if (pendingSteps_ == 1) writer_->event(pendingFrom_, "step");
   else writer_->event(pendingFrom_, "steps", {std::to_string(pendingSteps_)});
   pendingSteps_ = 0;
+  if (writer_->full() && recording()) stopRecording();
 }
 
 void Session::observe(Stage& stage, Lifecycle& lifecycle) {
@@ -69,7 +108,12 @@ Session::~Session() { finish(); }
 void Session::drain(std::initializer_list<const char*> kinds, const std::function<void(const Event&)>& take) {
   if (!replaying()) return;
   while (const Event* e = next()) {
-    if (e->frame != frame_ || e->kind == "step") return;
+    if (e->frame != frame_ || e->kind == "step" || e->kind == "steps" || e->kind == "between") return;
+    if (isAnswer(e->kind)) {
+      // Written while a report was handled, before the report's own line.
+      advance();
+      continue;
+    }
     bool mine = false;
     for (const char* k : kinds) mine = mine || e->kind == k;
     if (!mine) return;

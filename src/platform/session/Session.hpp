@@ -42,6 +42,9 @@ class Session {
   // clock may move more, after the machine slept). `nominalMs` is written as
   // no number at all, which keeps headless files small.
   void stepped(double ms, double wallMs, double nominalMs);
+  // The step begun by stepped() is over: what comes in from now on came in
+  // between frames, not in the step's own reports.
+  void stepEnded();
   void slept(double ms);
   void write(const std::string& kind, const std::vector<std::string>& args = {});
   // Writes down pointer and key events of the stage and the lifecycle's events.
@@ -68,6 +71,8 @@ class Session {
  private:
   static constexpr long kLongestRun = 240;  // ten seconds of play
   void writeSteps();
+  // The file reached its limits: it is ended there, and nothing more is written.
+  void stopRecording();
   Mode mode_ = Mode::off;
   std::unique_ptr<SessionWriter> writer_;
   SessionFile file_;
@@ -75,6 +80,9 @@ class Session {
   std::map<std::string, size_t> answered_;  // per question kind: next event index to look at
   long frame_ = 0;
   long pendingSteps_ = 0, pendingFrom_ = 0;
+  // In a step; and whether a report written now could still be taken for
+  // one of the last step's own (nothing but reports written since it).
+  bool stepping_ = false, stepOpen_ = false;
   std::string divergence_;
   std::vector<Connection> observed_;
 };

@@ -1,10 +1,16 @@
 #include "platform/session/SessionFile.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -85,7 +91,8 @@ std::string checkEvent(const Event& e) {
   };
   const std::string& k = e.kind;
   if (k == "steps") {
-    if (a.size() != 1 || !toWhole(a[0], n) || n < 2 || n > 100'000'000) return "a run of steps takes its count";
+    if (a.size() != 1 || !toWhole(a[0], n) || n < 2) return "a run of steps takes its count";
+    if (n > kMaxFrames) return "a run of " + a[0] + " steps, more than the frames a session file may hold";
   } else if (k == "step") {
     if (a.size() > 2 || !numbers(0, a.size())) return "a step takes at most two durations";
     // The wall clock may be set back; the runtime's clock never goes back.
@@ -96,7 +103,8 @@ std::string checkEvent(const Event& e) {
     if (a.size() != 2 || !numbers(0, 2)) return "a pointer event takes x and y";
   } else if (k == "key") {
     if (a.size() != 1 || a[0].empty()) return "a key event takes a key name";
-  } else if (k == "activate" || k == "deactivate" || k == "exit" || k == "token" || k == "token-error") {
+  } else if (k == "activate" || k == "deactivate" || k == "exit" || k == "token" || k == "token-error" ||
+             k == "between") {
     if (!a.empty()) return k + " takes nothing";
   } else if (k == "sound") {
     if (a.size() != 1 || !toWhole(a[0], n) || n < 1) return "a sound completion takes a channel number";
@@ -152,19 +160,67 @@ std::string number(double v) {
   return b;
 }
 
-std::optional<SessionFile> load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the session file " + path;
-    return std::nullopt;
+namespace {
+
+// The whole file, if it is a regular file within the size limit. Opened
+// without waiting, so a fifo is refused rather than waited on.
+bool readWhole(const std::string& path, long maxBytes, std::string& text, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the session file " + path + ": " + std::strerror(errno);
+    return false;
   }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    error = "cannot read the session file " + path + ": " + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    ok = false;
+    error = path + " is not a session file: " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+  }
+  const std::string tooLarge =
+      " is not a session file: larger than the " + std::to_string(maxBytes) + " bytes a session file may hold";
+  if (ok && st.st_size > maxBytes) {
+    ok = false;
+    error = path + tooLarge;
+  }
+  char buf[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      error = "cannot read the session file " + path + ": " + std::strerror(errno);
+    } else if (n == 0) {
+      break;
+    } else if (long(text.size()) + n > maxBytes) {
+      ok = false;  // it grew while being read
+      error = path + tooLarge;
+    } else {
+      text.append(buf, size_t(n));
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::optional<SessionFile> load(const std::string& path, std::string& error, const Limits& limits) {
+  std::string text;
+  if (!readWhole(path, limits.bytes, text, error)) return std::nullopt;
+  return parse(text, path, error, limits);
+}
+
+std::optional<SessionFile> parse(const std::string& text, const std::string& path, std::string& error,
+                                 const Limits& limits) {
   auto damaged = [&](int line, const std::string& why) {
     error = path + ":" + std::to_string(line) + ": the session file is damaged: " + why;
     return std::nullopt;
   };
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read the session file " + path;
+  if (long(text.size()) > limits.bytes) {
+    error = path + " is not a session file: larger than the " + std::to_string(limits.bytes) +
+            " bytes a session file may hold";
     return std::nullopt;
   }
   SessionFile f;
@@ -179,8 +235,12 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
     bool whole = nl != std::string::npos;
     line = text.substr(at, whole ? nl - at : std::string::npos);
     at = whole ? nl + 1 : text.size();
+    // A file passed through a system that ends lines with CR LF reads as written.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     ++lineNo;
     if (ended) return damaged(lineNo, "there is more after its end line");
+    if (lineNo > limits.lines)
+      return damaged(lineNo, "it has more than the " + std::to_string(limits.lines) + " lines a session file may hold");
     auto w = split(line);
     // A last line without its newline was cut off as it was written (the
     // writer ends every line at once): it is left out, unless it is a good
@@ -199,9 +259,9 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
         error = path + " is not a murko session file";
         return std::nullopt;
       }
-      if (w[1] != std::to_string(kVersion)) {
-        error = path + " is a session file of format " + w[1] + "; this murko plays format " +
-                std::to_string(kVersion) + " only";
+      if (w[1] != std::to_string(kVersion) && w[1] != std::to_string(kOldestVersion)) {
+        error = path + " is a session file of format " + w[1] + "; this murko plays formats " +
+                std::to_string(kOldestVersion) + " to " + std::to_string(kVersion) + " only";
         return std::nullopt;
       }
       f.header.gameVersion = w[3];
@@ -298,18 +358,11 @@ std::optional<SessionFile> load(const std::string& path, std::string& error) {
     if (e.frame != expected)
       return damaged(lineNo, "frame " + std::to_string(e.frame) + " out of order (expected " +
                                  std::to_string(expected) + ")");
-    if (e.kind == "steps") {
-      // Played as that many plain steps.
-      long n = std::atol(e.args[0].c_str());
-      e.kind = "step";
-      e.args.clear();
-      for (long i = 0; i < n; ++i) {
-        e.frame = ++steps;
-        f.events.push_back(e);
-      }
-      continue;
-    }
-    if (e.kind == "step") ++steps;
+    // A run of plain steps stays one event, played step by step.
+    if (e.kind == "steps") e.count = std::atol(e.args[0].c_str());
+    if (e.kind == "step" || e.kind == "steps") steps += e.count;
+    if (steps > limits.frames)
+      return damaged(lineNo, "it has more than the " + std::to_string(limits.frames) + " frames a session file may hold");
     f.events.push_back(std::move(e));
   }
   if (lineNo == 0 && !f.tornLine) {
@@ -331,8 +384,10 @@ std::string unendedNote(const std::string& path, const SessionFile& file) {
          ". Its lines could not be checked against a checksum.";
 }
 
-std::unique_ptr<SessionWriter> SessionWriter::open(const std::string& path, const Header& h, std::string& error) {
+std::unique_ptr<SessionWriter> SessionWriter::open(const std::string& path, const Header& h, std::string& error,
+                                                   const Limits& limits) {
   std::unique_ptr<SessionWriter> w(new SessionWriter);
+  w->limits_ = limits;
   w->out_.open(path, std::ios::binary | std::ios::trunc);
   if (!w->out_) {
     error = "cannot write the session file " + path;
@@ -363,11 +418,19 @@ SessionWriter::~SessionWriter() { finish(); }
 
 void SessionWriter::put(const std::string& line) {
   if (finished_) return;
+  // Room is kept for the end line, so the file ends inside the limits.
+  constexpr long kEndLine = 64;
+  if (lines_ + 2 > limits_.lines || bytes_ + long(line.size()) + 1 + kEndLine > limits_.bytes) {
+    full_ = true;
+    finish();
+    return;
+  }
   // Whole lines, each in one write: a kill leaves none half written.
   out_ << line << '\n';
   if (!holding_) out_.flush();
   hash_ = fnv(hash_, line + "\n");
   ++lines_;
+  bytes_ += long(line.size()) + 1;
 }
 
 void SessionWriter::event(long frame, const std::string& kind, const std::vector<std::string>& args) {

@@ -1,5 +1,6 @@
 #include "scenes/area/GameScene.hpp"
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 
@@ -27,42 +28,35 @@ std::string wholeText(double n) {
   return buf;
 }
 
-// Rate of `count` humans of `norma`, in the game's own order of operations
-// (so 14 of 200 gives 8, not 7).
-// A negative count counts as none; a huge one stays a huge int.
-int rawRate(int count, double norma) {
-  return norma > 0 ? std::max(0, platform::clampToInt(std::ceil(count / norma * 100))) : 0;
-}
-
 }  // namespace
 
 GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "GameScene") {
-  so = oya.so;
+  progress = &oya.progress();
   targetList_.list = &targetArray;
   rushList_.list = &rushOnlyTargetArray;
-  auto* box = maybe("Stock_Box");
+  auto* box = &need("Stock_Box");
   if (box) {
     wakuX = box->x + box->width() / 4;
     wakuY = box->y + box->height() / 4;
   }
-  if (selectCountry == 1 && so->whole("standBy2") == 0 && static_cast<long long>(std::trunc(so->number("stock"))) == 1)
+  if (selectCountry == 1 && progress->whole(record::standBy, 2) == 0 && static_cast<long long>(std::trunc(progress->number(record::stock))) == 1)
     firstPlayFlg = 1;
 
   backNewsFlg = backNews;
   callObjNo = selectCountry;
   if (auto* in = maybe("Haikei._in")) in->gotoAndStop(std::clamp(callObjNo, 1, in->totalFrames()));
   selectMusic = callObjNo >= 1 && callObjNo <= 18 ? kTrack[callObjNo] : 0;
-  if (backNewsFlg == 0) oya.setMainSound(3, selectMusic);
+  if (backNewsFlg == 0) oya.setMainSound(Music::town, selectMusic);
 
   const EnemyTable& tables = *oya.enemyTable;
-  auto level = [&](const char* key, const std::vector<double>& table) {
-    int l = so->whole(key);
+  auto level = [&](const RecordKey& item, const std::vector<double>& table) {
+    int l = progress->whole(item);
     return l >= 1 && l < static_cast<int>(table.size()) ? table[l] : 0.0;
   };
-  getBonus = so->whole("bonus") != 0 ? level("bonus", tables.bonusArr) : 1;
+  getBonus = progress->whole(record::bonus) != 0 ? level(record::bonus, tables.bonusArr) : 1;
   if (getBonus == 0) getBonus = 1;
-  walkBoost = static_cast<int>(level("walkUP", tables.walkArr));
-  rushBoost = static_cast<int>(level("rushUP", tables.rushArr));
+  walkBoost = static_cast<int>(level(record::walkUP, tables.walkArr));
+  rushBoost = static_cast<int>(level(record::rushUP, tables.rushArr));
   NormaArray = tables.getAreaNormaArray();
   seihaNormaArray = tables.getSeihaNormaArray();
 
@@ -72,7 +66,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   if (auto* b = menu("sound_btn")) b->gotoAndStop(oya.soundNg == 0 ? 1 : 2);
   if (auto* b = menu("world_btn")) b->gotoAndStop(3);
 
-  stock = so->number("stock");
+  stock = progress->number(record::stock);
   showStock();
 
   NextAreaCheck();
@@ -111,7 +105,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   for (int i = 0; i < Explen; ++i) numArray2.push_back(makePopClip("NormalNum"));
   fugou2 = makePopClip("Fugou");
 
-  zombie = maybe("zombie");
+  zombie = &need("zombie");
   // Humans stand below the zombie and the touch field.
   auto humanLayer = [this] {
     if (zombie) return getChildIndex(*zombie);
@@ -147,18 +141,18 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   }
   for (auto* t : targetArray) t->_start();
 
-  if (so->whole("news_playFlg") == 1) {
-    so->set("news_playFlg", 0);
-    so->flush();
+  if (progress->whole(record::news_playFlg) == 1) {
+    progress->set(record::news_playFlg, 0);
+    progress->flush();
   }
 
-  lastRushTime = so->number("LAST_RUSH_TIME");
+  lastRushTime = progress->number(record::LAST_RUSH_TIME);
   if (oya.now() - lastRushTime > Rush_Interval) {
     rushStat = 1;
-    if (auto* b = maybe("rush_btn")) b->gotoAndStop(2);
+    need("rush_btn").gotoAndStop(2);
   } else {
     rushStat = 0;
-    if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
+    need("rush_btn").gotoAndStop(1);
   }
   showRushTime(rushStat == 0 ? countdownText() : "");
 }
@@ -177,7 +171,7 @@ platform::Clip* GameScene::marker(int n) const {
 void GameScene::adaptToScreen() {
   const double dw = parentMC->displayWidth - parentMC->stageWidth;
   const double up = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
-  auto* tap = maybe("tapArea");
+  auto* tap = &need("tapArea");
   if (tap) {
     tap->setWidth(tap->width() + dw);
     tap->setHeight(tap->height() + up * 2);
@@ -185,10 +179,10 @@ void GameScene::adaptToScreen() {
   for (int n = 1; n <= 8; ++n)
     if (auto* t = marker(n)) t->x += n % 2 == 1 ? dw / 2 : -dw / 2;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2", "Stock_Box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y -= up;
+    need(name).y -= up;
   wakuY -= up;
   for (const char* name : {"menu_box", "rush_btn"})
-    if (auto* c = maybe(name)) c->y += up;
+    need(name).y += up;
   ue = 310;
   shita = 760;
   if (tap) {
@@ -214,15 +208,15 @@ void GameScene::attachHandlers() {
       platform::Point p = globalToLocal({e.stageX, e.stageY});
       kidou->start(p.x, p.y);
     }));
-  on(maybe("rush_btn"), &GameScene::_rush_btn);
-  on(maybe("notice_pop"), &GameScene::onNotice);
-  on(maybe("help"), &GameScene::onHelpSheet);
-  wireOwnAppsButton(maybe("osusume_btn"), [this] { return rushStat != 2; });
+  on(&need("rush_btn"), &GameScene::_rush_btn);
+  on(&need("notice_pop"), &GameScene::onNotice);
+  on(&need("help"), &GameScene::onHelpSheet);
+  wireOwnAppsButton(&need("osusume_btn"), [this] { return rushStat != 2; });
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = maybe("tapArea"))
     for (const char* name : {"menu_box", "rush_btn"})
-      if (auto* c = maybe(name)) setChildIndex(*c, getChildIndex(*tap) + 1);
+      setChildIndex(need(name), getChildIndex(*tap) + 1);
 }
 
 void GameScene::_start() {
@@ -243,9 +237,9 @@ void GameScene::_start() {
   for (auto* d : numArray1) toTop(d);
   toTop(fugou2);
   toTop(fugou1);
-  toTop(maybe("notice_pop"));
+  toTop(&need("notice_pop"));
   toTop(newsViewer());
-  toTop(maybe("help"));
+  toTop(&need("help"));
 
   if (firstPlayFlg == 1 && parentMC->eatPopFlg == 0) {
     showNotice(3);
@@ -256,7 +250,7 @@ void GameScene::_start() {
 
 void GameScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
   loop_.disconnect();
   if (newsPop) {
     newsPop->_remove();
@@ -269,7 +263,7 @@ void GameScene::_remove() {
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
 void GameScene::showStock() {
-  if (auto* t = maybe("Stock_Box.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
+  TextFit::write(need("Stock_Box.stock_txt"), MyUtil::spritNumber(stock) + "体");
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {
@@ -362,7 +356,7 @@ void GameScene::play_loop() {
     if (NextAreaNo >= 3 && NextAreaNo <= 18) {
       showNotice(1);
       const int index = NextAreaNo >= 10 ? NextAreaNo + 1 : NextAreaNo;
-      if (auto* t = maybe("notice_pop.Next_Area_txt")) t->setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
+      need("notice_pop.Next_Area_txt").setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
     } else if (NextAreaNo == 2) {
       showNotice(4);
       for (const char* name : {"news_btn", "world_btn"})
@@ -374,8 +368,8 @@ void GameScene::play_loop() {
     newsPop->play_loop();
   } else {
     ++frameCnt;
-    if (so->number("stock") != stock) {
-      stock = so->number("stock");
+    if (progress->number(record::stock) != stock) {
+      stock = progress->number(record::stock);
       _Kansenritsu();
       _Hissu_Check();
       showStock();
@@ -474,13 +468,13 @@ void GameScene::setLockedLook(bool locked) {
 void GameScene::_rush_btn() {
   if (rushStat != 1) return;
   parentMC->clickSE();
-  parentMC->setMainSound(4);
+  parentMC->setMainSound(Music::rush);
   rushStat = 2;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
   showRushTime(std::to_string(Rush_FinishTime) + "秒");
   setLockedLook(true);
   // Saved with the next write of the record.
-  so->set("rushCounter", so->number("rushCounter") + 1);
+  progress->set(record::rushCounter, progress->number(record::rushCounter) + 1);
   auto& random = parentMC->myUtil;
   for (int i = 0; i < static_cast<int>(rushOnlyTargetArray.size()); ++i) {
     Target& t = *rushOnlyTargetArray[i];
@@ -501,10 +495,10 @@ void GameScene::_rush_btn() {
 }
 
 void GameScene::endRush() {
-  parentMC->setMainSound(3, selectMusic);
+  parentMC->setMainSound(Music::town, selectMusic);
   lastRushTime = parentMC->now();
-  so->set("LAST_RUSH_TIME", lastRushTime);
-  so->flush();
+  progress->set(record::LAST_RUSH_TIME, lastRushTime);
+  progress->flush();
   rushCnt = 0;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(1);
   showRushTime(countdownText());
@@ -518,25 +512,17 @@ void GameScene::endRush() {
 
 void GameScene::_Kansenritsu() {
   int rate = 100;
-  if (so->whole("Area_Comp" + std::to_string(callObjNo)) != 1) {
+  if (progress->whole(record::Area_Comp, callObjNo) != 1) {
     const int area = std::clamp(callObjNo, 0, 18);
-    rate = std::min(100, rawRate(so->whole("Area_Norma" + std::to_string(callObjNo)), NormaArray[area]));
+    rate = std::min(100, progress->infectionRate(callObjNo, NormaArray[area]));
   }
-  if (auto* t = maybe("Stock_Box.kansen_txt")) t->setText("感染率:" + std::to_string(rate) + "%");
+  need("Stock_Box.kansen_txt").setText("感染率:" + std::to_string(rate) + "%");
 }
 
-void GameScene::NextAreaCheck() {
-  const int jpn = so->whole("Next_Area_Jpn");
-  const int wrd = so->whole("Next_Area_Wrd");
-  if (jpn < 10) NextAreaNo = jpn;
-  // Before the world map has first been built the world counter is still 0:
-  // the next area is then the first country, not one of Japan's again.
-  else if (wrd < 11) NextAreaNo = std::max(wrd, 2) + 8;
-  else NextAreaNo = 0;
-}
+void GameScene::NextAreaCheck() { NextAreaNo = progress->nextArea(); }
 
 void GameScene::_Hissu_Check() {
-  auto* line = maybe("Stock_Box.HissuKansen_txt");
+  auto* line = &need("Stock_Box.HissuKansen_txt");
   auto say = [line](const std::string& text) {
     if (line) line->setText(text);
   };
@@ -544,21 +530,17 @@ void GameScene::_Hissu_Check() {
   if (N == 0) {
     // Every area is open: area 18 measures the last stage, the whole earth.
     if (callObjNo != 18) return say("");
-    if (seihaNormaArray[18] - rawRate(so->whole("Area_Norma18"), NormaArray[18]) <= 0 && so->whole("standBy19") == 0) {
-      so->set("standBy19", 1);
-      so->flush();
-    }
-    return say(so->whole("standBy19") == 1 ? "全世界感染拡大中！！" : "全世界感染拡大まで・・・。");
+    if (seihaNormaArray[18] - progress->infectionRate(18, NormaArray[18]) <= 0 && progress->whole(record::standBy, 19) == 0)
+      progress->callArmy(19);
+    return say(progress->whole(record::standBy, 19) == 1 ? "全世界感染拡大中！！" : "全世界感染拡大まで・・・。");
   }
   if (N < 2 || N > 18 || callObjNo != N - 1) return say("");
-  const int rate = rawRate(so->whole("Area_Norma" + std::to_string(N - 1)), NormaArray[N - 1]);
+  const int rate = progress->infectionRate(N - 1, NormaArray[N - 1]);
   const double missing = seihaNormaArray[N - 1] - rate;
   if (missing <= 0) hissuMet = 1;
   if (!hissuMet) return say("感染率" + wholeText(seihaNormaArray[N - 1]) + "%以上で次エリア出現");
-  const std::string key = "standBy" + std::to_string(N);
-  if (so->whole(key) == 0) {
-    so->set(key, 1);
-    so->flush();
+  if (progress->whole(record::standBy, N) == 0) {
+    progress->callArmy(N);
     standByPopFlg = 1;
     say("満たしています。");
   } else {
@@ -571,8 +553,7 @@ void GameScene::_Hissu_Check() {
 void GameScene::showNotice(int frame) {
   parentMC->_noticeSE();
   if (auto* pop = maybe("notice_pop")) {
-    pop->x = 320;
-    pop->y = 480;
+    Popup::open(*pop);
     pop->visible = true;
     pop->gotoAndStop(frame);
   }
@@ -601,8 +582,7 @@ void GameScene::onHelp() {
   parentMC->clickSE();
   if (auto* help = maybe("help")) {
     help->gotoAndStop(1);
-    help->x = 320;
-    help->y = 480;
+    Popup::open(*help);
     help->visible = true;
   }
   open_helpFlg = 1;
@@ -647,7 +627,7 @@ void GameScene::callNewsPOP(int autoPlay) {
   if (autoPlay == 0) newsPop->NewsOpen();
 }
 
-void GameScene::_resetSound() { parentMC->setMainSound(3, selectMusic); }
+void GameScene::_resetSound() { parentMC->setMainSound(Music::town, selectMusic); }
 
 void GameScene::_news_sound() {
   parentMC->clickSE();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Kidou.hpp"
-#include "platform/KeyValueStore.hpp"
+#include "common/Progress.hpp"
 #include "scenes/area/RushCurtain.hpp"
 #include "scenes/area/Target.hpp"
 #include "scenes/news/NewsHost.hpp"
@@ -59,7 +59,7 @@ class GameScene : public Scene, public NewsHost {
   void toViewStory(int storyNo) override;
   Main* newsShell() override { return parentMC; }
 
-  platform::KeyValueStore* so = nullptr;
+  Progress* progress = nullptr;
   platform::Clip* zombie = nullptr;
   int callObjNo = 1;
   int backNewsFlg = 0;

@@ -116,13 +116,7 @@ void Target::play_loop(int mode) {
     platform::Clip* exit = callObj_.marker(m);
     idou(exit ? exit->x : x, exit ? exit->y : y, 0.5);
     callObj_.popNumber(static_cast<int>(x), static_cast<int>(y), addZombie);
-    auto& so = *callObj_.so;
-    const double gain = std::ceil(addZombie);
-    so.set("stock", so.number("stock") + gain);
-    so.set("totalZombie", so.number("totalZombie") + gain);
-    const std::string norma = "Area_Norma" + std::to_string(country);
-    so.set(norma, so.number(norma) + 1);
-    so.flush();
+    callObj_.progress->catchHuman(country, addZombie);
     showCaught();
     scaleX = m % 2 == 0 ? 1 : -1;
     return;

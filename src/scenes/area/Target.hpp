@@ -5,7 +5,6 @@
 
 #include "platform/Clip.hpp"
 #include "platform/Queryable.hpp"
-#include "platform/KeyValueStore.hpp"
 
 namespace murko {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "common/NumberPop.hpp"
 #include "shell/Main.hpp"
@@ -58,11 +59,10 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   myHP_ = &need("Hp_Box.my_HP");
   saveText_ = &need("save_txt");
 
-  // 1-2. Music; the effect sounds take their volumes when they are played.
+  // Music; the effect sounds take their volumes when they are played.
   selectMusic = musicOf(CallObjNo);
-  oya.setMainSound(2, selectMusic);
+  oya.setMainSound(Music::battle, selectMusic);
 
-  // 3.
   armyRestY = horde_->y;
   need("smork").visible = false;
   need("smork").addFrameScript(20, [this] { need("smork").visible = false; });
@@ -74,32 +74,29 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     });
   }
 
-  // 4. Display edges.
-  DisplayUe = static_cast<int>(-(oya.displaynHeight - 960) / 2.0);
-  DisplayShita = static_cast<int>(960 + (oya.displaynHeight - 960) / 2.0);
-  DisplayHidari = static_cast<int>(-(oya.displayWidth - 640) / 2.0);
-  DisplayMigi = static_cast<int>(640 + (oya.displayWidth - 640) / 2.0);
+  // The display's edges in stage units: the road is culled beyond them.
+  DisplayUe = static_cast<int>(oya.visibleArea.top());
+  DisplayShita = static_cast<int>(oya.visibleArea.bottom());
+  DisplayHidari = static_cast<int>(oya.visibleArea.left());
+  DisplayMigi = static_cast<int>(oya.visibleArea.right());
 
-  // 5.
   handles.push_back(need("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
 
-  // 6. Tall screens: top-anchored parts go up, bottom-anchored ones down.
+  // Tall screens: top-anchored parts go up, bottom-anchored ones down.
   double extra = (oya.displaynHeight - 960) / 2.0;
   if (extra > 0) {
     for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
-      if (auto* c = maybe(name)) c->y -= extra;
+      need(name).y -= extra;
     for (const char* name : {"advance_btn", "Esc_btn"})
-      if (auto* c = maybe(name)) c->y += extra;
+      need(name).y += extra;
   }
 
-  // 7.
   const EnemyTable& table = *oya.enemyTable;
   aspdArray = table.enemyAspdArray.at(CallObjNo);
 
-  // 8.
   need("Haikei._in").gotoAndStop(CallObjNo);
 
-  // 9. The horde's rows, shown from the start view on.
+  // The horde's rows, shown from the start view on.
   oya.activateBitmapLine(CallObjNo == 11 ? 9 : CallObjNo - 1);
   auto& contents = need("zombie_Army.Contents");
   for (int r = 1; r <= oya.Lane && r < static_cast<int>(oya.zombiePartsArray.size()); ++r) {
@@ -114,23 +111,20 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
     rows[r] = row;
   }
 
-  // 10-11.
   enemy_maxHP = enemy_StatusSet(CallObjNo);
   enemy_nowHP = enemy_StatusSet(CallObjNo);
   use_AtkArray = table.getEnemyAtk().at(CallObjNo);
   for (int n = 1; n <= 3; ++n)
     maxDmgLength = std::max(maxDmgLength, static_cast<int>(wholeText(use_AtkArray[n]).size()));
 
-  // 12.
   enemyName = table.getEnemyName(CallObjNo <= 9 ? CallObjNo : CallObjNo + 1);
   need("Hp_Box.Area_Name_txt").setText(enemyName + "エリア");
-  if (auto* popName = maybe("enemy_pop.banner.name_txt")) popName->setText(enemyName + "防衛軍");
+  need("enemy_pop.banner.name_txt").setText(enemyName + "防衛軍");
 
-  // 13.
   kidou = std::make_unique<Kidou2>(this, horde_);
 
-  // 14. Strength texts.
-  double stock = oya.so->number("stock");
+  // Strength texts.
+  double stock = oya.progress().number(record::stock);
   auto& maxText = need("Hp_Box.max_HP");
   auto& myText = *myHP_;
   std::string maxLine = "/ " + MyUtil::spritNumber(stock) + "体";
@@ -145,22 +139,20 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   nowHP = stock;
   maxHP = stock;
 
-  // 15.
   handles.push_back(need("Esc_btn").onPress.connect([this](platform::PointerEvent&) { _Esc_btn(); }));
   handles.push_back(need("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
 
-  // 16. Latest area and checkpoint.
-  if (CallObjNo <= 9) Latest_Area = oya.so->whole("Next_Area_Jpn") == CallObjNo ? 1 : 0;
-  else Latest_Area = oya.so->whole("Next_Area_Wrd") == CallObjNo - 8 ? 1 : 0;
+  // Only the frontier battle keeps a checkpoint: its next attempt starts at the enemy reached.
+  if (CallObjNo <= 9) Latest_Area = oya.progress().whole(record::Next_Area_Jpn) == CallObjNo ? 1 : 0;
+  else Latest_Area = oya.progress().whole(record::Next_Area_Wrd) == CallObjNo - 8 ? 1 : 0;
   if (Latest_Area == 1) {
-    int pos = oya.so->whole("restart_pos");
+    int pos = oya.progress().whole(record::restart_pos);
     if (pos == 2 || pos == 3) restart(pos);
   }
 
-  // 17.
   enemy_power = use_AtkArray[enemyNo];
 
-  // 18. The damage pop's clips, made once and parked.
+  // The damage pop's clips, made once and parked.
   for (int k = 0; k < maxDmgLength; ++k) {
     auto digit = oya.assets().createClip("DMGNum");
     digit->setName("dmg" + std::to_string(k + 1));
@@ -177,12 +169,11 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   sign->park();
   sign_ = &add(std::move(sign));
 
-  // 19. Upgrades shorten the cool-down; the top level makes it negative.
+  // Upgrades shorten the cool-down; the top level makes it negative.
   ASPD = 20;
-  int level = oya.so->whole("AspdUP");
+  int level = oya.progress().whole(record::AspdUP);
   if (level >= 1 && level <= 3) ASPD += static_cast<int>(table.getAttackSpeedItemArray()[level]);
 
-  // 20.
   need("Esc_btn").visible = true;
   need("advance_btn").visible = true;
   need("help").visible = false;
@@ -228,11 +219,11 @@ void BattleScene::_start() {
     eArray[n] = &addChildAt(std::move(enemy), at);
   }
   for (const char* name : {"enemy_HP_meter", "Hp_Box", "Esc_btn", "advance_btn"})
-    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
+    setChildIndex(need(name), numChildren() - 1);
   setChildIndex(*sign_, numChildren() - 1);
   for (auto* d : digits_) setChildIndex(*d, numChildren() - 1);
   for (const char* name : {"battle_pop", "help"})
-    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
+    setChildIndex(need(name), numChildren() - 1);
   _CharSet();
   startView();
 }
@@ -253,7 +244,7 @@ void BattleScene::_CharSet() {
 void BattleScene::startView() {
   need("Esc_btn").alpha = 0.5;
   need("advance_btn").alpha = 0.5;
-  unable_esc = 1;
+  phase = Phase::arriving;
   viewPhase_ = 1;
   view_ = parentMC->stage().onEnterFrame([this] { viewStep(); });
 }
@@ -288,7 +279,7 @@ void BattleScene::viewStep() {
   advancePress_ = need("advance_btn").onPress.connect([this](platform::PointerEvent&) { _advance(); });
   helpPress_ = need("help_btn").onPress.connect([this](platform::PointerEvent&) { _help(); });
   loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
-  unable_esc = 0;
+  phase = Phase::halted;
   need("help_btn").gotoAndStop(1);
   need("Esc_btn").alpha = 1;
   need("advance_btn").alpha = 1;
@@ -313,13 +304,12 @@ void BattleScene::checkHaikei() {
 
 void BattleScene::checkPOP() {
   auto& notice = need("notice_pop");
-  if (CallObjNo != 2 || parentMC->so->whole("restart_pos") > 1) {
+  if (CallObjNo != 2 || parentMC->progress().whole(record::restart_pos) > 1) {
     notice.visible = false;
     return;
   }
   parentMC->_noticeSE();
-  notice.x = 320;
-  notice.y = 480;
+  Popup::open(notice);
   notice.gotoAndStop(8);
   notice.visible = true;
   setChildIndex(notice, numChildren() - 1);
@@ -345,8 +335,7 @@ void BattleScene::_closeNotice() {
 void BattleScene::_help() {
   parentMC->clickSE();
   auto& help = need("help");
-  help.x = 320;
-  help.y = 480;
+  Popup::open(help);
   help.gotoAndStop(2);
   help.visible = true;
   helpOpenFlg = 1;
@@ -361,13 +350,12 @@ void BattleScene::removeHelp() {
 }
 
 void BattleScene::_Esc_btn() {
-  if (notice_openFlg == 1 || unable_esc == 1) return;
+  if (notice_openFlg == 1 || unable_esc() == 1) return;
   // The question is already up, or the battle is over.
   if (EscCheckFlg == 1 || !loop_.connected()) return;
   parentMC->clickSE();
   auto& pop = need("battle_pop");
-  pop.x = 320;
-  pop.y = 480;
+  Popup::open(pop);
   pop.gotoAndStop(3);
   pop.visible = true;
   yes_ = need("battle_pop.yes_btn").onPress.connect([this](platform::PointerEvent&) { _yes(); });
@@ -406,49 +394,32 @@ void BattleScene::leaveToMap() {
 // --- outcome ---
 
 void BattleScene::toClear() {
-  auto* so = parentMC->so;
-  if (so->whole("restart_pos") > 1) {
-    so->set("restart_pos", 1);
-    so->flush();
-  }
-  if (CallObjNo >= 10) {
-    if (so->whole("Next_Area_Wrd") <= CallObjNo - 8) {
-      so->set("Next_Area_Wrd", so->whole("Next_Area_Wrd") + 1);
-      so->set("news_playFlg", CallObjNo);
-      so->flush();
-    }
-  } else if (so->whole("Next_Area_Jpn") <= CallObjNo) {
-    so->set("Next_Area_Jpn", so->whole("Next_Area_Jpn") + 1);
-    if (so->whole("Cleared_Area") < CallObjNo) so->set("Cleared_Area", CallObjNo);
-    so->set("news_playFlg", CallObjNo);
-    so->flush();
-  }
+  parentMC->progress().winBattle(CallObjNo);
   auto& goal = *goal_;
   kidou->start(goal.x, goal.y);
-  goTown_flg = 1;
+  phase = Phase::intoTown;
 }
 
 void BattleScene::toWin() {
   loop_.disconnect();
-  goTown_flg = 0;
+  phase = Phase::won;
   parentMC->winSE();
   stopStepSound();
-  parentMC->setMainSound(98);
+  parentMC->setMainSound(Music::silence);
   auto& pop = need("battle_pop");
-  setChildIndex(pop, numChildren() - 1);
+  Popup::raise(pop);
   pop.gotoAndStop(1);
   close_ = need("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
-  pop.x = 320;
-  pop.y = 480;
+  Popup::open(pop);
   pop.visible = true;
   need("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
   need("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
-  parentMC->so->set("noticeFlg", 1);
+  parentMC->progress().set(record::noticeFlg, 1);
   tw_ = need("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
   line_ = need("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
   MakerButtons::dim(*parentMC, &need("battle_pop.tw_btn"));
   MakerButtons::dim(*parentMC, &need("battle_pop.line_btn"));
-  parentMC->so->flush();
+  parentMC->progress().flush();
   need("Esc_btn").visible = false;
   need("advance_btn").visible = false;
 }
@@ -456,11 +427,10 @@ void BattleScene::toWin() {
 void BattleScene::toLose() {
   loop_.disconnect();
   parentMC->loseSE();
-  parentMC->setMainSound(98);
+  parentMC->setMainSound(Music::silence);
   auto& pop = need("battle_pop");
-  setChildIndex(pop, numChildren() - 1);
-  pop.x = 320;
-  pop.y = 480;
+  Popup::raise(pop);
+  Popup::open(pop);
   pop.gotoAndStop(2);
   close_ = need("battle_pop.close_btn").onPress.connect([this](platform::PointerEvent&) { _close_btn(); });
   need("battle_pop.battle_msg1").setText(enemyName + "軍に敗北！");
@@ -500,7 +470,7 @@ void BattleScene::stopStepSound() {
 }
 
 void BattleScene::OnOffSE(int) {
-  if (off_flg == 0 && stepPlayFlg == 1) {
+  if (off_flg == 0 && stepPlayFlg() == 1) {
     stopStepSound();
     off_flg = 1;
   } else if (off_flg == 1) {
@@ -511,7 +481,7 @@ void BattleScene::OnOffSE(int) {
 
 void BattleScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
   loop_.disconnect();
   view_.disconnect();
   advancePress_.disconnect();
@@ -522,7 +492,7 @@ void BattleScene::_remove() {
   close_.disconnect();
   tw_.disconnect();
   line_.disconnect();
-  if (stepPlayFlg == 1) stopStepSound();
+  if (stepPlayFlg() == 1) stopStepSound();
 }
 
 // --- the loop ---
@@ -566,7 +536,7 @@ void BattleScene::play_loop() {
   if (notice_openFlg == 1 || EscCheckFlg == 1 || helpOpenFlg == 1) return;
   riseDamagePop();
   flashHorde();
-  if (attack_mode == 3 && !fight()) return;
+  if (phase == Phase::fighting && !fight()) return;
   walkToEnemy();
   walkToTheGate();
   countSaveMessage();
@@ -643,10 +613,10 @@ void BattleScene::coolDown() {
 }
 
 void BattleScene::enemyHits() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   parentMC->playSound("DamageSound", 0, 1, parentMC->soundTransform50);
   nowHP -= enemy_power;
-  so->set("stock", nowHP);
+  progress.set(record::stock, nowHP);
   dmgPop();
   setBar(*armyBar_, nowHP, maxHP);
   damageStartFlg = 1;
@@ -660,12 +630,12 @@ void BattleScene::enemyHits() {
   else if (share <= 0.75) hide(4);
   if (nowHP <= 0) {
     nowHP = 0;
-    so->set("stock", 0);
-    so->flush();
+    progress.set(record::stock, 0);
+    progress.flush();
     myHP_->setText("0体");
     toLose();
   }
-  so->flush();
+  progress.flush();
   myHP_->setText(hpText(nowHP));
   enemy_AtkCnt = 0;
 }
@@ -691,7 +661,7 @@ void BattleScene::warnOfTheEnemysHit() {
 // The player's attack ordered by last frame's tap; false when it felled the
 // last enemy, which ends the frame.
 bool BattleScene::playerHits() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   auto* enemy = currentEnemy();
   goAttack = 0;
   parentMC->playSound("AttackSound", 0, 1, parentMC->soundTransform70);
@@ -705,22 +675,21 @@ bool BattleScene::playerHits() {
     enemy->colorTransform = kNormal;
     if (auto* m = enemyBar_->getChildByName("meter")) m->scaleX = 0;
     enemyBar_->visible = false;
-    attack_mode = 0;
+    phase = Phase::halted;
     enemy_AtkCnt = 0;
     eArray[enemyNo] = nullptr;
     parentMC->stage().discard(removeChild(*enemy));
     ++enemyNo;
     if (enemyNo == 4) {
-      stepPlayFlg = 0;
-      unable_esc = 1;
+      phase = Phase::atTheGate;
       return false;
     }
     if (Latest_Area == 1) {
-      so->set("restart_pos", enemyNo);
+      progress.set(record::restart_pos, enemyNo);
       parentMC->buySE();
       saveText_->setText("クリア状況をセーブしました。");
       saveFlg = 1;
-      so->flush();
+      progress.flush();
     }
     enemy_power = use_AtkArray[enemyNo];
     if (auto* next = currentEnemy()) eArray_def = next->x;
@@ -760,15 +729,15 @@ void BattleScene::shakeTheEnemy() {
 
 // A step up the road towards the next enemy, until it is met.
 void BattleScene::walkToEnemy() {
-  if (attack_mode != 0 || enemyNo >= 4) return;
-  if (stepPlayFlg == 1) {
+  if ((phase != Phase::halted && phase != Phase::stepping) || enemyNo >= 4) return;
+  if (phase == Phase::stepping) {
     haikei_->y += walkSpeed;
     goal_->y += walkSpeed;
     checkHaikei();
     ++walkCnt;
     if (walkCnt > 7) {
       walkCnt = 0;
-      stepPlayFlg = 0;
+      phase = Phase::halted;
       stopStepSound();
       turnHorde();
     }
@@ -781,18 +750,16 @@ void BattleScene::walkToEnemy() {
   }
   auto* enemy = currentEnemy();
   if (enemy && enemy->y + enemy->height() >= hantei_->y) {
-    attack_mode = 1;
+    const bool stepping = phase == Phase::stepping;
+    phase = Phase::facing;
     enemyBar_->visible = true;
-    if (stepPlayFlg == 1) {
-      stepPlayFlg = 0;
-      stopStepSound();
-    }
+    if (stepping) stopStepSound();
   }
 }
 
 // The last walk, to the end of the road.
 void BattleScene::walkToTheGate() {
-  if (attack_mode != 0 || enemyNo != 4 || stepPlayFlg != 1) return;
+  if (phase != Phase::toTheGate || enemyNo != 4) return;
   haikei_->y += walkSpeed;
   goal_->y += walkSpeed;
   ++walkCnt;
@@ -801,11 +768,7 @@ void BattleScene::walkToTheGate() {
     turnHorde();
   }
   checkHaikei();
-  if (haikei_->y > 2380) {
-    stepPlayFlg = 0;
-    clearFlg = 1;
-    toClear();
-  }
+  if (haikei_->y > 2380) toClear();
 }
 
 // The checkpoint message stays five seconds.
@@ -819,7 +782,7 @@ void BattleScene::countSaveMessage() {
 }
 
 void BattleScene::marchIntoTown() {
-  if (goTown_flg != 1) return;
+  if (phase != Phase::intoTown) return;
   ++walkCnt;
   if (walkCnt > 7) {
     walkCnt = 0;
@@ -829,34 +792,34 @@ void BattleScene::marchIntoTown() {
 }
 
 void BattleScene::_advance() {
-  if (notice_openFlg == 1 || clearFlg == 1) return;
+  if (notice_openFlg == 1 || clearFlg() == 1) return;
   need("advance_btn").gotoAndStop(8);
   if (enemyNo == 4) {
-    if (stepPlayFlg == 0) {
-      stepPlayFlg = 1;
+    if (phase == Phase::atTheGate) {
+      phase = Phase::toTheGate;
       parentMC->clickSE();
       playStepSound();
     }
     return;
   }
-  if (unable_esc == 1) return;
-  if (attack_mode == 0) {
+  if (phase == Phase::arriving) return;
+  if (phase == Phase::halted || phase == Phase::stepping) {
     parentMC->clickSE();
-    if (stepPlayFlg == 0) {
-      stepPlayFlg = 1;
+    if (phase == Phase::halted) {
+      phase = Phase::stepping;
       playStepSound();
       auto& smoke = need("smork");
       smoke.gotoAndPlay(1);
       smoke.visible = true;
     }
-  } else if (attack_mode == 1) {
-    attack_mode = 3;
+  } else if (phase == Phase::facing) {
+    phase = Phase::fighting;
     attackStandBy = 1;
     if (auto* e = eArray[enemyNo]) e->visible = true;
     auto& ebar = *enemyBar_;
     ebar.x = 253;
     ebar.y = 335;
-  } else if (attack_mode == 3 && attackStandBy == 1) {
+  } else if (phase == Phase::fighting && attackStandBy == 1) {
     parentMC->clickSE();
     goAttack = 1;
     attackStandBy = 0;
@@ -886,11 +849,11 @@ std::optional<platform::FieldValue> BattleScene::field(std::string_view name) co
       {"enemyNo", &BattleScene::enemyNo},
       {"enemy_power", &BattleScene::enemy_power},
       {"ASPD", &BattleScene::ASPD},
-      {"attack_mode", &BattleScene::attack_mode},
-      {"stepPlayFlg", &BattleScene::stepPlayFlg},
-      {"unable_esc", &BattleScene::unable_esc},
-      {"clearFlg", &BattleScene::clearFlg},
-      {"goTown_flg", &BattleScene::goTown_flg},
+      {"attack_mode", [](const BattleScene& s) { return F{double(s.attack_mode())}; }},
+      {"stepPlayFlg", [](const BattleScene& s) { return F{double(s.stepPlayFlg())}; }},
+      {"unable_esc", [](const BattleScene& s) { return F{double(s.unable_esc())}; }},
+      {"clearFlg", [](const BattleScene& s) { return F{double(s.clearFlg())}; }},
+      {"goTown_flg", [](const BattleScene& s) { return F{double(s.goTown_flg())}; }},
       {"Latest_Area", &BattleScene::Latest_Area},
       {"start_position", &BattleScene::start_position},
       {"notice_openFlg", &BattleScene::notice_openFlg},

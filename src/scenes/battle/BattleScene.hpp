@@ -51,11 +51,27 @@ class BattleScene : public Scene {
   std::vector<double> enemy_nowHP, enemy_maxHP, use_AtkArray, aspdArray;
   double enemy_power = 0;
   int ASPD = 20;
-  int attack_mode = 0;
-  int stepPlayFlg = 0;
-  int unable_esc = 1;
-  int clearFlg = 0;
-  int goTown_flg = 0;
+  // Where the battle stands. Every press and every frame acts by it.
+  enum class Phase {
+    arriving,   // the camera flies over the road and back; nothing can be pressed
+    halted,     // on the road, for a press to take a step
+    stepping,   // a step up the road
+    facing,     // an enemy is met: a press raises the attack
+    fighting,   // each press strikes; the enemy strikes back
+    atTheGate,  // every enemy beaten: a press walks on to the gate, escape is over
+    toTheGate,  // the walk to the gate
+    intoTown,   // the battle is won and the horde marches into the town
+    won,        // the win is shown
+  };
+  Phase phase = Phase::arriving;
+  // The phase as the game's own flags, read by the driver and the tests.
+  int attack_mode() const { return phase == Phase::facing ? 1 : phase == Phase::fighting ? 3 : 0; }
+  int stepPlayFlg() const { return phase == Phase::stepping || phase == Phase::toTheGate ? 1 : 0; }
+  int unable_esc() const {
+    return phase == Phase::arriving || phase == Phase::atTheGate || phase == Phase::toTheGate || clearFlg() ? 1 : 0;
+  }
+  int clearFlg() const { return phase == Phase::intoTown || phase == Phase::won ? 1 : 0; }
+  int goTown_flg() const { return phase == Phase::intoTown ? 1 : 0; }
   int Latest_Area = 0;
   double start_position = 0;
   int walkSpeed = 10;

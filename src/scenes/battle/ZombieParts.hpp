@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/AssetLibrary.hpp"
 #include "platform/Clip.hpp"
-#include "platform/KeyValueStore.hpp"
 #include "scenes/battle/army.hpp"
 
 namespace murko {
@@ -21,7 +20,6 @@ class ZombieParts : public platform::Clip {
   army* slot(int k) const { return k >= 1 && k <= kSlots ? t[k] : nullptr; }
 
   army* t[kSlots + 1] = {};
-  platform::KeyValueStore* so = nullptr;
   Main* main = nullptr;
   int no = 0;
 };

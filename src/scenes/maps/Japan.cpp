@@ -17,38 +17,38 @@ std::string key(const char* name, int n) { return name + std::to_string(n); }
 
 Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "Japan", 1, "", kShareMessage, stayPosition, backNewsFlg) {
-  auto* so = oya.so;
+  auto& progress = oya.progress();
   bindControls();
-  if (auto* world = maybe("menu_box.world_btn")) world->gotoAndStop(2);
+  need("menu_box.world_btn").gotoAndStop(2);
   shiftForScreen();
 
   NormaArray = oya.enemyTable->getAreaNormaArray();
   // Known before _start: a press may come before it.
-  ClearedArea = so->whole("Next_Area_Jpn") - 1;
+  ClearedArea = progress.whole(record::Next_Area_Jpn) - 1;
 
-  if (so->whole("Next_Area_Jpn") > 9 && so->whole("Next_Area_Wrd") < 2) {
-    so->set("Next_Area_Wrd", 2);
-    so->flush();
+  if (progress.whole(record::Next_Area_Jpn) > 9 && progress.whole(record::Next_Area_Wrd) < 2) {
+    progress.set(record::Next_Area_Wrd, 2);
+    progress.flush();
   }
 
   for (int i = 1; i <= kRegions; ++i) {
-    if (auto* t = maybe(key("t", i))) t->visible = false;
-    if (auto* c = maybe(key("kaikin.kaikin", i))) c->visible = true;
-    if (auto* c = maybe(key("seiha.seiha", i))) c->visible = false;
-    if (auto* c = maybe(key("complete_Jpn.complete", i))) c->visible = false;
+    need(key("t", i)).visible = false;
+    need(key("kaikin.kaikin", i)).visible = true;
+    need(key("seiha.seiha", i)).visible = false;
+    need(key("complete_Jpn.complete", i)).visible = false;
   }
   regionRules();
   completion();
   header(false);
-  if (auto* panel = maybe("map_detail")) panel->visible = false;
-  if (auto* notice = maybe("notice_pop")) notice->park();
+  need("map_detail").visible = false;
+  need("notice_pop").park();
 }
 
 void Japan::regionRules() {
-  auto* so = parentMC->so;
-  int c = so->whole("Next_Area_Jpn");
+  auto& progress = parentMC->progress();
+  int c = progress.whole(record::Next_Area_Jpn);
   auto showButton = [this](int i) {
-    auto* t = maybe(key("t", i));
+    auto* t = &need(key("t", i));
     if (!t) return;
     t->visible = true;
     handles.push_back(t->onPress.connect([this, i](platform::PointerEvent&) {
@@ -58,7 +58,7 @@ void Japan::regionRules() {
   };
   if (c <= kRegions) {
     new_country = c;
-    bool army = so->whole(key("standBy", c)) == 1;
+    bool army = progress.whole(record::standBy, c) == 1;
     for (int i = 1; i <= kRegions; ++i) {
       bool button = i < c || (i == c && army);
       bool seiha = i <= c - 2 || (i == c - 1 && army);
@@ -71,34 +71,33 @@ void Japan::regionRules() {
       placeBoss();
       boss_pos = c;
     } else {
-      if (auto* boss = maybe("boss_icon")) boss->park();
+      need("boss_icon").park();
       boss_pos = 0;
     }
   } else {
     new_country = 0;
     for (int i = 1; i <= kRegions; ++i) {
       showButton(i);
-      show(key("seiha.seiha", i), i < kRegions || so->whole("standBy10") == 1);
+      show(key("seiha.seiha", i), i < kRegions || progress.whole(record::standBy, 10) == 1);
       show(key("kaikin.kaikin", i), false);
     }
   }
 }
 
 void Japan::completion() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   int last = new_country == 0 ? kRegions : new_country;
   for (int i = 1; i <= last; ++i) {
-    bool complete = so->whole(key("Area_Comp", i)) == 1;
+    bool complete = progress.whole(record::Area_Comp, i) == 1;
     if (!complete && rate(i) >= 100) {
-      so->set(key("Area_Comp", i), 1);
-      so->flush();
+      progress.completeArea(i);
       completePopFlg = i;
       complete = true;
     }
     if (!complete) continue;
-    if (auto* c = maybe(key("complete_Jpn.complete", i))) c->visible = true;
-    if (auto* c = maybe(key("seiha.seiha", i))) c->visible = false;
-    if (auto* c = maybe(key("kaikin.kaikin", i))) c->visible = false;
+    need(key("complete_Jpn.complete", i)).visible = true;
+    need(key("seiha.seiha", i)).visible = false;
+    need(key("kaikin.kaikin", i)).visible = false;
   }
   checkAllComplete();
 }
@@ -106,29 +105,29 @@ void Japan::completion() {
 void Japan::_start() {
   removeLoading();
   parentMC->placeIcons(*this, {1, 2});
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
-  if (auto* b = maybe("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
   startNews(98);
   autoPlayQueuedNews();
   if (completePopFlg == 0) {
-    int next = so->whole("Next_Area_Jpn"), army2 = so->whole("standBy2");
+    int next = progress.whole(record::Next_Area_Jpn), army2 = progress.whole(record::standBy, 2);
     if (parentMC->firstplayPopFlg != 1 && next == 2 && army2 == 0) noticeAfterNews(9);
     if (parentMC->firstplayPopFlg != 2 && next == 2 && army2 == 1) noticeAfterNews(6);
   }
-  if (so->whole("noticeFlg") == 1) noticeAfterNews(7);
+  if (progress.whole(record::noticeFlg) == 1) noticeAfterNews(7);
   _checkSD(stayPosition);
   if (backNewsFlg == 1) callNewsPOP();
 }
 
 void Japan::play_loop() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   loopNews();
   loopDeferredNotice();
   loopCompletionNotice();
   loopGuard();
   loopMarkers();
-  if (new_country != 0 && so->whole(key("standBy", new_country)) == 1) {
+  if (new_country != 0 && progress.whole(record::standBy, new_country) == 1) {
     if (++frCnt > 12) {
       frCnt = 0;
       if (auto* k = maybe(key("kaikin.kaikin", new_country))) k->visible = !k->visible;
@@ -137,20 +136,20 @@ void Japan::play_loop() {
 }
 
 void Japan::noticeTexts(int frame) {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
+    need(std::string("notice_pop.") + name).setText(value);
   };
   switch (frame) {
     case 9:
     case 6:
-      so->set("noticeFlg", 0);
-      so->flush();
+      progress.set(record::noticeFlg, 0);
+      progress.flush();
       parentMC->firstplayPopFlg = frame == 9 ? 1 : 2;
       break;
     case 7: {
-      so->set("noticeFlg", 0);
-      so->flush();
+      progress.set(record::noticeFlg, 0);
+      progress.flush();
       std::string won = areaName(new_country == 0 ? kRegions : new_country - 1);
       text("Won_enemyName", won + "エリアの防衛軍に勝利！");
       text("kaihou_txt", won + "エリア");
@@ -166,32 +165,31 @@ void Japan::toJapanOrWorld() { parentMC->toWorld(); }
 
 void Japan::onDoubleClick(int selectNo) {
   if (selectNo <= ClearedArea) toCity(selectNo);
-  else if (parentMC->so->whole(key("standBy", selectNo)) == 1) parentMC->toBattle(selectNo);
+  else if (parentMC->progress().whole(record::standBy, selectNo) == 1) parentMC->toBattle(selectNo);
 }
 
 void Japan::toCity(int selectTown) { parentMC->toGame(selectTown); }
 
 void Japan::_tap(int selectTown) {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   placeOver("select_icon", selectTown, 7);
-  auto* panel = maybe("map_detail");
+  auto* panel = &need("map_detail");
   if (!panel) return;
   if (selectTown <= ClearedArea) {
     fillOpenPanel(selectTown, "感染率:" + std::to_string(percent[selectTown]) + "%", "このエリアへいく");
     return;
   }
-  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(selectTown);
+  need("map_detail.map_name").gotoAndStop(selectTown);
   panel->gotoAndStop(1);
   std::string text;
   int c = new_country;
-  if (c != 0 && so->whole(key("standBy", c)) == 1) {
+  if (c != 0 && progress.whole(record::standBy, c) == 1) {
     text = "防衛軍を撃退する";
   } else {
     int remaining = kConquestNorma - rate(c - 1);
     if (remaining <= 0) {
       text = "防衛軍を撃退する";
-      so->set(key("standBy", c), 1);
-      so->flush();
+      progress.callArmy(c);
     } else {
       text = "解禁条件\n" + areaName(c - 1) + "エリア\n" + "感染率：" + std::to_string(remaining) + "%以上";
     }

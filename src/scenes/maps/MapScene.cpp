@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
 #include "shell/Main.hpp"
@@ -26,7 +27,7 @@ MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string 
       mapNo_(mapNo),
       root_(std::move(root)),
       shareMessage_(std::move(shareMessage)) {
-  oya.setMainSound(1);
+  oya.setMainSound(Music::map);
   // The markers move every frame: found once.
   bossIcon_ = onMap("boss_icon");
   selectIcon_ = onMap("select_icon");
@@ -49,8 +50,7 @@ std::string MapScene::areaName(int n) const { return parentMC->enemyTable->getEn
 
 int MapScene::rate(int n) const {
   if (n < 1 || n >= static_cast<int>(NormaArray.size()) || NormaArray[n] <= 0) return 0;
-  // A negative count counts as none; a huge one stays a huge int.
-  return std::max(0, platform::clampToInt(std::ceil(parentMC->so->whole(key("Area_Norma", n)) / NormaArray[n] * 100)));
+  return parentMC->progress().infectionRate(n, NormaArray[n]);
 }
 
 void MapScene::bindControls() {
@@ -75,22 +75,21 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     if (auto* help = maybe("help")) {
       help->gotoAndStop(3);
-      help->x = 320;
-      help->y = 480;
+      Popup::open(*help);
     }
   });
   bind("help", [this] {
     parentMC->clickSE();
-    if (auto* help = maybe("help")) help->park();
+    need("help").park();
   });
-  wireSoundButton(maybe("menu_box.sound_btn"), [this] {
+  wireSoundButton(&need("menu_box.sound_btn"), [this] {
     if (newsPop) newsPop->soundFrameSynchro();
   });
-  wireOwnAppsButton(maybe("osusume_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
   bind("review_btn", [this] { parentMC->_review(); });
   bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
   bind("line_btn", [this] { parentMC->_line(shareMessage_); });
-  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, maybe(name));
+  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, &need(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
     parentMC->clickSE();
@@ -101,8 +100,8 @@ void MapScene::bindControls() {
     notice->addFrameScript(11, [this] {
       bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
       bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
-      MakerButtons::dim(*parentMC, maybe("notice_pop.tw_btn"));
-      MakerButtons::dim(*parentMC, maybe("notice_pop.line_btn"));
+      MakerButtons::dim(*parentMC, &need("notice_pop.tw_btn"));
+      MakerButtons::dim(*parentMC, &need("notice_pop.line_btn"));
     });
   }
   bind("map_detail", [this] {
@@ -110,39 +109,30 @@ void MapScene::bindControls() {
     parentMC->clickSE();
     onDoubleClick(open_pop);
   });
-  if (auto* help = maybe("help")) help->park();
+  need("help").park();
 }
 
 void MapScene::shiftForScreen() {
   double shift = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
   for (const char* name :
        {"icon1", "icon2", "waku1", "waku2", "major_data", "map_detail", "osusume_btn", "line_btn", "tw_btn", "review_btn"})
-    if (auto* c = maybe(name)) c->y -= shift;
+    need(name).y -= shift;
   for (const char* name : {"data_btn", "menu_box"})
-    if (auto* c = maybe(name)) c->y += shift;
+    need(name).y += shift;
 }
 
-void MapScene::checkAllComplete() {
-  auto* so = parentMC->so;
-  int done = 0;
-  for (int n = 1; n <= 18; ++n) done += so->whole(key("Area_Comp", n)) == 1;
-  if (done == 18 && so->whole("ALL_COMPLETE") == 0) {
-    so->set("ALL_COMPLETE", 1);
-    so->set("news_playFlg", 19);
-    so->flush();
-  }
-}
+void MapScene::checkAllComplete() { parentMC->progress().checkAllComplete(); }
 
 void MapScene::header(bool completeIsFull) {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   int sum = 0;
   for (int n = 1; n <= 18; ++n) {
-    percent[n] = completeIsFull && so->whole(key("Area_Comp", n)) == 1 ? 100 : std::clamp(rate(n), 0, 100);
+    percent[n] = completeIsFull && progress.whole(record::Area_Comp, n) == 1 ? 100 : std::clamp(rate(n), 0, 100);
     sum += percent[n];
   }
   world_percent = static_cast<int>(std::ceil(sum / 1800.0 * 100));
-  if (auto* t = maybe("major_data.world_percent")) t->setText("全世界の感染率:" + std::to_string(world_percent) + "%");
-  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, parentMC->myUtil.spritNumber(so->number("stock")) + "体");
+  need("major_data.world_percent").setText("全世界の感染率:" + std::to_string(world_percent) + "%");
+  TextFit::write(need("major_data.stock_txt"), parentMC->myUtil.spritNumber(progress.number(record::stock)) + "体");
 }
 
 void MapScene::startNews(int callObjNo) {
@@ -150,19 +140,19 @@ void MapScene::startNews(int callObjNo) {
   pop->visible = false;
   newsPop = &add(std::move(pop));
   for (const char* name : {"map_detail", "help", "notice_pop"})
-    if (auto* c = maybe(name)) setChildIndex(*c, numChildren() - 1);
+    setChildIndex(need(name), numChildren() - 1);
   setChildIndex(*newsPop, numChildren() - 1);
   newsPop->_start();
 }
 
 bool MapScene::autoPlayQueuedNews() {
-  auto* so = parentMC->so;
-  int news = so->whole("news_playFlg");
+  auto& progress = parentMC->progress();
+  int news = progress.whole(record::news_playFlg);
   if (news == 0) return false;
   callNewsPOP(news);
   firstCallNewsFlg = 1;
-  so->set("news_playFlg", 0);
-  so->flush();
+  progress.set(record::news_playFlg, 0);
+  progress.flush();
   return true;
 }
 
@@ -173,7 +163,7 @@ void MapScene::noticeAfterNews(int frame) {
 
 void MapScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
   if (newsPop) {
     newsPop->_remove();
     parentMC->stage().discard(removeChild(*newsPop));
@@ -205,9 +195,9 @@ void MapScene::loopDeferredNotice() {
 }
 
 void MapScene::loopCompletionNotice() {
-  auto* so = parentMC->so;
-  if (so->whole("news_playFlg") == 0 && so->whole("noticeFlg") == 0 && news_open == 0 && completePopFlg != 0)
-    callNotice(so->whole("ALL_COMPLETE") == 1 ? 11 : 2);
+  auto& progress = parentMC->progress();
+  if (progress.whole(record::news_playFlg) == 0 && progress.whole(record::noticeFlg) == 0 && news_open == 0 && completePopFlg != 0)
+    callNotice(progress.whole(record::ALL_COMPLETE) == 1 ? 11 : 2);
 }
 
 void MapScene::loopGuard() {
@@ -231,12 +221,11 @@ void MapScene::loopMarkers() {
 }
 
 void MapScene::callNotice(int selectFrame) {
-  auto* notice = maybe("notice_pop");
+  auto* notice = &need("notice_pop");
   if (!notice) return;
   parentMC->_noticeSE();
   notice->gotoAndStop(selectFrame);
-  notice->x = 320;
-  notice->y = 480;
+  Popup::open(*notice);
   noticeTexts(selectFrame);
   firstCallNewsFlg = 0;
   waitFlg = 1;
@@ -244,7 +233,7 @@ void MapScene::callNotice(int selectFrame) {
 
 void MapScene::noticeTexts(int frame) {
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
+    need(std::string("notice_pop.") + name).setText(value);
   };
   switch (frame) {
     case 2:
@@ -261,7 +250,7 @@ void MapScene::noticeTexts(int frame) {
 }
 
 void MapScene::hideNotice() {
-  if (auto* notice = maybe("notice_pop")) notice->park();
+  need("notice_pop").park();
 }
 
 void MapScene::callNewsPOP(int autoPlay) {
@@ -280,7 +269,7 @@ void MapScene::callNewsPOP(int autoPlay) {
 }
 
 void MapScene::_checkSD(int funNo) {
-  if (auto* panel = maybe("map_detail")) panel->visible = true;
+  need("map_detail").visible = true;
   if (funNo != open_pop) {
     open_pop = funNo;
     _tap(funNo);
@@ -291,10 +280,10 @@ void MapScene::_checkSD(int funNo) {
 }
 
 void MapScene::fillOpenPanel(int nameFrame, const std::string& percentText, const std::string& lockText) {
-  if (auto* panel = maybe("map_detail")) panel->gotoAndStop(2);
-  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(nameFrame);
-  if (auto* p = maybe("map_detail.area_percent")) p->setText(percentText);
-  if (auto* l = maybe("map_detail.lock_txt")) l->setText(lockText);
+  need("map_detail").gotoAndStop(2);
+  need("map_detail.map_name").gotoAndStop(nameFrame);
+  need("map_detail.area_percent").setText(percentText);
+  need("map_detail.lock_txt").setText(lockText);
 }
 
 void MapScene::setLockedText(const std::string& text) {
@@ -303,14 +292,14 @@ void MapScene::setLockedText(const std::string& text) {
     t->setText(text);
     t->visible = !army;
   }
-  if (auto* b = maybe("map_detail.army_btn")) b->visible = army;
+  need("map_detail.army_btn").visible = army;
 }
 
 void MapScene::flipSound() {
-  parentMC->flipSound(maybe("menu_box.sound_btn"));
+  parentMC->flipSound(&need("menu_box.sound_btn"));
 }
 
-void MapScene::_resetSound() { parentMC->setMainSound(1); }
+void MapScene::_resetSound() { parentMC->setMainSound(Music::map); }
 
 void MapScene::_news_sound() {
   parentMC->clickSE();

@@ -42,9 +42,9 @@ constexpr ArrowRule kArrows[] = {
 
 World::World(Main& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "World", 2, "MAP.", kShareMessage, stayPosition, backNewsFlg) {
-  auto* so = oya.so;
+  auto& progress = oya.progress();
   bindControls();
-  if (auto* world = maybe("menu_box.world_btn")) world->gotoAndStop(1);
+  need("menu_box.world_btn").gotoAndStop(1);
   shiftForScreen();
   handles.push_back(onPress.connect([this](platform::PointerEvent& e) {
     pressedCountry_ = 0;
@@ -68,17 +68,17 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
   show("t1", true);
   bindCountry(1);
 
-  if (so->whole("standBy10") == 1 && so->whole("Next_Area_Wrd") < 2) {
-    so->set("Next_Area_Wrd", 2);
-    so->flush();
+  if (progress.whole(record::standBy, 10) == 1 && progress.whole(record::Next_Area_Wrd) < 2) {
+    progress.set(record::Next_Area_Wrd, 2);
+    progress.flush();
   }
   // Known before _start: a press may come before it.
-  ClearedArea = so->whole("Next_Area_Wrd") - 1;
+  ClearedArea = progress.whole(record::Next_Area_Wrd) - 1;
 
   bool japanComplete = true;
-  for (int n = 1; n <= 9; ++n) japanComplete = japanComplete && so->whole(key("Area_Comp", n)) == 1;
+  for (int n = 1; n <= 9; ++n) japanComplete = japanComplete && progress.whole(record::Area_Comp, n) == 1;
   if (japanComplete) show("complete_Wrd.complete0", true);
-  else if (so->whole("standBy10") == 1) show("seiha.seiha1", true);
+  else if (progress.whole(record::standBy, 10) == 1) show("seiha.seiha1", true);
   else show("kaikin.kaikin1", true);
 
   completion();
@@ -87,7 +87,7 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
   // too, and so is Japan when its last region was completed on this visit
   // (its overlay above was chosen from the record as it was before).
   bool allComplete = true;
-  for (int n = 1; n <= 18; ++n) allComplete = allComplete && so->whole(key("Area_Comp", n)) == 1;
+  for (int n = 1; n <= 18; ++n) allComplete = allComplete && progress.whole(record::Area_Comp, n) == 1;
   show("earth_complete", allComplete);
   if (allComplete) {
     show("complete_Wrd.complete0", true);
@@ -95,12 +95,12 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     show("kaikin.kaikin1", false);
   }
 
-  int w = so->whole("Next_Area_Wrd");
+  int w = progress.whole(record::Next_Area_Wrd);
   if (w >= 2 && w <= kButtons) {
     new_country = w;
-    if (so->whole(key("standBy", w + 8)) == 1) next_area = w;
+    if (progress.whole(record::standBy, w + 8) == 1) next_area = w;
   }
-  if (so->whole("standBy19") == 1) next_area = 0;
+  if (progress.whole(record::standBy, 19) == 1) next_area = 0;
   if (next_area != 0) {
     boss_pos = next_area;
     placeBoss();
@@ -115,8 +115,8 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
     guide->visible = false;
     setChildIndex(*guide, 0);
   }
-  if (auto* panel = maybe("map_detail")) panel->visible = false;
-  if (auto* notice = maybe("notice_pop")) notice->park();
+  need("map_detail").visible = false;
+  need("notice_pop").park();
   checkAllComplete();
 }
 
@@ -132,28 +132,27 @@ void World::bindCountry(int k) {
 }
 
 void World::completion() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   for (int n = 1; n <= 18; ++n) {
-    if (so->whole(key("Area_Comp", n)) != 0 || rate(n) < 100) continue;
-    so->set(key("Area_Comp", n), 1);
-    so->flush();
+    if (progress.whole(record::Area_Comp, n) != 0 || rate(n) < 100) continue;
+    progress.completeArea(n);
     completePopFlg = n;
   }
 }
 
 void World::countryRules() {
-  auto* so = parentMC->so;
-  int w = so->whole("Next_Area_Wrd");
+  auto& progress = parentMC->progress();
+  int w = progress.whole(record::Next_Area_Wrd);
   for (int k = 2; k <= kButtons; ++k) {
     int a = k + 8;
-    if (so->whole(key("Area_Comp", a)) == 1) {
+    if (progress.whole(record::Area_Comp, a) == 1) {
       show(key("t", k), true);
       bindCountry(k);
       show(key("complete_Wrd.complete", k - 1), true);
     } else if (w >= k) {
       // The army of the following area has come: this country is conquered.
-      show(key("seiha.seiha", k), so->whole(key("standBy", a + 1)) == 1);
-      if (so->whole(key("standBy", a)) == 1) {
+      show(key("seiha.seiha", k), progress.whole(record::standBy, a + 1) == 1);
+      if (progress.whole(record::standBy, a) == 1) {
         show(key("t", k), true);
         bindCountry(k);
         show(key("kaikin.kaikin", k), k != w);
@@ -165,24 +164,24 @@ void World::countryRules() {
 void World::_start() {
   removeLoading();
   parentMC->placeIcons(*this, {1, 2});
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   startNews(99);
-  if (auto* map = maybe("MAP")) setChildIndex(*map, 0);
+  setChildIndex(need("MAP"), 0);
   autoPlayQueuedNews();
   // The win notice names the country just beaten, or opens the whole world after the last one.
-  if (so->whole("noticeFlg") == 1) noticeAfterNews(new_country != 0 ? 7 : 10);
+  if (progress.whole(record::noticeFlg) == 1) noticeAfterNews(new_country != 0 ? 7 : 10);
   _checkSD(stayPosition);
-  if (auto* map = maybe("MAP")) map->x = scrollFor(stayPosition);
+  need("MAP").x = scrollFor(stayPosition);
   keepNamesOnDisplay();
   if (backNewsFlg == 1) callNewsPOP();
-  if (auto* b = maybe("menu_box.sound_btn")) b->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void World::play_loop() {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   loopNews();
-  if (so->whole("standBy19") != 1) arrow();
+  if (progress.whole(record::standBy, 19) != 1) arrow();
   loopCompletionNotice();
   loopMarkers();
   // After the markers have moved, so that a name steps aside in the same frame.
@@ -197,8 +196,8 @@ void World::play_loop() {
 
 void World::arrow() {
   int target = next_area != 0 ? next_area : new_country;
-  auto* yajirushi = maybe("yajirushi");
-  auto* map = maybe("MAP");
+  auto* yajirushi = &need("yajirushi");
+  auto* map = &need("MAP");
   if (!yajirushi || !map) return;
   const auto* rule = std::find_if(std::begin(kArrows), std::end(kArrows), [target](auto& r) { return r.button == target; });
   if (rule == std::end(kArrows)) return;
@@ -216,7 +215,7 @@ void World::arrow() {
 }
 
 void World::keepNamesOnDisplay() {
-  auto* map = maybe("MAP");
+  auto* map = &need("MAP");
   if (!map) return;
   double half = (parentMC->displayWidth - parentMC->stageWidth) / 2.0;
   double left = -half + 4, right = parentMC->stageWidth + half - 4;
@@ -323,10 +322,10 @@ void World::_checkSD(int funNo) {
 }
 
 void World::_tap(int selectCountry) {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   int k = selectCountry;
   placeOver("select_icon", k, 0);
-  auto* panel = maybe("map_detail");
+  auto* panel = &need("map_detail");
   if (!panel) return;
   if (k == 1) {
     fillOpenPanel(10, "", "日本に戻る");
@@ -337,18 +336,17 @@ void World::_tap(int selectCountry) {
     return;
   }
   panel->gotoAndStop(1);
-  if (auto* name = maybe("map_detail.map_name")) name->gotoAndStop(k + 9);
-  int w = so->whole("Next_Area_Wrd");
-  if (new_country != 0 && so->whole(key("standBy", new_country + 8)) == 1) {
+  need("map_detail.map_name").gotoAndStop(k + 9);
+  int w = progress.whole(record::Next_Area_Wrd);
+  if (new_country != 0 && progress.whole(record::standBy, new_country + 8) == 1) {
     setLockedText("防衛軍を撃退する");
-  } else if (so->whole("Next_Area_Jpn") > 9 && new_country != 0 && w <= kButtons) {
+  } else if (progress.whole(record::Next_Area_Jpn) > 9 && new_country != 0 && w <= kButtons) {
     // The area before the next country calls its army: 沖縄 for the first one.
     int target = w + 7;
     int norma = static_cast<int>(seihaNormaArray[target]);
     if (norma - rate(target) <= 0) {
       setLockedText("防衛軍を撃退する");
-      so->set(key("standBy", new_country + 8), 1);
-      so->flush();
+      progress.callArmy(new_country + 8);
     } else {
       setLockedText("解禁条件\n" + areaName(target) + "エリア\n" + "感染率：" + std::to_string(norma) + "%以上");
     }
@@ -358,28 +356,28 @@ void World::_tap(int selectCountry) {
 void World::onDoubleClick(int selectNo) {
   if (selectNo == 1) parentMC->toJapan();
   else if (selectNo <= ClearedArea) parentMC->toGame(selectNo + 8);
-  else if (parentMC->so->whole(key("standBy", selectNo + 8)) == 1) parentMC->toBattle(selectNo + 8);
+  else if (parentMC->progress().whole(record::standBy, selectNo + 8) == 1) parentMC->toBattle(selectNo + 8);
 }
 
 void World::toJapanOrWorld() { parentMC->toJapan(); }
 
 void World::noticeTexts(int frame) {
-  auto* so = parentMC->so;
+  auto& progress = parentMC->progress();
   auto text = [this](const char* name, const std::string& value) {
-    if (auto* t = maybe(std::string("notice_pop.") + name)) t->setText(value);
+    need(std::string("notice_pop.") + name).setText(value);
   };
   switch (frame) {
     case 7: {
-      so->set("noticeFlg", 0);
-      so->flush();
+      progress.set(record::noticeFlg, 0);
+      progress.flush();
       std::string won = areaName(new_country + 7);
       text("Won_enemyName", won + "エリアの防衛軍に勝利！");
       text("kaihou_txt", won + "エリア");
       break;
     }
     case 10:
-      so->set("noticeFlg", 0);
-      so->flush();
+      progress.set(record::noticeFlg, 0);
+      progress.flush();
       text("Won_enemyName", "全世界を解禁しました。");
       text("kaihou_txt", "全世界感染率100％を\n目指そう！");
       break;

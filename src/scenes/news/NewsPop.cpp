@@ -1,5 +1,7 @@
 #include "scenes/news/NewsPop.hpp"
 
+#include <cstdio>
+
 #include "shell/Main.hpp"
 #include "shell/MakerButtons.hpp"
 
@@ -56,7 +58,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   gotoAndStop(1);
   bind("videoBox.box_menu.sound_btn", [this] {
     host_._news_sound();
-    auto* b = maybe("videoBox.box_menu.sound_btn");
+    auto* b = &need("videoBox.box_menu.sound_btn");
     b->gotoAndStop(b->currentFrame() == 1 ? 2 : 1);
   });
   bind("videoBox._movie", [this] {
@@ -87,7 +89,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
     shell().clickSE();
     close(false);
   });
-  MakerButtons::dim(shell(), maybe("videoBox.osusume_btn"));
+  MakerButtons::dim(shell(), &need("videoBox.osusume_btn"));
   bind("videoBox.osusume_btn", [this] {
     if (!MakerButtons::available(shell())) return;
     shell().clickSE();
@@ -103,25 +105,24 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   });
   bind("prev_btn", [this] { _prev_btn(); });
 
-  if (auto* v10 = maybe("videoBox.v10")) v10->gotoAndStop(1);
+  need("videoBox.v10").gotoAndStop(1);
   for (int i = 1; i <= 9; ++i)
-    if (auto* v = maybe("videoBox.v" + std::to_string(i))) v->visible = false;
-  if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(1);
+    need("videoBox.v" + std::to_string(i)).visible = false;
+  need("News.NewsMain").gotoAndStop(1);
   for (const char* holder : {"News.nWipe", "News.title_telop", "News.news_telop"})
     if (auto* c = maybe(holder))
       if (auto* dummy = c->getChildByName("dummy")) shell().stage().discard(c->removeChild(*dummy));
-  if (auto* icon = maybe("next_icon")) icon->visible = false;
-  if (auto* help = maybe("videoBox.box_menu.help_btn")) help->visible = false;
+  need("next_icon").visible = false;
+  need("videoBox.box_menu.help_btn").visible = false;
 }
 
 NewsPop::~NewsPop() = default;
 
 Main& NewsPop::shell() const { return *host_.newsShell(); }
 
-platform::Clip* NewsPop::maybe(std::string_view path) const { return find(path); }
 
 void NewsPop::bind(const char* path, std::function<void()> action) {
-  auto* c = maybe(path);
+  auto* c = &need(path);
   if (!c) return;
   handles_.push_back(c->onPress.connect([action = std::move(action)](platform::PointerEvent&) { action(); }));
 }
@@ -130,16 +131,16 @@ void NewsPop::_start() {
   Main& m = shell();
   double surplus = (m.displaynHeight - m.stageHeight) / 2.0;
   for (const char* name : {"icon3", "icon4", "waku3", "waku4"})
-    if (auto* c = maybe(name)) c->y -= surplus;
-  if (auto* menu = maybe("videoBox.box_menu")) menu->y += surplus;
+    need(name).y -= surplus;
+  need("videoBox.box_menu").y += surplus;
   m.checkSO_CA();
   m.checkENDING_SO();
   cleared_area = m.clearArea;
   ENDING_FLG = m.ending_flg;
-  if (auto* box = maybe("videoBox")) setChildIndex(*box, numChildren() - 1);
-  if (auto* t = maybe("news_txt")) t->setText("");
+  setChildIndex(need("videoBox"), numChildren() - 1);
+  need("news_txt").setText("");
   playNo = 0;
-  if (auto* b = maybe("videoBox.box_menu.sound_btn")) b->gotoAndStop(m.soundNg == 0 ? 1 : 2);
+  need("videoBox.box_menu.sound_btn").gotoAndStop(m.soundNg == 0 ? 1 : 2);
 }
 
 void NewsPop::showList() {
@@ -148,20 +149,20 @@ void NewsPop::showList() {
     box->y = 0;
     box->visible = true;
   }
-  if (auto* v = maybe("video_btn")) v->gotoAndStop(1);
+  need("video_btn").gotoAndStop(1);
 }
 
 void NewsPop::hideList() {
-  if (auto* box = maybe("videoBox")) box->visible = false;
+  need("videoBox").visible = false;
 }
 
 void NewsPop::placeListIcons() {
   for (int n : {3, 4})
-    if (auto* guide = maybe("icon" + std::to_string(n))) shell().placeIcon(n, *guide);
+    shell().placeIcon(n, need("icon" + std::to_string(n)));
 }
 
 void NewsPop::NewsOpen() {
-  shell().setMainSound(6);
+  shell().setMainSound(Music::news);
   showList();
   placeListIcons();
   shell().clickSE();
@@ -171,7 +172,7 @@ void NewsPop::NewsOpen() {
 
 void NewsPop::checkViewJorW() {
   for (int i = 1; i <= 9; ++i) {
-    auto* v = maybe("videoBox.v" + std::to_string(i));
+    auto* v = &need("videoBox.v" + std::to_string(i));
     if (!v) continue;
     int shown = JorWflg == 0 ? i : i + 10;
     v->visible = cleared_area >= shown;
@@ -181,8 +182,8 @@ void NewsPop::checkViewJorW() {
     movie->gotoAndStop(JorWflg == 0 ? 1 : 2);
     movie->visible = JorWflg == 0 || ENDING_FLG == 1;
   }
-  if (auto* heading = maybe("videoBox.midashi")) heading->gotoAndStop(JorWflg == 0 ? 1 : 2);
-  if (auto* v10 = maybe("videoBox.v10")) v10->gotoAndStop(JorWflg == 0 ? 1 : 2);
+  need("videoBox.midashi").gotoAndStop(JorWflg == 0 ? 1 : 2);
+  need("videoBox.v10").gotoAndStop(JorWflg == 0 ? 1 : 2);
 }
 
 std::string NewsPop::getvideoTitle(int titleNo) const {
@@ -194,7 +195,7 @@ std::string NewsPop::getvideoTitle(int titleNo) const {
 void NewsPop::loadNews() {
   if (playNo > 19) playNo = 19;
   shell().stopAds({1, 2, 3, 4});
-  if (auto* news = maybe("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
+  need("News").gotoAndStop(playNo == 19 ? 2 : 1);
   nowEnd = 0;
   nullWipe();
   nullText();
@@ -203,20 +204,20 @@ void NewsPop::loadNews() {
   readTextNo = 1;
   SunaArashiCnt = 0;
   changeChannel = 1;
-  if (auto* t = maybe("news_txt")) t->setText(getvideoTitle(playNo));
+  need("news_txt").setText(getvideoTitle(playNo));
 }
 
 void NewsPop::autoPlayMode(int no) {
   nowEnd = 0;
   playMode = 1;
-  if (auto* v = maybe("video_btn")) v->gotoAndStop(2);
+  need("video_btn").gotoAndStop(2);
   playNo = no;
-  shell().setMainSound(6);
+  shell().setMainSound(Music::news);
   shell().stopAds({1, 2, 3, 4});
   if (playNo > 19) playNo = 19;
-  if (auto* news = maybe("News")) news->gotoAndStop(playNo == 19 ? 2 : 1);
-  if (auto* prev = maybe("prev_btn")) prev->visible = false;
-  if (auto* t = maybe("news_txt")) t->setText(getvideoTitle(playNo));
+  need("News").gotoAndStop(playNo == 19 ? 2 : 1);
+  need("prev_btn").visible = false;
+  need("news_txt").setText(getvideoTitle(playNo));
   checkViewJorW();
   hideList();
   frameNo = 1;
@@ -230,8 +231,8 @@ void NewsPop::autoPlayMode(int no) {
   loadText();
   existText();
   // Title and caption wait until the breaking-news jingle has finished.
-  if (auto* c = maybe("News.news_telop")) c->visible = false;
-  if (auto* c = maybe("News.title_telop")) c->visible = false;
+  need("News.news_telop").visible = false;
+  need("News.title_telop").visible = false;
 }
 
 void NewsPop::tap() {
@@ -256,17 +257,17 @@ void NewsPop::tap() {
     existText();
     readTextNo = 1;
     loadText();
-    if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(1);
+    need("News.NewsMain").gotoAndStop(1);
     return;
   }
-  if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(2);
+  need("News.NewsMain").gotoAndStop(2);
   if (playMode == 1) tap_backFlg = 1;
-  if (auto* icon = maybe("next_icon")) icon->visible = false;
+  need("next_icon").visible = false;
   nowEnd = 1;
 }
 
 void NewsPop::close(bool afterAutoPlay) {
-  if (afterAutoPlay) shell().startAds({10});
+  if (afterAutoPlay) shell().startAds({kFooter});
   host_._resetSound();
   nullWipe();
   nullText();
@@ -275,8 +276,8 @@ void NewsPop::close(bool afterAutoPlay) {
   if (afterAutoPlay) {
     park();
     playMode = 0;
-    if (auto* prev = maybe("prev_btn")) prev->visible = true;
-    if (auto* v = maybe("video_btn")) v->gotoAndStop(1);
+    need("prev_btn").visible = true;
+    need("video_btn").gotoAndStop(1);
     frameNo = 1;
     tap_backFlg = 0;
   } else {
@@ -297,13 +298,13 @@ void NewsPop::_prev_btn() {
 void NewsPop::play_loop() {
   if (playNo == 0 || nowEnd == 1) return;
   Main& m = shell();
-  auto* icon = maybe("next_icon");
+  auto* icon = &need("next_icon");
   if (m.sePlayFlg == 1) {
     if (icon) icon->visible = false;
     iconCnt = 0;
   } else {
-    if (auto* c = maybe("News.news_telop")) c->visible = true;
-    if (auto* c = maybe("News.title_telop")) c->visible = true;
+    need("News.news_telop").visible = true;
+    need("News.title_telop").visible = true;
     if (++iconCnt > 7) {
       iconCnt = 0;
       if (icon) icon->visible = !icon->visible;
@@ -325,10 +326,10 @@ void NewsPop::play_loop() {
     ++SunaArashiCnt;
     if (SunaArashiCnt == 1) {
       m.sunaArashiSE(1);
-      if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(3);
+      need("News.NewsMain").gotoAndStop(3);
     } else if (SunaArashiCnt >= 18) {
       if (m.seChannel) m.sunaArashiSE(0);
-      if (auto* main = maybe("News.NewsMain")) main->gotoAndStop(1);
+      need("News.NewsMain").gotoAndStop(1);
       checkEndFrame();
       loadPictures();
       loadText();
@@ -392,7 +393,7 @@ void NewsPop::existText() {
 void NewsPop::loadPictures() {
   nullWipe();
   TimerCnt = 0;
-  auto* holder = maybe("News.nWipe");
+  auto* holder = &need("News.nWipe");
   if (!holder) return;
   std::string still = frameName();
   if (shell().assets().exists(still)) {
@@ -415,7 +416,7 @@ void NewsPop::loadText() {
 
 void NewsPop::loadTitle() {
   nullTitle();
-  if (auto* holder = maybe("News.title_telop")) holder->addChild(bitmap(std::to_string(playNo) + "-title", false));
+  need("News.title_telop").addChild(bitmap(std::to_string(playNo) + "-title", false));
 }
 
 void NewsPop::nullWipe() {
@@ -456,6 +457,19 @@ std::optional<platform::FieldValue> NewsPop::field(std::string_view name) const 
       {"callObjNo", &NewsPop::callObjNo},
   }};
   return table.find(*this, name);
+}
+
+platform::Clip& NewsPop::need(std::string_view path) {
+  if (auto* c = find(path)) return *c;
+  if (auto it = standIns_.find(path); it != standIns_.end()) return *it->second;
+  std::fprintf(stderr, "murko: NewsPop has no %.*s\n", static_cast<int>(path.size()), path.data());
+  auto standIn = std::make_unique<platform::Clip>();
+  standIn->visible = false;
+  standIn->mouseEnabled = false;
+  standIn->park();
+  auto& kept = add(std::move(standIn));
+  standIns_.emplace(std::string(path), &kept);
+  return kept;
 }
 
 }  // namespace murko

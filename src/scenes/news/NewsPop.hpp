@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ class NewsPop : public platform::Clip, public platform::Queryable {
  private:
   Main& shell() const;
   // A part of the viewer it plays on without, as a scene's maybe().
-  platform::Clip* maybe(std::string_view path) const;
+  platform::Clip* maybe(std::string_view path) const { return find(path); }
+  // A part it cannot do without, as a scene's need(): a missing one is told
+  // once and stands in as an empty, hidden clip of the viewer's own.
+  platform::Clip& need(std::string_view path);
   void bind(const char* path, std::function<void()> action);
   void checkViewJorW();
   void showList();
@@ -76,6 +80,7 @@ class NewsPop : public platform::Clip, public platform::Queryable {
   platform::Clip* wipe1_ = nullptr;
   platform::Clip* wipe2_ = nullptr;
   std::vector<platform::Connection> handles_;
+  std::map<std::string, platform::Clip*, std::less<>> standIns_;
 };
 
 }  // namespace murko

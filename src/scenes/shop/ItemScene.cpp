@@ -1,5 +1,6 @@
 #include "scenes/shop/ItemScene.hpp"
 
+#include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "shell/Main.hpp"
 #include "shell/MakerButtons.hpp"
@@ -13,7 +14,7 @@ constexpr const char* kBought = "購入済み";
 
 ItemScene::ItemScene(Main& oya, int back, int country)
     : Scene(oya, "ItemScene"), backNo(back), countryNo(country) {
-  oya.setMainSound(5);
+  oya.setMainSound(Music::shop);
 
   const EnemyTable& tables = *oya.enemyTable;
   itemNameArray = tables.getItemNameArray();
@@ -27,9 +28,9 @@ ItemScene::ItemScene(Main& oya, int back, int country)
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "icon3", "icon4", "waku1", "waku2", "waku3", "waku4", "major_data"})
-    if (auto* c = maybe(name)) c->y -= surplus;
+    need(name).y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y += surplus;
+    need(name).y += surplus;
 
   // The loop runs from the start so that the buttons are right under the loading cover.
   handles.push_back(oya.stage().onEnterFrame([this] { play_loop(); }));
@@ -59,14 +60,14 @@ ItemScene::ItemScene(Main& oya, int back, int country)
       parentMC->clickSE();
       closeCheck();
     }));
-  wireSoundButton(maybe("menu_box.sound_btn"));
-  wireOwnAppsButton(maybe("osusume_btn"));
+  wireSoundButton(&need("menu_box.sound_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
 
-  stock = oya.so->number("stock");
+  stock = oya.progress().number(record::stock);
   showStock();
 
   for (int i = 4; i <= 12; ++i) {
-    auto* item = maybe("Item" + std::to_string(i));
+    auto* item = &need("Item" + std::to_string(i));
     if (!item) continue;
     int line = (i - 1) / 3;  // 1 bonus, 2 rush, 3 walk
     if (auto* icon = item->find("item_icon")) {
@@ -77,42 +78,42 @@ ItemScene::ItemScene(Main& oya, int back, int country)
     if (auto* name = item->find("name_txt"); name && i < static_cast<int>(itemEffectNum.size()))
       name->setText(itemEffectNum[i]);
   }
-  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
+  need("menu_box.help_btn").visible = false;
   play_loop();
 }
 
-const char* ItemScene::levelKey(int itemNo) {
-  if (itemNo <= 3) return "AspdUP";
-  if (itemNo <= 6) return "bonus";
-  if (itemNo <= 9) return "rushUP";
-  return "walkUP";
+const RecordKey& ItemScene::levelKey(int itemNo) {
+  if (itemNo <= 3) return record::AspdUP;
+  if (itemNo <= 6) return record::bonus;
+  if (itemNo <= 9) return record::rushUP;
+  return record::walkUP;
 }
 
 int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
 
 void ItemScene::_start() {
   removeLoading();
-  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
   parentMC->placeIcons(*this, {1, 2, 3, 4});
 }
 
 void ItemScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2, 3, 4});
+  parentMC->stopAds({kFooter, 1, 2, 3, 4});
 }
 
 void ItemScene::play_loop() {
-  auto& so = *parentMC->so;
-  refreshLine(4, so.whole("bonus"));
-  refreshLine(7, so.whole("rushUP"));
-  refreshLine(10, so.whole("walkUP"));
+  auto& progress = parentMC->progress();
+  refreshLine(4, progress.whole(record::bonus));
+  refreshLine(7, progress.whole(record::rushUP));
+  refreshLine(10, progress.whole(record::walkUP));
 }
 
 void ItemScene::refreshLine(int first, int level) {
   if (level < 0 || level > 3) return;
   for (int k = 1; k <= 3; ++k) {
     int i = first + k - 1;
-    auto* item = maybe("Item" + std::to_string(i));
+    auto* item = &need("Item" + std::to_string(i));
     if (!item) continue;
     item->alpha = 1;
     if (k == level + 1) {
@@ -129,7 +130,7 @@ void ItemScene::refreshLine(int first, int level) {
 }
 
 void ItemScene::selectItem(int itemNo) {
-  int bought = parentMC->so->whole(levelKey(itemNo));
+  int bought = parentMC->progress().whole(levelKey(itemNo));
   int k = itemLevel(itemNo);
   if (k == bought + 1) {
     parentMC->clickSE();
@@ -142,11 +143,10 @@ void ItemScene::selectItem(int itemNo) {
 }
 
 void ItemScene::openCheck(int itemNo) {
-  auto* pop = maybe("check_pop");
+  auto* pop = &need("check_pop");
   if (!pop) return;
   effectView = false;
-  pop->x = 320;
-  pop->y = 480;
+  Popup::open(*pop);
   double price = costArray[itemNo];
   if (auto* t = pop->find("ItemName")) t->setText(itemNameArray[itemNo]);
   if (auto* t = pop->find("effect_txt")) t->setText(effectsIntroduceTextArray[itemNo]);
@@ -163,11 +163,10 @@ void ItemScene::openCheck(int itemNo) {
 
 void ItemScene::openEffect(int itemNo) {
   parentMC->clickSE();
-  auto* pop = maybe("check_pop");
+  auto* pop = &need("check_pop");
   if (!pop) return;
   effectView = true;
-  pop->x = 320;
-  pop->y = 480;
+  Popup::open(*pop);
   if (auto* t = pop->find("ItemName")) t->setText(itemNameArray[itemNo]);
   if (auto* t = pop->find("effect_txt")) t->setText(effectsIntroduceTextArray[itemNo]);
   if (auto* t = pop->find("Cost_txt")) t->setText("");
@@ -179,14 +178,14 @@ void ItemScene::openEffect(int itemNo) {
 
 void ItemScene::closeCheck() {
   effectView = false;
-  if (auto* pop = maybe("check_pop")) pop->park();
+  need("check_pop").park();
 }
 
 void ItemScene::buy() {
   int i = nowChoiceItemNo;
   if (i < 1 || i > 12) return;
-  auto& so = *parentMC->so;
-  double have = so.number("stock");
+  auto& progress = parentMC->progress();
+  double have = progress.number(record::stock);
   double price = costArray[i];
   // Written so that an unreadable stock refuses too: no purchase may leave it below 0.
   if (!(have >= price)) {
@@ -194,16 +193,16 @@ void ItemScene::buy() {
     return;
   }
   parentMC->buySE();
-  so.set("stock", have - price);
-  so.set(levelKey(i), itemLevel(i));
-  so.flush();
+  progress.set(record::stock, have - price);
+  progress.set(levelKey(i), itemLevel(i));
+  progress.flush();
   stock = have - price;
   showStock();
   closeCheck();
 }
 
 void ItemScene::showStock() {
-  if (auto* t = maybe("major_data.stock_txt")) TextFit::write(*t, MyUtil::spritNumber(stock) + "体");
+  TextFit::write(need("major_data.stock_txt"), MyUtil::spritNumber(stock) + "体");
 }
 
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }

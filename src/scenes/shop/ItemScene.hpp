@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.hpp"
 #include "shell/Scene.hpp"
 
 namespace murko {
@@ -19,7 +20,7 @@ class ItemScene : public Scene {
   std::optional<platform::FieldValue> field(std::string_view name) const override;
 
   // The record key of an item's line and the level the item stands for.
-  static const char* levelKey(int itemNo);
+  static const RecordKey& levelKey(int itemNo);
   static int itemLevel(int itemNo);
 
   int backNo;

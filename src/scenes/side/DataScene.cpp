@@ -20,31 +20,29 @@ DataScene::DataScene(Main& oya, int returnObj, int position)
       else if (returnObjNo == 2) parentMC->toWorld(backPosition);
       else parentMC->toHome();
     }));
-  wireSoundButton(maybe("menu_box.sound_btn"));
-  wireOwnAppsButton(maybe("osusume_btn"));
-  if (auto* help = maybe("menu_box.help_btn")) help->visible = false;
+  wireSoundButton(&need("menu_box.sound_btn"));
+  wireOwnAppsButton(&need("osusume_btn"));
+  need("menu_box.help_btn").visible = false;
 
   double surplus = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    if (auto* c = maybe(name)) c->y -= surplus;
+    need(name).y -= surplus;
   for (const char* name : {"menu_box", "osusume_btn"})
-    if (auto* c = maybe(name)) c->y += surplus;
+    need(name).y += surplus;
 
   shougouArray = oya.enemyTable->getShougouArray();
   clear_joukyou = oya.checkSO_CA();
-  auto& so = *oya.so;
-  got_item = so.whole("bonus") + so.whole("walkUP") + so.whole("rushUP");
+  auto& progress = oya.progress();
+  got_item = progress.whole(record::bonus) + progress.whole(record::walkUP) + progress.whole(record::rushUP);
 
-  writeLine("rush_cnt_txt", "フィーバー突入回数 " + std::to_string(so.whole("rushCounter")) + "回");
+  writeLine("rush_cnt_txt", "フィーバー突入回数 " + std::to_string(progress.whole(record::rushCounter)) + "回");
   int complete = 0;
-  for (int n = 1; n <= 18; ++n) complete += so.whole("Area_Comp" + std::to_string(n)) == 1 ? 1 : 0;
+  for (int n = 1; n <= 18; ++n) complete += progress.whole(record::Area_Comp, n) == 1 ? 1 : 0;
   writeLine("complete_txt", "完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
-  int jpn = so.whole("Next_Area_Jpn");
-  int opened = jpn >= 10 ? 9 + (so.whole("Next_Area_Wrd") - 2) : jpn - 1;
-  int share = static_cast<int>(std::ceil(double(opened) / 18 * 100));
+  int share = progress.openedShare();
   writeLine("kaihou_txt", "エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(so.number("totalZombie")) + "体");
-  int title = shougouNo(clear_joukyou, got_item, so.whole("walkUP"), so.whole("rushCounter"));
+  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
+  int title = shougouNo(clear_joukyou, got_item, progress.whole(record::walkUP), progress.whole(record::rushCounter));
   // The field is sized for the longest title: every title keeps its place and size.
   if (auto* t = maybe("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))
     t->setText(shougouArray[title]);
@@ -96,7 +94,7 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = double(parentMC->so->whole("play_jikan")) + parentMC->timerCnt;
+  double seconds = double(parentMC->progress().whole(record::play_jikan)) + parentMC->timerCnt;
   writeLine("playTime_txt", "プレイ時間\u3000" + playTimeText(seconds));
 }
 
@@ -110,12 +108,12 @@ void DataScene::tick() {
 void DataScene::_start() {
   removeLoading();
   parentMC->placeIcons(*this, {1, 2});
-  if (auto* sound = maybe("menu_box.sound_btn")) sound->gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
 }
 
 void DataScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2});
+  parentMC->stopAds({kFooter, 1, 2});
 }
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {

@@ -5,10 +5,10 @@
 namespace murko {
 
 HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
-  oya.setMainSound(1);
+  oya.setMainSound(Music::map);
   double up = (oya.displaynHeight - oya.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    if (auto* c = maybe(name)) c->y -= up;
+    need(name).y -= up;
   if (auto* start = maybe("start_btn"))
     handles.push_back(start->onPress.connect([this](platform::PointerEvent&) { onStart(); }));
   handles.push_back(oya.stage().onEnterFrame([this] { pan(); }));
@@ -21,7 +21,7 @@ void HomeScene::_start() {
 
 void HomeScene::_remove() {
   handles.clear();
-  parentMC->stopAds({10, 1, 2});
+  parentMC->stopAds({kFooter, 1, 2});
 }
 
 void HomeScene::onStart() {

@@ -7,7 +7,7 @@ namespace murko {
 
 StoryScene::StoryScene(Main& oya, int storyNo, int callObjNo, int countryNo)
     : Scene(oya, "StoryScene"), storyNo(storyNo), callObjNo(callObjNo), countryNo(countryNo) {
-  oya.setMainSound(98);
+  oya.setMainSound(Music::silence);
   // The tap area lies beneath the opening; on a tall screen it reaches the edges.
   if (auto* tapArea = maybe("tapArea")) {
     double surplus = oya.displaynHeight - oya.stageHeight;
@@ -20,7 +20,7 @@ void StoryScene::_start() {
   removeLoading();
   if (auto* tapArea = maybe("tapArea"))
     handles.push_back(tapArea->onPress.connect([this](platform::PointerEvent&) { toPlayEnd(); }));
-  auto* skip = maybe("skip_btn");
+  auto* skip = &need("skip_btn");
   if (skip) {
     handles.push_back(skip->onPress.connect([this](platform::PointerEvent&) {
       parentMC->clickSE();
@@ -29,7 +29,7 @@ void StoryScene::_start() {
     }));
     skip->visible = false;
   }
-  auto* holder = maybe("op_dummy");
+  auto* holder = &need("op_dummy");
   if (storyNo == 1 && holder) {
     if (auto* dummy = holder->getChildByName("dummy")) parentMC->stage().discard(holder->removeChild(*dummy));
     auto clip = std::make_unique<Openning>(*parentMC, [this] { toPlayStart(); }, [this] { toPlayEnd(); });
@@ -41,7 +41,7 @@ void StoryScene::_start() {
 
 void StoryScene::_remove() { handles.clear(); }
 
-void StoryScene::toPlayStart() { parentMC->setMainSound(97); }
+void StoryScene::toPlayStart() { parentMC->setMainSound(Music::opening); }
 
 void StoryScene::toPlayEnd() {
   // The last frame, the skip button and the tap area may meet in one frame; one end is enough.
@@ -59,13 +59,13 @@ void StoryScene::toPlayEnd() {
   } else if (callObjNo != 0) {
     shell.toGame(countryNo, 1);
   } else if (storyNo == 1) {
-    auto* so = shell.so;
-    if (so->whole("storyView") == 0) {
-      so->set("storyView", 1);
-      so->flush();
+    auto& progress = shell.progress();
+    if (progress.whole(record::storyView) == 0) {
+      progress.set(record::storyView, 1);
+      progress.flush();
     }
     // Written without a flush: the Japan map flushes it as it plays the news.
-    if (so->whole("Next_Area_Jpn") == 2 && so->whole("standBy2") == 0) so->set("news_playFlg", 1);
+    if (progress.whole(record::Next_Area_Jpn) == 2 && progress.whole(record::standBy, 2) == 0) progress.set(record::news_playFlg, 1);
     shell.toJapan();
   }
 }
