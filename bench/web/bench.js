@@ -1,20 +1,21 @@
 // The browser build's figures for scripts/bench --web, each beside a floor
 // measured in the same run, in Debian's chromium (headless) on loopback:
 //   - a first visit's bytes on the wire (gzip as served) and the site by part;
-//   - navigation to the first drawn frame, against the floor page's;
+//   - navigation to the first drawn title frame, against the floor page's first frame;
 //   - the area's rush frame (steps and draw), against the native software
 //     draw of the same frame, and the game's frame rate held for 30 s;
 //   - wasm memory plus the JS heap after minutes of scripted play.
 // The floor page (floor.cpp) is SDL2 on the canvas clearing it every frame.
 // Prints NAME<TAB>VALUE<TAB>UNIT<TAB>FLOOR<TAB>RATIO lines; notes go to stderr.
-//   node bench.js --site DIR --floor DIR --server MURKO_SERVER --native-ms MS [--minutes N] [--shots DIR]
+//   node bench.js --site DIR --floor DIR --server MURKO_SERVER --murko NATIVE_MURKO --native-ms MS
+//     [--minutes N] [--shots DIR]
 "use strict";
 const fs = require("fs");
 const net = require("net");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
-const { spawn } = require("child_process");
+const { execFileSync, spawn } = require("child_process");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
 
 const args = {};
@@ -168,9 +169,30 @@ async function transfer(browser, relay, file, ready) {
   return bytes;
 }
 
-// Navigation to the first drawn frame, when each file had come and when the
-// runtime was up (the wasm compiled, the files unpacked, before main).
-async function firstFrameMs(browser, url) {
+// How many steps the game takes from its start to its title: the driver
+// counts them on the native build (the loading picture goes at the title's
+// start), so the page's title frame is the drawn frame where its steps reach it.
+function titleSteps() {
+  const script = "launch\n" + "frames 1\nexpect-exists loading 1\n".repeat(240);
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "murko-bench-title-"));
+  let out = "";
+  try {
+    out = execFileSync(args.murko, ["--headless", "--data-dir", data, "--script", "-"],
+      { input: script, env: { ...process.env, DISPLAY: "" }, stdio: ["pipe", "pipe", "ignore"] }).toString();
+  } catch (e) {
+    out = String(e.stdout || "");
+  } finally {
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+  const m = /line (\d+): expected/.exec(out);
+  if (!m) throw new Error("the native driver did not show when the title starts: " + out.slice(-300));
+  return (Number(m[1]) - 1) / 2;
+}
+
+// Navigation to the first drawn frame and to the first drawn title frame,
+// when each file had come and when the runtime was up (the wasm compiled, the
+// files unpacked, before main). The page keeps its frame times from its first.
+async function firstFrameMs(browser, url, steps) {
   const { ctx, page } = await freshPage(browser);
   await page.evaluateOnNewDocument(() => {
     let m;
@@ -179,18 +201,37 @@ async function firstFrameMs(browser, url) {
       get() { return m; },
       set(v) {
         m = v;
-        if (v && !v.onRuntimeInitialized) v.onRuntimeInitialized = () => { v.benchRuntimeMs = performance.now(); };
+        if (!v || typeof v !== "object") return;
+        if (!v.onRuntimeInitialized) v.onRuntimeInitialized = () => { v.benchRuntimeMs = performance.now(); };
+        let kept = v.murkoPage;
+        const keep = (p) => { kept = p; if (p && !p.frameTimes) p.frameTimes = []; };
+        keep(kept);
+        Object.defineProperty(v, "murkoPage", { configurable: true, enumerable: true, get: () => kept, set: keep });
       },
     });
   });
   await page.goto(url);
   await firstFrame(page);
-  const got = await page.evaluate(() => ({
-    ms: Module.murkoPage.firstFrameMs,
-    runtime: Module.benchRuntimeMs || 0,
-    files: performance.getEntriesByType("resource").filter((e) => /\.(js|wasm|data)$/.test(e.name))
-      .map((e) => `${e.name.replace(/^.*\//, "")} ${e.responseEnd.toFixed(0)}`).join(", "),
-  }));
+  if (steps) {
+    await page.waitForFunction((n) => {
+      const t = Module.murkoPage.frameTimes;
+      let sum = 0;
+      for (let i = 1; i < t.length; i += 3) sum += t[i];
+      return sum >= n;
+    }, { timeout: 60000 }, steps);
+  }
+  const got = await page.evaluate((n) => {
+    const t = Module.murkoPage.frameTimes || [];
+    let title = 0, sum = 0;
+    for (let i = 0; i + 2 < t.length && !title; i += 3) if ((sum += t[i + 1]) >= n) title = t[i];
+    return {
+      first: Module.murkoPage.firstFrameMs,
+      ms: n ? title : Module.murkoPage.firstFrameMs,
+      runtime: Module.benchRuntimeMs || 0,
+      files: performance.getEntriesByType("resource").filter((e) => /\.(js|wasm|data)$/.test(e.name))
+        .map((e) => `${e.name.replace(/^.*\//, "")} ${e.responseEnd.toFixed(0)}`).join(", "),
+    };
+  }, steps || 0);
   await ctx.close();
   return got;
 }
@@ -311,16 +352,21 @@ async function main() {
     line("web.transfer", game / MB, "MB", floor / MB);
 
     // First frames, loads of the two pages taking turns.
-    const gameMs = [], floorMs = [];
+    const steps = titleSteps();
+    note(`the title starts at the game's step ${steps} (the native driver's count)`);
+    const gameMs = [], floorMs = [], loadingMs = [];
     for (let i = 0; i < loads; ++i) {
-      const g = await firstFrameMs(browser, server.url), f = await firstFrameMs(browser, server.url + "floor.html");
+      const g = await firstFrameMs(browser, server.url, steps);
+      const f = await firstFrameMs(browser, server.url + "floor.html", 0);
       gameMs.push(g.ms);
+      loadingMs.push(g.first);
       floorMs.push(f.ms);
-      note(`load ${i + 1}: game's first frame ${g.ms.toFixed(0)} ms (files in by: ${g.files}; runtime up ` +
-        `${g.runtime.toFixed(0)}); floor's ${f.ms.toFixed(0)} ms (${f.files}; runtime up ${f.runtime.toFixed(0)})`);
+      note(`load ${i + 1}: game's title ${g.ms.toFixed(0)} ms, first frame (loading) ${g.first.toFixed(0)} ms ` +
+        `(files in by: ${g.files}; runtime up ${g.runtime.toFixed(0)}); floor's first frame ${f.ms.toFixed(0)} ms ` +
+        `(${f.files}; runtime up ${f.runtime.toFixed(0)})`);
     }
-    note(`first frames: game ${gameMs.map((x) => x.toFixed(0)).join(" ")} ms; floor ${floorMs.map((x) => x.toFixed(0)).join(" ")} ms`);
-    line("web.first_frame", median(gameMs), "ms", median(floorMs));
+    line("web.first_frame.title", median(gameMs), "ms", median(floorMs));
+    line("web.first_frame.loading", median(loadingMs), "ms", median(floorMs));
 
     // The rush, twice: once with each frame waited for until the canvas holds
     // it (the draw's whole cost), once as the page runs (its frame rate).

@@ -46,7 +46,7 @@ cmake --build "$floor" >/dev/null
 scripts/deps
 dir=build-bench
 [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" --target bench_budgets murko-server >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" --target bench_budgets murko-server murko >/dev/null
 [ -d web/node_modules/puppeteer-core ] ||
   (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
 
@@ -56,7 +56,7 @@ trap 'rm -rf "$work"' EXIT INT TERM
 "$dir/bench/bench_budgets" --only draw.area_rush >"$work/lines" 2>/dev/null
 native=$(awk -F '\t' '$1 == "draw.area_rush" { print $2 }' "$work/lines")
 [ -n "$native" ] || { echo "scripts/bench --web: the native draw.area_rush gave no figure" >&2; exit 1; }
-node bench/web/bench.js --site "$site" --floor "$floor" --server "$dir/server/murko-server" \
+node bench/web/bench.js --site "$site" --floor "$floor" --server "$dir/server/murko-server" --murko "$dir/murko" \
   --native-ms "$native" --minutes "$minutes" ${shots:+--shots "$shots"} >>"$work/lines"
 
 if [ $tsv = 1 ]; then
@@ -68,7 +68,8 @@ awk -F '\t' '
   function budget(name, v, ratio) {
     if (name == "draw.area_rush") return "(the native side of web.rush_frame)";
     if (name == "web.transfer") return sprintf("<= 8 MB: %s", verdict(v <= 8));
-    if (name == "web.first_frame") return sprintf("<= 2000 ms, <= 3x: %s", verdict(v <= 2000 && ratio <= 3));
+    if (name == "web.first_frame.title") return sprintf("<= 2000 ms, <= 3x: %s", verdict(v <= 2000 && ratio <= 3));
+    if (name == "web.first_frame.loading") return "(its loading picture, before the title)";
     if (name == "web.rush_frame") return sprintf("<= 2x: %s", verdict(ratio <= 2));
     if (name == "web.rush_frame.unsynced") return sprintf("(the page thread only) <= 2x: %s", verdict(ratio <= 2));
     # 720 steps in 30 s, each drawn: a whole second may see 23 or 25 as
@@ -89,6 +90,7 @@ awk -F '\t' '
     kind = $1;
     if (kind ~ /^web\.site\./) kind = "web.site";
     if (kind ~ /^web\.rush_frame/) kind = "web.rush_frame";
+    if (kind ~ /^web\.first_frame/) kind = "web.first_frame";
     if (kind ~ /^web\.frame_rate/) kind = "web.frame_rate";
     if (kind ~ /^web\.memory/) kind = "web.memory";
     printf "%-29s %10.3f %-3s  %-21s %10.3f %8.2f  %s\n", $1, $2, $3, floors[kind], $4, $5, budget($1, $2, $5)
