@@ -51,6 +51,20 @@ EM_JS(void, firstFrameDrawn, (), {
   }
 });
 
+// A page that keeps Module.murkoPage.frameTimes (the web benchmark) gets
+// each drawn frame's end, its steps, and how long stepping and drawing took;
+// with frameSync, up to when the canvas really holds the frame (a one-pixel
+// read waits for the GL work).
+EM_JS(void, frameTimed, (int steps, double began), {
+  var t = Module.murkoPage.frameTimes;
+  if (!t || t.length >= 600000) return;
+  if (Module.murkoPage.frameSync && typeof GLctx !== "undefined" && GLctx) {
+    GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
+  }
+  var now = performance.now();
+  t.push(now, steps, now - began);
+});
+
 // Where the stage lies in the page, in CSS pixels: for the page's tests,
 // which tap at stage points as the driver does.
 EM_JS(void, publishView, (double originX, double originY, double scale), {
@@ -137,6 +151,7 @@ class WebApp {
     double rate = stage_.frameRate() > 0 ? stage_.frameRate() : 24;
     double period = 1000.0 / rate;
     double now = clock_.realSinceStartMs();
+    double began = emscripten_get_now();
     int steps = 0;
     // A few steps make up for a late frame; beyond that time is dropped
     // rather than run in a burst.
@@ -150,7 +165,10 @@ class WebApp {
       ++steps;
     }
     if (now >= nextStep_) nextStep_ = now + period;
-    if ((steps > 0 && stage_.frameRate() > 0) || dirty || first_) draw();
+    if ((steps > 0 && stage_.frameRate() > 0) || dirty || first_) {
+      draw();
+      if (steps > 0) frameTimed(steps, began);
+    }
     // What is left of the frame makes a sound the game will want.
     if (clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
   }
