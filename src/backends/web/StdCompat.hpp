@@ -81,8 +81,8 @@ inline to_chars_result to_chars(char* first, char* last, double v) {
 
 inline to_chars_result to_chars(char* first, char* last, double v, chars_format fmt, int precision) {
   char buf[400];
-  const char* spec = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
-  int n = snprintf(buf, sizeof buf, spec, precision, v);
+  const char* format = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
+  int n = snprintf(buf, sizeof buf, format, precision, v);
   return murko_compat::put(first, last, buf, n);
 }
 #endif
