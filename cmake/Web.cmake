@@ -33,6 +33,7 @@ target_link_libraries(murko_headless PUBLIC murko_platform)
 
 # What the desktop draws and mixes with, by the desktop's own list; fonts are
 # found without fontconfig.
+set(desktop_dir ${PROJECT_SOURCE_DIR}/src/backends/desktop)
 include(${PROJECT_SOURCE_DIR}/cmake/Drawing.cmake)
 add_library(murko_drawing STATIC ${murko_drawing_sources} ${PROJECT_SOURCE_DIR}/src/backends/web/FontFile.cpp)
 target_include_directories(murko_drawing PUBLIC ${PROJECT_SOURCE_DIR}/src ${web_include})
