@@ -43,7 +43,9 @@ constexpr double kWindowedScreens = 2;
 constexpr int kWindowPixels = 256;
 constexpr double kWindowMargin = 256;
 
-Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
+// A channel to the nearest whole step; adding a half and cutting would take
+// a value a hair under one half up to 1.
+Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 255.0))); }
 
 bool intersects(const Rect& a, const Rect& b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
