@@ -206,7 +206,9 @@ TEST_F(RasterCacheDrawing, HelperThreadsDrawTheSamePixelsAsOneThread) {
     alone->draw(stage);
     helped->draw(stage);
     // The first frame has none of what the helpers make.
-    if (c.x == -1000) EXPECT_GT(pixelsOff(helped->image(), alone->image()), 100000);
+    if (c.x == -1000) {
+      EXPECT_GT(pixelsOff(helped->image(), alone->image()), 100000);
+    }
     // Strips near the screen but off it come back after the screen's own.
     auto settled = [&] {
       return pixelsOff(helped->image(), alone->image()) == 0 &&
