@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -23,14 +24,14 @@ void flip(SDL_Surface* s, bool x, bool y) {
   if (!x && !y) return;
   SDL_LockSurface(s);
   for (int row = 0; row < s->h; ++row) {
-    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
+    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(row) * s->pitch);
     if (x) std::reverse(line, line + s->w);
   }
   if (y)
     for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom)
-      std::swap_ranges(static_cast<Uint8*>(s->pixels) + top * s->pitch,
-                       static_cast<Uint8*>(s->pixels) + top * s->pitch + s->w * 4,
-                       static_cast<Uint8*>(s->pixels) + bottom * s->pitch);
+      std::swap_ranges(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(top) * s->pitch,
+                       static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(top) * s->pitch + std::ptrdiff_t(s->w) * 4,
+                       static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(bottom) * s->pitch);
   SDL_UnlockSurface(s);
 }
 

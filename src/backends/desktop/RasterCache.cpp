@@ -1,6 +1,7 @@
 #include "backends/desktop/RasterCache.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 namespace desktop {
@@ -25,7 +26,7 @@ SDL_Rect inkBounds(SDL_Surface* s) {
   int left = s->w, right = -1, top = s->h, bottom = -1;
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     int first = 0;
     while (first < s->w && !(row[first] & mask)) ++first;
     if (first == s->w) continue;
@@ -47,7 +48,7 @@ bool fullyOpaque(SDL_Surface* s) {
   SDL_LockSurface(s);
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     for (int x = 0; x < s->w; ++x)
       if ((row[x] & mask) != mask) {
         opaque = false;
@@ -78,7 +79,7 @@ TileLook lookAt(SDL_Surface* s, const SDL_Rect& cell) {
   bool opaque = true, uniform = true, first = true;
   Uint32 pixel = 0;
   for (int y = cell.y; y < cell.y + cell.h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     bool inked = false;
     for (int x = cell.x; x < cell.x + cell.w; ++x) {
       Uint32 p = row[x];
@@ -283,7 +284,7 @@ bool RasterCache::cutTiles(SDL_Surface* surface, SDL_Point at, std::vector<Tile>
     for (int x = ink.x; x < ink.x + ink.w; x += limit) {
       SDL_Rect cell{x, y, std::min(limit, ink.x + ink.w - x), std::min(limit, ink.y + ink.h - y)};
       TileLook look = lookAt(surface, cell);
-      if (look.ink.w > 0) cells.push_back({cell, look});
+      if (look.ink.w > 0) cells.emplace_back(cell, look);
     }
   SDL_UnlockSurface(surface);
   for (auto& [cell, look] : cells) {

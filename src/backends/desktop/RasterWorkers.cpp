@@ -93,6 +93,7 @@ void RasterWorkers::rasteriseTogether(
   int helpers = int(std::min<std::size_t>(count, kPrepareThreads) - 1);
   std::vector<TextRasteriser::Faces>& helperFaces = texts_.helpers(kTextThreads - 1);
   std::vector<std::thread> threads;
+  threads.reserve(std::size_t(std::max(0, helpers)));
   for (int t = 0; t < helpers; ++t)
     threads.emplace_back([&, t] {
       work(t < int(helperFaces.size()) ? &helperFaces[std::size_t(t)] : nullptr);
