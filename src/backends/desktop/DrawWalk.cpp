@@ -856,8 +856,14 @@ void DrawWalk::dropPrepared() {
 }
 
 TextRaster* DrawWalk::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
-  if (TextRaster* kept = cache_.text(clip, text, view_.scale)) return kept->tiles.empty() ? nullptr : kept;
+  // Stamped here too: one that shows nothing is never drawn, and would be
+  // swept and made again on every frame.
+  if (TextRaster* kept = cache_.text(clip, text, view_.scale)) {
+    kept->lastUsed = cache_.frame();
+    return kept->tiles.empty() ? nullptr : kept;
+  }
   TextRaster& raster = cache_.newText(clip, text, view_.scale);
+  raster.lastUsed = cache_.frame();
   ++textsRasterised_;
   SDL_Surface* surface = nullptr;
   auto ready = preparedTexts_.find(&clip);

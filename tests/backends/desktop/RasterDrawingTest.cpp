@@ -180,6 +180,16 @@ TEST_F(RasterCacheDrawing, AChangedLookIsDrawnAsNewNotFromAStaleRaster) {
   }
 }
 
+// A field whose text shows nothing (spaces) is kept as a blank raster like
+// any other, not rasterised again on every frame once the first ones passed.
+TEST_F(RasterCacheDrawing, ATextThatShowsNothingIsRasterisedOnce) {
+  text(20, 20, "   ");
+  text(20, 100, "感染率");
+  auto kept = canvas();
+  for (int i = 0; i < 300; ++i) kept->draw(stage);
+  EXPECT_EQ(kept->renderer().textsRasterised(), 2);
+}
+
 // In a window pictures come from helper threads; once they are all back, the
 // frame is the very frame drawn on one thread, where the browser draws.
 TEST_F(RasterCacheDrawing, HelperThreadsDrawTheSamePixelsAsOneThread) {
