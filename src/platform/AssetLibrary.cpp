@@ -182,6 +182,21 @@ PicturePtr AssetLibrary::picture(const std::string& name) {
   return pic;
 }
 
+void AssetLibrary::setVisibleArea(Rect design, Rect visible) {
+  design_ = design;
+  visible_ = visible;
+}
+
+Point AssetLibrary::anchorShift(const json& item) const {
+  std::string edge = str(item, "anchor", "");
+  if (edge == "top") return {0, visible_.y - design_.y};
+  if (edge == "bottom") return {0, visible_.bottom() - design_.bottom()};
+  if (edge == "left") return {visible_.x - design_.x, 0};
+  if (edge == "right") return {visible_.right() - design_.right(), 0};
+  if (!edge.empty() && edge != "center") skipped(edge.c_str(), "an anchor (center, top, bottom, left or right)");
+  return {};
+}
+
 void AssetLibrary::registerClass(const std::string& symbol, std::function<std::unique_ptr<Clip>()> make) {
   classes_[symbol] = std::move(make);
 }
@@ -273,11 +288,17 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
       auto child = makeItem(item);
       std::vector<ChildKey> keys;
       if (auto k = item.find("keys"); k != item.end() && k->is_array()) {
+        // An anchored part moves along its whole path: the keys' places move with it.
+        const Point shift = anchorShift(item);
+        auto placed = [](const json& key, const char* axis, double by, double unkeyed) {
+          double v = num(key, axis, std::numeric_limits<double>::quiet_NaN());
+          return v == v ? v + by : unkeyed;
+        };
         for (auto& key : *k) {
           ChildKey ck;
           ck.frame = whole(key, "f", 1, true);
-          ck.x = num(key, "x", child->x);
-          ck.y = num(key, "y", child->y);
+          ck.x = placed(key, "x", shift.x, child->x);
+          ck.y = placed(key, "y", shift.y, child->y);
           // What a key leaves out stays as the child is placed.
           double s = num(key, "scale", std::numeric_limits<double>::quiet_NaN());
           ck.scaleX = num(key, "sx", s == s ? s : child->scaleX);
@@ -360,8 +381,9 @@ std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
     if (item.contains("children") || item.contains("frames")) buildInto(*clip, item);
   }
   if (!name.empty()) clip->setName(name);
-  clip->x = num(item, "x", 0);
-  clip->y = num(item, "y", 0);
+  const Point shift = anchorShift(item);
+  clip->x = num(item, "x", 0) + shift.x;
+  clip->y = num(item, "y", 0) + shift.y;
   double s = num(item, "scale", 1);
   clip->scaleX = num(item, "sx", s);
   clip->scaleY = num(item, "sy", s);
