@@ -188,12 +188,29 @@ void AssetLibrary::setVisibleArea(Rect design, Rect visible) {
 }
 
 Point AssetLibrary::anchorShift(const json& item) const {
-  std::string edge = str(item, "anchor", "");
-  if (edge == "top") return {0, visible_.y - design_.y};
-  if (edge == "bottom") return {0, visible_.bottom() - design_.bottom()};
-  if (edge == "left") return {visible_.x - design_.x, 0};
-  if (edge == "right") return {visible_.right() - design_.right(), 0};
-  if (!edge.empty() && edge != "center") skipped(edge.c_str(), "an anchor (center, top, bottom, left or right)");
+  const std::string anchor = str(item, "anchor", "");
+  if (anchor.empty() || anchor == "center") return {};
+  // One edge, or a corner: an edge of each axis ("top right").
+  Point shift;
+  bool across = false, down = false, known = true;
+  std::size_t from = 0;
+  while (known && from < anchor.size()) {
+    std::size_t end = anchor.find(' ', from);
+    if (end == std::string::npos) end = anchor.size();
+    const std::string edge = anchor.substr(from, end - from);
+    from = end + 1;
+    if ((edge == "top" || edge == "bottom") && !down) {
+      down = true;
+      shift.y = edge == "top" ? visible_.y - design_.y : visible_.bottom() - design_.bottom();
+    } else if ((edge == "left" || edge == "right") && !across) {
+      across = true;
+      shift.x = edge == "left" ? visible_.x - design_.x : visible_.right() - design_.right();
+    } else {
+      known = false;
+    }
+  }
+  if (known) return shift;
+  skipped(anchor.c_str(), "an anchor (center, an edge: top, bottom, left or right, or a corner: \"top left\")");
   return {};
 }
 
