@@ -14,6 +14,7 @@
 #include "backends/desktop/DesktopRandom.hpp"
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/LinuxNotifications.hpp"
+#include "backends/desktop/PointerInput.hpp"
 #include "backends/desktop/StageRenderer.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/SteppedClock.hpp"
@@ -242,7 +243,6 @@ class WebApp {
   }
 
   void handle(const SDL_Event& e) {
-    using platform::PointerType;
     platform::DeferFrees defer(stage_);
     switch (e.type) {
       case SDL_KEYDOWN:
@@ -251,34 +251,12 @@ class WebApp {
         else if (e.key.keysym.sym == SDLK_AC_BACK) stage_.keyDown("Escape");
         else stage_.keyDown(SDL_GetKeyName(e.key.keysym.sym));
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Press : PointerType::Release,
-                stagePoint(e.button.x, e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(PointerType::Move, stagePoint(e.motion.x, e.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        // One pointer, as on the phone: the first finger down drives it.
-        if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
-        if (e.tfinger.fingerId != finger_) break;
+      default: {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        platform::Point p = stagePoint(e.tfinger.x * ww, e.tfinger.y * wh);
-        if (e.type == SDL_FINGERDOWN) pointer(PointerType::Press, p);
-        else if (e.type == SDL_FINGERMOTION) pointer(PointerType::Move, p);
-        else {
-          finger_ = -1;
-          pointer(PointerType::Release, p);
-        }
+        if (auto p = pointerInput_.translate(e, ww, wh)) pointer(p->type, stagePoint(p->windowX, p->windowY));
         break;
       }
-      default: break;
     }
   }
 
@@ -304,7 +282,7 @@ class WebApp {
   int cssW_ = 0, cssH_ = 0;
   double ratio_ = 0;
   bool first_ = true;
-  SDL_FingerID finger_ = -1;
+  desktop::PointerInput pointerInput_;
 };
 
 WebApp* theApp = nullptr;
