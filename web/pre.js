@@ -192,4 +192,5 @@ window.addEventListener("pagehide", function () {
   Module.murkoField = function (name) { return ask(0, name); };
   Module.murkoClip = function (path) { return ask(1, path); };
   Module.murkoScene = function () { return ask(2, ""); };
+  Module.murkoHunt = function () { return ask(3, ""); };
 })();
