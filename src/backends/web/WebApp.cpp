@@ -20,6 +20,7 @@
 #include "backends/desktop/StageRenderer.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/SteppedClock.hpp"
+#include "backends/headless/ManualClock.hpp"
 #include "backends/web/FetchHttp.hpp"
 #include "backends/web/WebSound.hpp"
 #include "backends/web/WebStore.hpp"
@@ -27,7 +28,6 @@
 #include "platform/AssetLibrary.hpp"
 #include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
-#include "backends/headless/ManualClock.hpp"
 #include "platform/session/Session.hpp"
 #include "backends/web/WebApp.hpp"
 
