@@ -119,8 +119,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* murko_answer(int kind) {
   else if (kind == 0) answer = field(asked);
   else if (kind == 1) answer = clip(asked);
   else if (kind == 3) answer = area();
-  else if (auto* scene = theGame->liveScene()) answer = json(scene->sceneClass());
-  else answer = "null";
+  else {
+    auto* scene = theGame->liveScene();
+    answer = scene ? json(scene->sceneClass()) : "null";
+  }
   return answer.c_str();
 }
 
