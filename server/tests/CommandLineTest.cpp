@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <utility>
 
 #include "ServerFixture.hpp"
 #include "ServerProcess.hpp"
@@ -213,6 +214,9 @@ TEST(CommandLine, JsonLogsAreOneObjectPerRequest) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] == '{') lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u);
+  // Each request had its own connection, and a line is written when its
+  // answer is out, so another thread may write the second line first.
+  if (lines[0].find("/APN/") == std::string::npos) std::swap(lines[0], lines[1]);
   EXPECT_TRUE(std::regex_match(lines[0], std::regex("\\{\"time\":\"[0-9T:Z-]+\",\"remote\":\"127\\.0\\.0\\.1\","
                                                     "\"method\":\"GET\",\"path\":\"/APN/regist\\.php\","
                                                     "\"status\":200,\"bytes\":2,\"ms\":[0-9.]+\\}")))
