@@ -571,7 +571,8 @@ std::string fieldIconPage() {
   return PageServer::html(
       "<!doctype html><html><head><title>Icon</title><style>html,body{margin:0;height:100%;background:#00ffff}"
       "input{position:absolute;left:20%;top:20%;width:60%;height:60%;border:0;padding:0}</style></head><body>"
-      "<input id=f><script>f.addEventListener('input',()=>fetch('/typed?v='+encodeURIComponent(f.value)));"
+      "<input id=f><script>var n=0;"
+      "f.addEventListener('input',()=>fetch('/typed?n='+(++n)+'&v='+encodeURIComponent(f.value)));"
       "f.onfocus=()=>fetch('/focused');f.onblur=()=>fetch('/blurred')"
       "</script></body></html>");
 }
@@ -588,10 +589,8 @@ TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeys
   ASSERT_TRUE(game.waitFor([&] { return game.shot().anywhere(icon1, kIcon); }, 60));
   DesktopGame::Shot title = game.shot();
   auto typed = [&] {
-    std::string last;
-    for (const auto& r : server.requests())
-      if (r.rfind("/typed?v=", 0) == 0) last = r.substr(9);
-    return last;
+    std::string last = server.lastReport("/typed");
+    return last.rfind("v=", 0) == 0 ? last.substr(2) : last;
   };
   auto asked = [&](const std::string& path) {
     auto r = server.requests();

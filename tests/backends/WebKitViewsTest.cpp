@@ -346,7 +346,7 @@ std::string keysPage() {
   return page("Keys", "#ffffff",
               "<input id=f style='position:fixed;left:0;top:0;width:320px;height:100px;font-size:40px'>"
               "<div style='height:4000px'></div><script>"
-              "function tell(){fetch('/state?v='+encodeURIComponent(f.value)+'&y='+scrollY)}"
+              "var n=0;function tell(){fetch('/state?n='+(++n)+'&v='+encodeURIComponent(f.value)+'&y='+scrollY)}"
               "f.addEventListener('input',tell);addEventListener('scroll',tell);</script>");
 }
 
@@ -392,12 +392,7 @@ class WebKitViewsKeysTest : public WebKitViewsTest {
     return views->key(keyEvent(SDL_KEYUP, sym, mod)) && took;
   }
   // The last state the page told of: "v=VALUE&y=SCROLL".
-  std::string state() {
-    std::string last;
-    for (const auto& r : server.requests())
-      if (r.rfind("/state?", 0) == 0) last = r.substr(7);
-    return last;
-  }
+  std::string state() { return server.lastReport("/state"); }
   // The unused keys the page gives back. The page answers its keys in
   // order, so once a last key it has no use for (F2, pressed on the page
   // beside its field) has come back, every earlier one it gives back has too.
