@@ -140,7 +140,7 @@ TEST(HostileClients, BodiesAndFloodsCostLittleAndNeverEndTheServer) {
       {"a 9 KiB address", "GET /" + std::string(9 * 1024, 'a') + " HTTP/1.1\r\n\r\n", nullptr, 0, 414},
   };
   TempDir data;
-  ServerProcess server(data.path());
+  ServerProcess server({"--data", data.path()});
   ASSERT_GT(server.port(), 0);
   long before = server.peakKiB();
   for (const Case& c : cases) {
