@@ -10,6 +10,7 @@
 
 #include "Bot.hpp"
 #include "Driver.hpp"
+#include "Files.hpp"
 #include "TempDir.hpp"
 #include "platform/session/Session.hpp"
 #include "scenes/area/GameScene.hpp"
@@ -18,13 +19,6 @@
 #include "shell/Scene.hpp"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string withoutOk(const std::string& text) {
   std::istringstream in(text);

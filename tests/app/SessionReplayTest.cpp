@@ -14,6 +14,7 @@
 
 #include "Bot.hpp"
 #include "Driver.hpp"
+#include "Files.hpp"
 #include "TempDir.hpp"
 #include "platform/session/Session.hpp"
 #include "platform/session/SessionFile.hpp"
@@ -21,15 +22,6 @@
 #include "shell/Scene.hpp"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string withoutOk(const std::string& text) {
   std::istringstream in(text);
