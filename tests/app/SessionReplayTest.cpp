@@ -14,6 +14,7 @@
 
 #include "Bot.hpp"
 #include "Driver.hpp"
+#include "DriverOutput.hpp"
 #include "Files.hpp"
 #include "TempDir.hpp"
 #include "platform/session/Session.hpp"
@@ -22,14 +23,6 @@
 #include "shell/Scene.hpp"
 
 namespace {
-
-std::string withoutOk(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, out;
-  while (std::getline(in, line))
-    if (line != "ok" && line.rfind("replayed to frame", 0) != 0) out += line + "\n";
-  return out;
-}
 
 // A session that touches every kind of event the headless driver can make:
 // taps, moves, a key, a sleep, the background and back, a web page's
