@@ -197,6 +197,15 @@ POP_H = 330
 POP_SQUEEZE = 0.79
 
 
+def cover(on=None):
+    """Under a sheet, as wide and tall as any display: a press beside the sheet
+    lands here and goes no further, so nothing beneath the sheet takes it."""
+    item = {"name": "cover", "rect": [-900, -1400, 1800, 2800], "fill": "#00000000"}
+    if on:
+        item["on"] = on
+    return item
+
+
 def tap_to_close(f):
     return text(None, "タップでとじる", -200, 150, 400, 34, 22, colour="#e8d36a", on=f)
 
@@ -227,7 +236,7 @@ def notice_pop(tap_only, before_won, after_won):
     # 11, the end of the game, is a screen of its own over the whole display.
     kids[0]["on"] = [1, 10]
     kids += ending_frame(text, button)
-    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
+    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": [cover([1, 11])] + kids}
 
 
 def notice():
@@ -263,7 +272,7 @@ def help_panel(map_page=("マップのみかた", "エリアをタップで選�
          "radius": 12},
         *[text(None, s, -230, POP_H / 2 + 12 + i * 25, 460, 26, 18, colour=KEY_COLOUR)
           for i, s in enumerate(KEY_LINES)]]})
-    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
+    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": [cover()] + kids}
 
 
 def held(item, edge):

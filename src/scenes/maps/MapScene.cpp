@@ -105,6 +105,11 @@ void MapScene::bindControls() {
       MakerButtons::dim(*parentMC, &need("notice_pop.line_btn"));
     });
   }
+  // An open sheet or notice is the only thing a press reaches: one beside it
+  // lands on its cover and stops there.
+  for (const char* sheet : {"help.cover", "notice_pop.cover"})
+    if (auto* c = &need(sheet))
+      handles.push_back(c->onPress.connect([](platform::PointerEvent& e) { e.stopPropagation(); }));
   bind("map_detail", [this] {
     if (open_pop == 0) return;
     parentMC->clickSE();
