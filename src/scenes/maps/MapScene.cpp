@@ -119,8 +119,8 @@ void MapScene::bindControls() {
 }
 
 void MapScene::shiftForScreen() {
-  // The layout holds the header and the menu to the display's edges.
-  // The menu stands above the maker's footer ad; with no server no ad ever
+  // The layout holds the header and the menu to the display's edges. The
+  // menu stands above the maker's footer ad; with no server no ad ever
   // comes, so the menu takes the display's bottom edge instead of leaving the
   // ad's empty bed under it. Decided once, so the menu never moves under a finger.
   constexpr double kFooterBand = 100;
