@@ -14,8 +14,9 @@ add_compile_options(-fwasm-exceptions "SHELL:-include ${PROJECT_SOURCE_DIR}/src/
 add_link_options(-fwasm-exceptions)
 
 set(web_include ${MURKO_WEB_DEPS}/include ${MURKO_WEB_DEPS}/include/SDL2 ${MURKO_WEB_DEPS}/include/freetype2)
+# SDL_ttf shapes with HarfBuzz, which reads glyphs through FreeType.
 set(web_libs ${MURKO_WEB_DEPS}/lib/libSDL2_image.a ${MURKO_WEB_DEPS}/lib/libSDL2_ttf.a
-  ${MURKO_WEB_DEPS}/lib/libfreetype.a ${MURKO_WEB_DEPS}/lib/libSDL2.a)
+  ${MURKO_WEB_DEPS}/lib/libharfbuzz.a ${MURKO_WEB_DEPS}/lib/libfreetype.a ${MURKO_WEB_DEPS}/lib/libSDL2.a)
 
 function(murko_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
