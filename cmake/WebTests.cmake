@@ -5,6 +5,11 @@ if(BUILD_TESTING AND NOT MURKO_SANITIZE AND NOT MURKO_FUZZ)
   add_test(NAME web.node_driver_matches_native
     COMMAND sh ${PROJECT_SOURCE_DIR}/web/tests/node-matches-native.sh $<TARGET_FILE:murko>)
   set_tests_properties(web.node_driver_matches_native PROPERTIES LABELS web TIMEOUT 2400 RESOURCE_LOCK murko_web_build)
+  # The same scripts on the node driver built with ASan, UBSan and LeakSanitizer:
+  # a report ends the run, and its text shows in the compared output.
+  add_test(NAME web.node_driver_sanitized
+    COMMAND env MURKO_SANITIZE=1 sh ${PROJECT_SOURCE_DIR}/web/tests/node-matches-native.sh $<TARGET_FILE:murko>)
+  set_tests_properties(web.node_driver_sanitized PROPERTIES LABELS web TIMEOUT 2400 RESOURCE_LOCK murko_web_build)
 endif()
 if(BUILD_TESTING AND NOT MURKO_SANITIZE AND NOT MURKO_FUZZ)
   add_test(NAME web.browser COMMAND sh ${PROJECT_SOURCE_DIR}/web/tests/run-browser.sh $<TARGET_FILE:murko> $<TARGET_FILE:murko-server>)

@@ -128,10 +128,9 @@ test("the title appears and looks as the native driver draws it", async () => {
     }, shot, fs.readFileSync(`${dir}/title.png`).toString("base64"));
     fs.rmSync(dir, { recursive: true, force: true });
     const d = compare({ width: 640, height: 960, data: pixels[0] }, { width: 640, height: 960, data: pixels[1] });
-    // The desktop's rule for two drawings of one screen (at most 1.5% of the pixels off by more than 40,
-    // 2.5 levels on average), but for the text: the browser's SDL_ttf lays glyphs out without HarfBuzz,
-    // whose kerning moves the title's two lines of text by a pixel here and there (1.55% in all).
-    assert.ok(d.beyond <= 0.02 && d.mean <= 2.5, `browser and native differ: ${JSON.stringify(d)}`);
+    // The desktop's rule for two drawings of one screen: at most 1.5% of the pixels off by more than 40,
+    // 2.5 levels on average.
+    assert.ok(d.beyond <= 0.015 && d.mean <= 2.5, `browser and native differ: ${JSON.stringify(d)}`);
   }
   assert.ok(!logs.some((l) => l.startsWith("pageerror")), logs.join("\n"));
   await page.close();
