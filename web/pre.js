@@ -69,9 +69,17 @@ Module.murkoPage = { firstFrameMs: 0 };
       }
     };
   }
+  // Opened at once, while the game's files are still coming: the runtime
+  // waits for the record only if it is not there by then.
+  var read = false, held = false;
+  open(function () {
+    read = true;
+    if (held) removeRunDependency("murko-record");
+  });
   Module.preRun = [].concat(Module.preRun || [], [function () {
+    if (read) return;
+    held = true;
     addRunDependency("murko-record");
-    open(function () { removeRunDependency("murko-record"); });
   }]);
 })();
 

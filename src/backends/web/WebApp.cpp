@@ -18,6 +18,7 @@
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/SteppedClock.hpp"
 #include "backends/web/FetchHttp.hpp"
+#include "backends/web/SoftwareScreen.hpp"
 #include "backends/web/WebSound.hpp"
 #include "backends/web/WebStore.hpp"
 #include "backends/web/WebViews.hpp"
@@ -44,6 +45,8 @@ EM_JS(char*, pageText, (const char* name), {
 EM_JS(double, cssWidth, (), { return window.innerWidth; });
 EM_JS(double, cssHeight, (), { return window.innerHeight; });
 EM_JS(double, pixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(int, canvasPixelWidth, (), { return Module.canvas.width; });
+EM_JS(int, canvasPixelHeight, (), { return Module.canvas.height; });
 EM_JS(void, firstFrameDrawn, (), {
   if (!Module.murkoPage.firstFrameMs) {
     Module.murkoPage.firstFrameMs = performance.now();
@@ -54,12 +57,14 @@ EM_JS(void, firstFrameDrawn, (), {
 // A page that keeps Module.murkoPage.frameTimes (the web benchmark) gets
 // each drawn frame's end, its steps, and how long stepping and drawing took;
 // with frameSync, up to when the canvas really holds the frame (a one-pixel
-// read waits for the GL work).
+// read waits for the GL work, or the 2D context's).
 EM_JS(void, frameTimed, (int steps, double began), {
   var t = Module.murkoPage.frameTimes;
   if (!t || t.length >= 600000) return;
   if (Module.murkoPage.frameSync && typeof GLctx !== "undefined" && GLctx) {
     GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
+  } else if (Module.murkoPage.frameSync && Module.murkoScreen && Module.murkoScreen.ctx) {
+    Module.murkoScreen.ctx.getImageData(0, 0, 1, 1);
   }
   var now = performance.now();
   t.push(now, steps, now - began);
@@ -101,10 +106,13 @@ struct RendererDeleter {
 
 class WebApp {
  public:
-  WebApp(SDL_Window* window, SDL_Renderer* renderer, desktop::FontFace font, int deviceWidth, int deviceHeight,
-         const MakeGame& makeGame)
+  // `renderer` draws into the canvas with WebGL; without it, `screen` draws in software.
+  WebApp(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<SoftwareScreen> screen, desktop::FontFace font,
+         int deviceWidth, int deviceHeight, const MakeGame& makeGame)
       : window_(window),
         sdlRenderer_(renderer),
+        screen_(std::move(screen)),
+        font_(std::move(font)),
         deviceWidth_(deviceWidth),
         deviceHeight_(deviceHeight),
         clock_(desktop::SteppedClock::systemNowMs()),
@@ -127,8 +135,9 @@ class WebApp {
                   settings(),
                   [](const std::string& name) -> std::unique_ptr<platform::KeyValueStore> {
                     return WebStore::open(name);
-                  }},
-        renderer_(renderer, std::move(font)) {
+                  }} {
+    if (screen_) resize();
+    else renderer_ = std::make_unique<desktop::StageRenderer>(sdlRenderer_, font_);
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
     nextStep_ = clock_.realSinceStartMs();
   }
@@ -198,6 +207,16 @@ class WebApp {
     // SDL leaves the canvas's CSS size alone when it finds one set: it is
     // ours, the window's, whatever the pixel ratio.
     emscripten_set_element_css_size("#canvas", std::max(1, w), std::max(1, h));
+    if (screen_) {
+      // Drawn at the canvas's own pixels; a new size is a new renderer and
+      // its textures, so the caches start again.
+      int pw = canvasPixelWidth(), ph = canvasPixelHeight();
+      if (!screen_->holds(pw, ph) || !renderer_) {
+        renderer_.reset();  // before the renderer its textures belong to
+        sdlRenderer_ = screen_->resize(pw, ph);
+        if (sdlRenderer_) renderer_ = std::make_unique<desktop::StageRenderer>(sdlRenderer_, font_);
+      }
+    }
     return true;
   }
 
@@ -208,16 +227,21 @@ class WebApp {
   }
 
   void draw() {
+    if (!sdlRenderer_ || !renderer_) return;
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     desktop::StageView shown = view();
-    renderer_.draw(stage_, shown);
+    renderer_->draw(stage_, shown);
     SDL_RenderPresent(sdlRenderer_);
+    if (screen_) screen_->show();
     double k = pixelsPerWindowUnit();
     views_.place(shown, k);
     publishView(shown.originX / k, shown.originY / k, shown.scale / k);
-    first_ = false;
-    firstFrameDrawn();
+    if (first_) {
+      first_ = false;
+      firstFrameDrawn();
+      sound_.openDevice();
+    }
   }
 
   // Pixels of the canvas a window unit (a CSS pixel).
@@ -284,6 +308,8 @@ class WebApp {
 
   SDL_Window* window_;
   SDL_Renderer* sdlRenderer_;
+  std::unique_ptr<SoftwareScreen> screen_;
+  desktop::FontFace font_;
   int deviceWidth_, deviceHeight_;
   desktop::SteppedClock clock_;
   desktop::DesktopRandom random_;
@@ -297,7 +323,7 @@ class WebApp {
   desktop::LinuxNotifications notifications_;
   platform::Stage stage_;
   platform::Platform platform_;
-  desktop::StageRenderer renderer_;
+  std::unique_ptr<desktop::StageRenderer> renderer_;
   double nextStep_ = 0;
   int holdAfter_ = pageSetting("frames", 0);
   long stepped_ = 0;
@@ -347,16 +373,15 @@ int web::runWeb(const MakeGame& makeGame) {
     std::fprintf(stderr, "murko: %s\n", SDL_GetError());
     return 1;
   }
-  // WebGL, unless the page asks for SDL's own software renderer
-  // (?renderer=software), which draws the very pixels of the desktop's screenshots.
-  if (web::text("renderer") == "software") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    std::fprintf(stderr, "murko: cannot draw: %s\n", SDL_GetError());
-    return 1;
-  }
-  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight, makeGame);
+  // WebGL on a graphics card; where the browser would draw WebGL in software
+  // (or ?renderer=software asks), SDL's software renderer, which draws the
+  // very pixels of the desktop's screenshots.
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<web::SoftwareScreen> screen;
+  if (web::SoftwareScreen::wanted()) screen = std::make_unique<web::SoftwareScreen>();
+  else renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer && !screen) screen = std::make_unique<web::SoftwareScreen>();
+  web::theApp = new web::WebApp(window, renderer, std::move(screen), *font, deviceWidth, deviceHeight, makeGame);
   // The game lives as long as the page: the browser ends it.
   emscripten_set_main_loop(web::runOneFrame, 0, 0);
   return 0;
