@@ -113,12 +113,21 @@ Module.murkoPage = { firstFrameMs: 0 };
       return null;
     };
   }
-  views.create = function (id) {
+  // The frame itself is made when the view is first used: making an iframe
+  // costs the page a layout, which the game's first frame need not wait for.
+  views.create = function (id) { views.frames[id] = { frame: null, loading: 0 }; };
+  function frameOf(id) {
+    var v = views.frames[id];
+    if (!v) return null;
+    if (!v.frame) make(id, v);
+    return v;
+  }
+  function make(id, v) {
     var f = document.createElement("iframe");
     f.className = "view";
     f.style.display = "none";
     f.setAttribute("scrolling", "no");
-    var v = (views.frames[id] = { frame: f, loading: 0 });
+    v.frame = f;
     f.addEventListener("load", function () {
       if (!v.loading) return;  // about:blank, or a stopped load
       v.loading = 0;
@@ -143,15 +152,15 @@ Module.murkoPage = { firstFrameMs: 0 };
       report(id, "error", "the page could not be loaded");
     });
     layer().appendChild(f);
-  };
+  }
   views.destroy = function (id) {
     var v = views.frames[id];
     if (!v) return;
-    v.frame.remove();
+    if (v.frame) v.frame.remove();
     delete views.frames[id];
   };
   views.load = function (id, url) {
-    var v = views.frames[id];
+    var v = frameOf(id);
     if (!v) return;
     if (!/^https?:/.test(url)) return report(id, "error", "only http and https pages are shown");
     v.loading = 1;
@@ -159,13 +168,14 @@ Module.murkoPage = { firstFrameMs: 0 };
   };
   views.stop = function (id) {
     var v = views.frames[id];
-    if (!v) return;
+    if (!v || !v.frame) return;
     v.loading = 0;
     try { v.frame.contentWindow.stop(); } catch (e) {}
   };
   views.place = function (id, left, top, width, height, scale, shown) {
     var v = views.frames[id];
-    if (!v) return;
+    if (!v || (!v.frame && !shown)) return;
+    v = frameOf(id);
     var s = v.frame.style;
     var d = shown ? "block" : "none";
     if (s.display !== d) s.display = d;

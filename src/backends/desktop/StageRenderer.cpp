@@ -286,6 +286,9 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   // (a full-screen panel over a scene); nothing before it is drawn.
   finding_ = true;
   cover_ = nullptr;
+  aheadPictures_.clear();
+  aheadTexts_.clear();
+  aheadStripped_.clear();
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   finding_ = false;
   rasteriseNeeded();
@@ -316,10 +319,12 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
   }
   if (finding_) {
     auto* picture = clip.pictureContent();
-    if (picture && coversScreen(*picture, paint)) {
+    auto* shape = clip.shapeContent();
+    if ((picture && coversScreen(*picture, paint)) || (ahead_ && shape && shapeCoversScreen(*shape, paint))) {
       cover_ = &clip;
+      if (ahead_) keepForLater();
       if (!plain_) dropPrepared();  // what lies under the cover is not drawn
-    } else if (!workers_.empty()) {
+    } else if (!workers_.empty() || ahead_) {
       if (picture) needPicture(clip, *picture, paint);
       else if (auto* text = clip.textContent()) needText(clip, *text, paint);
     }
@@ -354,6 +359,110 @@ bool StageRenderer::coversScreen(const platform::PictureContent& picture, const 
   int x0 = int(float(on.x)), y0 = int(float(on.y));
   const SDL_Rect& s = view_.screen;
   return x0 <= s.x && y0 <= s.y && x0 + raster.width >= s.x + s.w && y0 + raster.height >= s.y + s.h;
+}
+
+// An upright opaque rectangle with square corners over every pixel of the screen.
+bool StageRenderer::shapeCoversScreen(const platform::ShapeContent& shape, const Paint& paint) const {
+  if (shape.ellipse || shape.radius > 0 || (shape.fill >> 24) != 0xff || paint.alpha < 1 || !paint.colour.identity())
+    return false;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  if (std::abs(px.b) > 1e-9 || std::abs(px.c) > 1e-9) return false;
+  // A stroke only adds to the rectangle; the fill alone must cover.
+  Rect on = px.apply(shape.rect);
+  const SDL_Rect& s = view_.screen;
+  return on.x <= s.x && on.y <= s.y && on.right() >= s.x + s.w && on.bottom() >= s.y + s.h;
+}
+
+// What the walk gathered before a cover lies under it: kept to be rasterised
+// between frames rather than now.
+void StageRenderer::keepForLater() {
+  for (auto& [key, prepared] : preparedPictures_)
+    if (!prepared.surface) aheadPictures_.push_back(key);
+  for (auto& [clip, prepared] : preparedTexts_)
+    if (!prepared.surface) aheadTexts_.push_back({clip, PreparedText{prepared.content, prepared.scale, nullptr, {}}});
+  aheadStripped_.insert(aheadStripped_.end(), gatheredStripped_.begin(), gatheredStripped_.end());
+}
+
+// One strip near the screen that the picture does not have yet; false when it has them all.
+bool StageRenderer::rasteriseStripAhead(Stripped& picture) {
+  auto& [path, w, h, fx, fy] = picture.key;
+  auto it = pictures_.find(picture.key);
+  if (it == pictures_.end()) {
+    Raster& raster = pictures_[picture.key];
+    raster.width = w;
+    raster.height = h;
+    raster.flipX = fx;
+    raster.flipY = fy;
+    cutWindows(raster);
+    it = pictures_.find(picture.key);
+  }
+  Raster& raster = it->second;
+  raster.lastUsed = frame_;
+  raster.place = picture.place;
+  Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
+  Rect near = inflated(screen, kWindowMargin);
+  for (Window& window : raster.windows) {
+    if (window.ready || window.ticket != 0 || !intersects(windowOnScreen(raster, window, picture.px), near)) continue;
+    window.wanted = frame_;
+    ++picturesDecoded_;
+    SDL_Surface* surface = decodePicture(path, w, h, fx, fy, &window.area);
+    bool blank = false;
+    if (surface) cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+    else cannotDraw(path);
+    SDL_FreeSurface(surface);
+    window.ready = true;
+    return true;
+  }
+  return false;
+}
+
+bool StageRenderer::rasteriseAhead(double budgetMs) {
+  Uint64 began = SDL_GetPerformanceCounter();
+  auto spentMs = [&] { return double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()); };
+  for (bool first = true; !aheadPictures_.empty() || !aheadTexts_.empty() || !aheadStripped_.empty(); first = false) {
+    if (!first && spentMs() >= budgetMs) return true;
+    if (!aheadStripped_.empty()) {
+      if (!rasteriseStripAhead(aheadStripped_.back())) aheadStripped_.pop_back();
+      continue;
+    }
+    if (!aheadTexts_.empty()) {
+      auto [clip, wanted] = std::move(aheadTexts_.back());
+      aheadTexts_.pop_back();
+      auto it = texts_.find(clip);
+      if (it != texts_.end() && it->second.scale == wanted.scale && sameText(it->second.content, wanted.content)) continue;
+      TextRaster& raster = texts_[clip];
+      raster.content = wanted.content;
+      raster.scale = wanted.scale;
+      raster.silhouetteTried = false;
+      raster.tiles.clear();
+      raster.lastUsed = frame_;
+      ++textsRasterised_;
+      if (SDL_Surface* surface = rasteriseText(fonts_, wanted.content, wanted.scale, raster.place)) {
+        if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, textureFormat_, 0)) {
+          makeTiles(raster, native);
+          SDL_FreeSurface(native);
+        }
+        SDL_FreeSurface(surface);
+      }
+      continue;
+    }
+    PictureKey key = std::move(aheadPictures_.back());
+    aheadPictures_.pop_back();
+    if (pictures_.count(key)) continue;
+    auto& [path, w, h, fx, fy] = key;
+    SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
+    Raster& raster = pictures_[key];
+    raster.flipX = fx;
+    raster.flipY = fy;
+    raster.lastUsed = frame_;
+    ++picturesDecoded_;
+    if (surface) {
+      makeTiles(raster, surface);
+      SDL_FreeSurface(surface);
+    }
+    if (raster.tiles.empty() && !raster.blank) cannotDraw(path);
+  }
+  return false;
 }
 
 bool StageRenderer::visible(const Rect& local, const Matrix& m) const {
@@ -1197,8 +1306,14 @@ void StageRenderer::needPicture(const platform::Clip& clip, const platform::Pict
   if (!visible(picture.place, paint.matrix)) return;
   PictureKey key = pictureKey(picture, paint);
   auto [path, w, h, fx, fy] = key;
+  if (windowed(w, h)) {
+    // Its strips, on a page, are made ahead when a cover hides it.
+    if (ahead_) gatheredStripped_.push_back({key, pixelMatrix(view_, paint.matrix), picture.place});
+    return;
+  }
   if (pictures_.count(key) || preparedPictures_.count(key)) return;
-  if (windowed(w, h) || double(w) * h >= kBackgroundPixels) return;
+  // Backdrops are the helpers' (where there are any), made while a stand-in shows.
+  if (!workers_.empty() && double(w) * h >= kBackgroundPixels) return;
   if (auto at = sizes_.find(&clip); at != sizes_.end()) {
     const SizeHistory& history = at->second;
     std::size_t changes = std::count_if(history.changes.begin(), history.changes.end(),
@@ -1269,6 +1384,7 @@ void StageRenderer::dropPrepared() {
   for (auto& [clip, prepared] : preparedTexts_) SDL_FreeSurface(prepared.surface);
   preparedPictures_.clear();
   preparedTexts_.clear();
+  gatheredStripped_.clear();
 }
 
 StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip, const platform::TextContent& text) {

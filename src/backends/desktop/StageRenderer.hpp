@@ -46,6 +46,15 @@ class StageRenderer {
   // wait for every picture.
   void rasteriseInBackground(int threads);
 
+  // In a page without threads: an opaque shape over the whole screen (the
+  // loading cover) hides what lies under it as an opaque picture does, and
+  // what it hides is rasterised between frames by rasteriseAhead(), so that
+  // the cover's first frame comes at once and the scene under it shows whole.
+  void rasteriseUnderCoversAhead() { ahead_ = true; }
+  // Between frames: rasterises what a cover hid in the last draw until about
+  // `budgetMs` have passed (one picture or text at least). True while some is left.
+  bool rasteriseAhead(double budgetMs);
+
   // A smaller texture limit than the renderer's, to check the tiling.
   void limitTextureSize(int pixels) { maxTexture_ = maxTexture_ > 0 ? std::min(maxTexture_, pixels) : pixels; }
 
@@ -145,6 +154,8 @@ class StageRenderer {
 
   PictureKey pictureKey(const platform::PictureContent& picture, const Paint& paint) const;
   bool coversScreen(const platform::PictureContent& picture, const Paint& paint);
+  bool shapeCoversScreen(const platform::ShapeContent& shape, const Paint& paint) const;
+  void keepForLater();
   Raster* pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   bool makeTiles(Raster& raster, SDL_Surface* surface);
   bool cutTiles(SDL_Surface* surface, SDL_Point at, std::vector<Tile>& tiles, bool* blank, bool* opaque);
@@ -229,6 +240,17 @@ class StageRenderer {
   };
   std::map<PictureKey, PreparedPicture> preparedPictures_;
   std::map<const platform::Clip*, PreparedText> preparedTexts_;
+  bool ahead_ = false;
+  std::vector<PictureKey> aheadPictures_;
+  std::vector<std::pair<const platform::Clip*, PreparedText>> aheadTexts_;  // the clip only names its raster
+  // A picture in strips, with where it is on the output: its strips near the screen.
+  struct Stripped {
+    PictureKey key;
+    platform::Matrix px;
+    platform::Rect place;
+  };
+  std::vector<Stripped> gatheredStripped_, aheadStripped_;
+  bool rasteriseStripAhead(Stripped& picture);
   std::vector<Fonts> helperFonts_;  // for the threads besides this one that rasterise text
   std::vector<std::string> failedPictures_;
   std::vector<SDL_Vertex> vertices_;

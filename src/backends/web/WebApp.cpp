@@ -137,7 +137,7 @@ class WebApp {
                     return WebStore::open(name);
                   }} {
     if (screen_) resize();
-    else renderer_ = std::make_unique<desktop::StageRenderer>(sdlRenderer_, font_);
+    else makeRenderer();
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
     nextStep_ = clock_.realSinceStartMs();
   }
@@ -178,8 +178,11 @@ class WebApp {
       draw();
       if (steps > 0) frameTimed(steps, began);
     }
-    // What is left of the frame makes a sound the game will want.
-    if (clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
+    // What is left of the frame rasterises what a cover hides (the scene
+    // being loaded), then makes a sound the game will want.
+    double left = period / 2 - (clock_.realSinceStartMs() - now);
+    if (left > 0 && !(renderer_ && renderer_->rasteriseAhead(left)) && clock_.realSinceStartMs() - now < period / 2)
+      sound_.renderOne();
   }
 
   // A hidden page is the app in the background (the game saves its time
@@ -214,10 +217,15 @@ class WebApp {
       if (!screen_->holds(pw, ph) || !renderer_) {
         renderer_.reset();  // before the renderer its textures belong to
         sdlRenderer_ = screen_->resize(pw, ph);
-        if (sdlRenderer_) renderer_ = std::make_unique<desktop::StageRenderer>(sdlRenderer_, font_);
+        if (sdlRenderer_) makeRenderer();
       }
     }
     return true;
+  }
+
+  void makeRenderer() {
+    renderer_ = std::make_unique<desktop::StageRenderer>(sdlRenderer_, font_);
+    renderer_->rasteriseUnderCoversAhead();
   }
 
   desktop::StageView view() const {
@@ -381,6 +389,7 @@ int web::runWeb(const MakeGame& makeGame) {
   if (web::SoftwareScreen::wanted()) screen = std::make_unique<web::SoftwareScreen>();
   else renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer && !screen) screen = std::make_unique<web::SoftwareScreen>();
+  EM_ASM({ Module.murkoPage.renderer = $0 ? "software" : "webgl"; }, screen ? 1 : 0);
   web::theApp = new web::WebApp(window, renderer, std::move(screen), *font, deviceWidth, deviceHeight, makeGame);
   // The game lives as long as the page: the browser ends it.
   emscripten_set_main_loop(web::runOneFrame, 0, 0);
