@@ -42,6 +42,9 @@ TEST(FrameDiff, EachChangedPixelReachesTheCanvasInItsByteOrderWithinOneBand) {
       {"a span across two rows", 8, 8, {{1, 1}, {6, 2}}, {{1, 1, 6, 2}}},
       {"two bands", 8, 8, {{3, 0}, {2, 7}}, {{3, 0, 1, 1}, {2, 7, 1, 1}}},
       {"one pixel wide", 1, 6, {{0, 5}}, {{0, 5, 1, 1}}},
+      {"inside a group of four", 9, 4, {{2, 1}, {1, 2}}, {{1, 1, 2, 2}}},
+      {"past the last group of four", 11, 4, {{9, 3}, {10, 0}}, {{9, 0, 2, 4}}},
+      {"the ends of a wide row", 13, 4, {{0, 2}, {12, 2}}, {{0, 2, 13, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
