@@ -4,6 +4,29 @@ var Module = typeof Module !== "undefined" ? Module : {};
 Module.murkoSettings = Module.murkoSettings || {};
 Module.murkoPage = { firstFrameMs: 0 };
 
+// How the game will draw, chosen while its files are still coming: WebGL on
+// a graphics card; where the browser's WebGL is drawn in software, or
+// refused, SDL's software renderer on the canvas's 2D context, which is made
+// now too (it takes a while). ?renderer=software or webgl chooses.
+(function () {
+  var asked = Module.murkoSettings.renderer, software = asked === "software";
+  if (asked !== "software" && asked !== "webgl") {
+    var gl = null;
+    try {
+      gl = document.createElement("canvas").getContext("webgl2", { failIfMajorPerformanceCaveat: true });
+    } catch (e) {}
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    software = !gl || /SwiftShader|llvmpipe|softpipe|software/i.test(name);
+    var lose = gl && gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+  }
+  Module.murkoPage.renderer = software ? "software" : "webgl";
+  if (software && Module.canvas) {
+    Module.murkoScreen = { canvas: Module.canvas, ctx: Module.canvas.getContext("2d", { alpha: false }) };
+  }
+})();
+
 (function () {
   var store = (Module.murkoStore = { values: {}, db: null, refused: null, pending: {} });
   function refuse(why) {

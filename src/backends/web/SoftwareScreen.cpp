@@ -8,21 +8,8 @@ namespace web {
 
 namespace {
 
-EM_JS(int, webGlIsSoftware, (), {
-  var asked = Module.murkoSettings && Module.murkoSettings.renderer;
-  if (asked === "software") return 1;
-  if (asked === "webgl") return 0;
-  var gl = null;
-  try {
-    gl = document.createElement("canvas").getContext("webgl2", { failIfMajorPerformanceCaveat: true });
-  } catch (e) {}
-  if (!gl) return 1;
-  var info = gl.getExtension("WEBGL_debug_renderer_info");
-  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-  var lose = gl.getExtension("WEBGL_lose_context");
-  if (lose) lose.loseContext();
-  return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
-});
+// The page chose as it began (pre.js), before the game's files came.
+EM_JS(int, webGlIsSoftware, (), { return Module.murkoPage.renderer === "software" ? 1 : 0; });
 
 // The canvas shows the page's pixels through an ImageData over them: only
 // the changed bands are copied. Memory that grew leaves the old view empty,

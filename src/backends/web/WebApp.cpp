@@ -105,6 +105,8 @@ struct RendererDeleter {
 };
 
 class WebApp {
+  static constexpr long kSoundAfterSteps = 24;
+
  public:
   // `renderer` draws into the canvas with WebGL; without it, `screen` draws in software.
   WebApp(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<SoftwareScreen> screen, desktop::FontFace font,
@@ -139,6 +141,9 @@ class WebApp {
     if (screen_) resize();
     else makeRenderer();
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
+    // The game's start gate counts its first frames against the clock: the
+    // time spent building the game is not one of them.
+    clock_.stepFromNow();
     nextStep_ = clock_.realSinceStartMs();
   }
 
@@ -178,11 +183,16 @@ class WebApp {
       draw();
       if (steps > 0) frameTimed(steps, began);
     }
-    // What is left of the frame rasterises what a cover hides (the scene
-    // being loaded), then makes a sound the game will want.
-    double left = period / 2 - (clock_.realSinceStartMs() - now);
-    if (left > 0 && !(renderer_ && renderer_->rasteriseAhead(left)) && clock_.realSinceStartMs() - now < period / 2)
-      sound_.renderOne();
+    // Between frames: what a cover hides (the scene being loaded) is
+    // rasterised, for up to two steps' time, as the scene cannot be seen
+    // moving yet and a late frame's steps are made up; then a sound the game
+    // will want is made, in what is left of the frame.
+    double spent = clock_.realSinceStartMs() - now;
+    bool ahead = renderer_ && renderer_->rasteriseAhead(2 * period - spent);
+    if (!ahead && clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
+    // The audio starts a second in, clear of the first frames: opening it
+    // takes a while, and nothing is heard before a tap anyway.
+    if (stepped_ >= kSoundAfterSteps) sound_.openDevice();
   }
 
   // A hidden page is the app in the background (the game saves its time
@@ -248,7 +258,6 @@ class WebApp {
     if (first_) {
       first_ = false;
       firstFrameDrawn();
-      sound_.openDevice();
     }
   }
 
@@ -391,7 +400,9 @@ int web::runWeb(const MakeGame& makeGame) {
   if (!renderer && !screen) screen = std::make_unique<web::SoftwareScreen>();
   EM_ASM({ Module.murkoPage.renderer = $0 ? "software" : "webgl"; }, screen ? 1 : 0);
   web::theApp = new web::WebApp(window, renderer, std::move(screen), *font, deviceWidth, deviceHeight, makeGame);
-  // The game lives as long as the page: the browser ends it.
+  // The first frame at once, not at the next animation frame; the game then
+  // lives as long as the page: the browser ends it.
+  web::runOneFrame();
   emscripten_set_main_loop(web::runOneFrame, 0, 0);
   return 0;
 }

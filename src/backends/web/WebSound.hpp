@@ -31,8 +31,8 @@ class WebSound : public platform::SoundService {
   bool exists(const std::string& name) const override;
   double lengthMs(const std::string& name) const override;
   void pump() override;
-  // Opens the browser's audio (Web Audio's context and its node), after the
-  // first frame: it takes a while and nothing is heard before a tap anyway.
+  // Opens the browser's audio (Web Audio's context and its node), once; the
+  // channels played before it keep time and join the mix where they are then.
   void openDevice();
   // Between frames: synthesises the next sound wanted, if any. True when it did.
   bool renderOne();
