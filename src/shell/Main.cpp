@@ -109,6 +109,8 @@ void Main::workOutDisplaySize() {
   visibleArea = VisibleArea::of(platform_.device);
   displayWidth = visibleArea.width;
   displaynHeight = visibleArea.height;
+  // Layouts keep their edge-anchored parts at the display's edges.
+  assets().setVisibleArea({0, 0, VisibleArea::kStageWidth, VisibleArea::kStageHeight}, visibleArea.rect());
 }
 
 // --- switching ---
