@@ -84,6 +84,9 @@ TEST_F(RasteriseAheadTest, AnOpaqueShapeOverTheScreenHidesTheSceneUntilItLiftsAn
   auto ahead = canvas(true);
   ASSERT_TRUE(ahead);
   ahead->draw(stage);
+  // What the cover hides is gathered from its second frame: looking costs every frame.
+  EXPECT_FALSE(ahead->renderer().rasteriseAhead(1000));
+  ahead->draw(stage);
   EXPECT_EQ(ahead->renderer().picturesDecoded(), 0);
   EXPECT_EQ(ahead->renderer().textsRasterised(), 0);
   EXPECT_EQ(ahead->image().at(150, 150) & 0xffffff, 0x1b1b2fu);
@@ -131,6 +134,7 @@ TEST_F(RasteriseAheadTest, OnlyAnOpaqueUprightShapeOverTheWholeScreenIsACover) {
     stage.addChild(std::move(top));
     auto ahead = canvas(true);
     ASSERT_TRUE(ahead);
+    ahead->draw(stage);
     ahead->draw(stage);
     EXPECT_EQ(ahead->renderer().picturesDecoded(), c.covers ? 0 : 1);
     EXPECT_EQ(ahead->renderer().rasteriseAhead(1000), false);

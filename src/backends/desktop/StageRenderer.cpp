@@ -296,6 +296,7 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   SDL_RenderSetClipRect(renderer_, nullptr);
   stage_ = nullptr;
+  coveredBefore_ = cover_ != nullptr;
   dropPrepared();
   sweep();
 }
@@ -324,7 +325,8 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
       cover_ = &clip;
       if (ahead_) keepForLater();
       if (!plain_) dropPrepared();  // what lies under the cover is not drawn
-    } else if (!workers_.empty() || ahead_) {
+    } else if (!workers_.empty() || (ahead_ && coveredBefore_)) {
+      // On a page, only while a cover shows: gathering costs each frame.
       if (picture) needPicture(clip, *picture, paint);
       else if (auto* text = clip.textContent()) needText(clip, *text, paint);
     }

@@ -241,6 +241,7 @@ class StageRenderer {
   std::map<PictureKey, PreparedPicture> preparedPictures_;
   std::map<const platform::Clip*, PreparedText> preparedTexts_;
   bool ahead_ = false;
+  bool coveredBefore_ = false;  // the last draw had a cover
   std::vector<PictureKey> aheadPictures_;
   std::vector<std::pair<const platform::Clip*, PreparedText>> aheadTexts_;  // the clip only names its raster
   // A picture in strips, with where it is on the output: its strips near the screen.

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,8 @@ class SoftwareScreen {
   // changed (its textures go with the old one); null when it cannot be made.
   SDL_Renderer* resize(int width, int height);
   bool holds(int width, int height) const { return surface_ && surface_->w == width && surface_->h == height; }
+  // The canvas was cleared (given its size again): the next frame goes to it whole.
+  void canvasCleared() { std::fill(shown_.begin(), shown_.end(), 0u); }
   // Sends the canvas what changed since the last frame shown.
   void show();
 

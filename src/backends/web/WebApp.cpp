@@ -228,6 +228,9 @@ class WebApp {
         renderer_.reset();  // before the renderer its textures belong to
         sdlRenderer_ = screen_->resize(pw, ph);
         if (sdlRenderer_) makeRenderer();
+      } else {
+        // Setting a canvas's size, even to the one it has, clears it.
+        screen_->canvasCleared();
       }
     }
     return true;
