@@ -179,7 +179,8 @@ class WebApp {
       ++steps;
     }
     if (now >= nextStep_) nextStep_ = now + period;
-    if ((steps > 0 && stage_.frameRate() > 0) || dirty || first_) {
+    bool drew = (steps > 0 && stage_.frameRate() > 0) || dirty || first_;
+    if (drew) {
       draw();
       if (steps > 0) frameTimed(steps, began);
     }
@@ -187,8 +188,9 @@ class WebApp {
     // rasterised, for up to two steps' time, as the scene cannot be seen
     // moving yet and a late frame's steps are made up; then a sound the game
     // will want is made, in what is left of the frame.
+    // Only right after a draw: what it found hidden is of the stage as drawn.
     double spent = clock_.realSinceStartMs() - now;
-    bool ahead = renderer_ && renderer_->rasteriseAhead(2 * period - spent);
+    bool ahead = drew && renderer_ && renderer_->rasteriseAhead(2 * period - spent);
     if (!ahead && clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
     // The audio starts a second in, clear of the first frames: opening it
     // takes a while, and nothing is heard before a tap anyway.

@@ -1,17 +1,10 @@
-#include "backends/desktop/StageRenderer.hpp"
-
-#include <SDL_image.h>
+#include "backends/desktop/DrawWalk.hpp"
 
 #include <algorithm>
-#include <atomic>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <numbers>
-
-#include "backends/desktop/PauseDots.hpp"
-#include "backends/desktop/SvgCompat.hpp"
 
 namespace desktop {
 
@@ -19,8 +12,13 @@ using platform::ColorTransform;
 using platform::Matrix;
 using platform::Point;
 using platform::Rect;
+using Raster = RasterCache::Raster;
+using TextRaster = RasterCache::TextRaster;
+using Tile = RasterCache::Tile;
+using Window = RasterCache::Window;
+using PictureKey = RasterCache::PictureKey;
 
-struct StageRenderer::Paint {
+struct DrawWalk::Paint {
   Matrix matrix;  // clip coordinates to stage coordinates
   double alpha;   // the clip's alpha times its ancestors'
   ColorTransform colour;
@@ -28,70 +26,30 @@ struct StageRenderer::Paint {
 
 namespace {
 
-// Raster sizes are capped so that a huge placement cannot exhaust memory.
-constexpr int kMaxRaster = 16384;
-constexpr double kMaxRasterArea = 40e6;
-// Rasters of at least this many pixels are cut into cells of this side.
-constexpr double kCellSplitPixels = 512.0 * 512;
-constexpr int kCell = 128;
+constexpr int kCell = RasterCache::kCell;
 // Draws at one modulated alpha before a copy faded to it is made.
 constexpr int kFadeSteadyDraws = 3;
 // Shapes bigger than this in pixels are drawn directly rather than kept.
 constexpr int kMaxShapeRaster = 2048;
-// Rasters that were not drawn for this many frames are freed: what a scene
-// no longer shown held goes a few seconds after it.
-constexpr std::uint64_t kTextKeepFrames = 240;
-constexpr std::uint64_t kPictureKeepFrames = 120;
-// A clip whose picture changed size this often within the window below is
-// being zoomed: until it settles it is drawn from a raster it already has.
-constexpr std::size_t kResizesAllowed = 3;
-constexpr std::uint64_t kResizeWindow = 24;
 // In a window, pictures this big (backdrops) are rasterised on a helper
 // thread; smaller ones take a millisecond or two and are made at once, so
 // that an animation never misses a frame of itself.
-constexpr double kBackgroundPixels = 300000;
+constexpr double kBackgroundPixels = RasterCache::kBackgroundPixels;
 // A picture whose raster holds more than this many screens, and is wider or
 // taller than the screen by half again, is rasterised in strips of this many
 // pixels, only those within the margin of the screen: a scrolling backdrop
-// shows a fraction of itself at a time. Strips out of reach this long are
-// freed.
+// shows a fraction of itself at a time. Strips out of reach for
+// RasterCache::kWindowKeepFrames are freed.
 constexpr double kWindowedScreens = 2;
 constexpr int kWindowPixels = 256;
 constexpr double kWindowMargin = 256;
-constexpr std::uint64_t kWindowKeepFrames = 48;
-// Threads, this one included, that rasterise what a frame newly needs, and
-// how many of them rasterise text: each of those holds faces of its own.
-#ifdef __EMSCRIPTEN__
-// A browser page without cross-origin isolation has no threads: all on this one.
-constexpr int kPrepareThreads = 1;
-#else
-constexpr int kPrepareThreads = 6;
-#endif
-constexpr int kTextThreads = 2;
 
-// Faces are opened through FreeType's one shared library, one at a time.
-std::mutex& fontLibraryLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-Uint8 byte(double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0) + 0.5); }
-
-bool sameText(const platform::TextContent& a, const platform::TextContent& b) {
-  return a.version == b.version && a.text == b.text && a.size == b.size && a.color == b.color && a.align == b.align &&
-         a.width == b.width && a.height == b.height && a.bold == b.bold && a.outline == b.outline &&
-         a.outlineWidth == b.outlineWidth;
-}
+// A channel to the nearest whole step; adding a half and cutting would take
+// a value a hair under one half up to 1.
+Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 255.0))); }
 
 bool intersects(const Rect& a, const Rect& b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
-bool endsWithSvg(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".svg";
 }
 
 // The outline of a rectangle with rounded corners (radius 0: plain corners),
@@ -124,12 +82,6 @@ void ellipseOutline(const Rect& r, int count, std::vector<Point>& out) {
 
 Rect inflated(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
-SDL_Surface* newArgbSurface(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-  return s;
-}
-
 // The same alpha in white: drawn additively in a colour, it adds that colour
 // where the picture is opaque, which is what a colour offset does.
 SDL_Surface* silhouetteOf(SDL_Surface* source) {
@@ -137,26 +89,11 @@ SDL_Surface* silhouetteOf(SDL_Surface* source) {
   if (!s) return nullptr;
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) row[x] |= 0x00ffffffu;
   }
   SDL_UnlockSurface(s);
   return s;
-}
-
-void flip(SDL_Surface* s, bool x, bool y) {
-  if (!x && !y) return;
-  SDL_LockSurface(s);
-  for (int row = 0; row < s->h; ++row) {
-    auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
-    if (x) std::reverse(line, line + s->w);
-  }
-  if (y)
-    for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom)
-      std::swap_ranges(static_cast<Uint8*>(s->pixels) + top * s->pitch,
-                       static_cast<Uint8*>(s->pixels) + top * s->pitch + s->w * 4,
-                       static_cast<Uint8*>(s->pixels) + bottom * s->pitch);
-  SDL_UnlockSurface(s);
 }
 
 // Stage units to output pixels.
@@ -164,90 +101,30 @@ Matrix pixelMatrix(const StageView& view, const Matrix& m) {
   return Matrix{view.scale, 0, 0, view.scale, view.originX, view.originY} * m;
 }
 
-long thousandths(double v) { return std::lround(v * 1000); }
-
 }  // namespace
 
-StageRenderer::StageRenderer(SDL_Renderer* renderer, FontFace font) : renderer_(renderer), face_(std::move(font)) {
-  // Rasters are made in the renderer's own pixel order, so that drawing them
-  // never converts or takes a slower blend.
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-      Uint32 f = info.texture_formats[i];
-      if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
-        textureFormat_ = static_cast<SDL_PixelFormatEnum>(f);
-        break;
-      }
-    }
-  }
-  if (!face_.path.empty()) {
-    if (TTF_Init() == 0) ttfStarted_ = true;
-    else std::fprintf(stderr, "murko: text cannot be drawn: %s\n", TTF_GetError());
-  }
-}
+DrawWalk::DrawWalk(SDL_Renderer* renderer, RasterCache& cache, RasterWorkers& workers, const PictureRasteriser& decoder,
+                   TextRasteriser& text)
+    : renderer_(renderer), cache_(cache), workers_(workers), decoder_(decoder), text_(text) {}
 
-StageRenderer::~StageRenderer() {
-  {
-    std::lock_guard<std::mutex> lock(jobsMutex_);
-    stopping_ = true;
-  }
-  jobsReady_.notify_all();
-  for (auto& w : workers_) w.join();
-  for (auto& job : done_) SDL_FreeSurface(job.surface);
-  dropPrepared();
-  helperFonts_.clear();
-  pictures_.clear();
-  shapes_.clear();
-  flats_.clear();
-  texts_.clear();
-  fonts_.clear();
-  if (ttfStarted_) TTF_Quit();
-}
-
-void StageRenderer::rasteriseInBackground(int threads) {
-  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { rasterWorker(); });
-}
-
-void StageRenderer::rasterWorker() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> lock(jobsMutex_);
-      jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) break;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    auto& [path, w, h, fx, fy] = job.key;
-    job.surface = decodePicture(path, w, h, fx, fy, job.window >= 0 ? &job.area : nullptr);
-    std::lock_guard<std::mutex> lock(jobsMutex_);
-    done_.push_back(std::move(job));
-  }
-  SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not start
-}
+DrawWalk::~DrawWalk() { dropPrepared(); }
 
 // Rasters finished on the helper threads become textures here, on the thread
 // that draws.
-void StageRenderer::collectRasterised() {
-  std::deque<Job> done;
-  {
-    std::lock_guard<std::mutex> lock(jobsMutex_);
-    done.swap(done_);
-  }
-  for (auto& job : done) {
+void DrawWalk::collectRasterised() {
+  for (auto& job : workers_.takeDone()) {
     if (job.window >= 0) {
       // A window still wanted takes its pixels; one given up since is dropped.
-      auto it = pictures_.find(job.key);
-      if (it != pictures_.end() && job.window < int(it->second.windows.size())) {
-        Window& window = it->second.windows[std::size_t(job.window)];
+      Raster* raster = cache_.findPicture(job.key);
+      if (raster && job.window < int(raster->windows.size())) {
+        Window& window = raster->windows[std::size_t(job.window)];
         if (window.ticket == job.ticket) {
           window.ticket = 0;
           window.ready = true;
           ++picturesDecoded_;
           bool blank = false;
-          if (job.surface) cutTiles(job.surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+          if (job.surface)
+            cache_.cutTiles(job.surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
           else cannotDraw(std::get<0>(job.key));
         }
       }
@@ -255,13 +132,13 @@ void StageRenderer::collectRasterised() {
       continue;
     }
     std::erase(waiting_, job.key);
-    Raster& raster = pictures_[job.key];
+    Raster& raster = cache_.picture(job.key);
     raster.flipX = std::get<3>(job.key);
     raster.flipY = std::get<4>(job.key);
-    raster.lastUsed = frame_;
+    raster.lastUsed = cache_.frame();
     ++picturesDecoded_;
     if (job.surface) {
-      makeTiles(raster, job.surface);
+      cache_.makeTiles(raster, job.surface);
       SDL_FreeSurface(job.surface);
     }
     if (raster.tiles.empty() && !raster.blank) cannotDraw(std::get<0>(job.key));
@@ -269,15 +146,15 @@ void StageRenderer::collectRasterised() {
 }
 
 // Said once for each picture.
-void StageRenderer::cannotDraw(const std::string& path) {
+void DrawWalk::cannotDraw(const std::string& path) {
   if (std::find(failedPictures_.begin(), failedPictures_.end(), path) != failedPictures_.end()) return;
   failedPictures_.push_back(path);
   std::fprintf(stderr, "murko: cannot draw picture %s: %s\n", path.c_str(), SDL_GetError());
 }
 
-void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
-  ++frame_;
-  if (!workers_.empty()) collectRasterised();
+void DrawWalk::draw(const platform::Stage& stage, const StageView& view) {
+  cache_.nextFrame();
+  if (workers_.running()) collectRasterised();
   view_ = view;
   stage_ = &stage;
   visibleRect_ = view.visibleStageRect();
@@ -298,11 +175,11 @@ void StageRenderer::draw(const platform::Stage& stage, const StageView& view) {
   stage_ = nullptr;
   coveredBefore_ = cover_ != nullptr;
   dropPrepared();
-  sweep();
+  cache_.sweep();
 }
 
-void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMatrix, double parentAlpha,
-                             const ColorTransform& parentColour) {
+void DrawWalk::drawClip(const platform::Clip& clip, const Matrix& parentMatrix, double parentAlpha,
+                        const ColorTransform& parentColour) {
   if (!clip.visible) return;
   double alpha = parentAlpha * clip.alpha;
   if (alpha <= 0) return;
@@ -325,7 +202,7 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
       cover_ = &clip;
       if (ahead_) keepForLater();
       if (!plain_) dropPrepared();  // what lies under the cover is not drawn
-    } else if (!workers_.empty() || (ahead_ && coveredBefore_)) {
+    } else if (workers_.running() || (ahead_ && coveredBefore_)) {
       // On a page, only while a cover shows: gathering costs each frame.
       if (picture) needPicture(clip, *picture, paint);
       else if (auto* text = clip.textContent()) needText(clip, *text, paint);
@@ -340,14 +217,14 @@ void StageRenderer::drawClip(const platform::Clip& clip, const Matrix& parentMat
   for (auto& child : clip.children()) drawClip(*child, paint.matrix, alpha, paint.colour);
 }
 
-bool StageRenderer::coversScreen(const platform::PictureContent& picture, const Paint& paint) {
+bool DrawWalk::coversScreen(const platform::PictureContent& picture, const Paint& paint) {
   const ColorTransform& ct = paint.colour;
   if (!picture.picture || paint.alpha < 1 || !ct.identity()) return false;
   const Matrix px = pixelMatrix(view_, paint.matrix);
   if (px.b != 0 || px.c != 0 || px.a <= 0 || px.d <= 0) return false;
-  auto it = pictures_.find(pictureKey(picture, paint));
-  if (it == pictures_.end()) return false;
-  const Raster& raster = it->second;
+  const Raster* found = cache_.findPicture(pictureKey(picture, paint));
+  if (!found) return false;
+  const Raster& raster = *found;
   if (!raster.windows.empty()) {
     // Only as far as the windows on the screen are there and opaque.
     Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
@@ -363,8 +240,10 @@ bool StageRenderer::coversScreen(const platform::PictureContent& picture, const 
   return x0 <= s.x && y0 <= s.y && x0 + raster.width >= s.x + s.w && y0 + raster.height >= s.y + s.h;
 }
 
+bool DrawWalk::visible(const Rect& local, const Matrix& m) const { return intersects(m.apply(local), visibleRect_); }
+
 // An upright opaque rectangle with square corners over every pixel of the screen.
-bool StageRenderer::shapeCoversScreen(const platform::ShapeContent& shape, const Paint& paint) const {
+bool DrawWalk::shapeCoversScreen(const platform::ShapeContent& shape, const Paint& paint) const {
   if (shape.ellipse || shape.radius > 0 || (shape.fill >> 24) != 0xff || paint.alpha < 1 || !paint.colour.identity())
     return false;
   const Matrix px = pixelMatrix(view_, paint.matrix);
@@ -377,7 +256,7 @@ bool StageRenderer::shapeCoversScreen(const platform::ShapeContent& shape, const
 
 // What the walk gathered before a cover lies under it: kept to be rasterised
 // between frames rather than now.
-void StageRenderer::keepForLater() {
+void DrawWalk::keepForLater() {
   for (auto& [key, prepared] : preparedPictures_)
     if (!prepared.surface) aheadPictures_.push_back(key);
   for (auto& [clip, prepared] : preparedTexts_)
@@ -386,30 +265,30 @@ void StageRenderer::keepForLater() {
 }
 
 // One strip near the screen that the picture does not have yet; false when it has them all.
-bool StageRenderer::rasteriseStripAhead(Stripped& picture) {
+bool DrawWalk::rasteriseStripAhead(Stripped& picture) {
   auto& [path, w, h, fx, fy] = picture.key;
-  auto it = pictures_.find(picture.key);
-  if (it == pictures_.end()) {
-    Raster& raster = pictures_[picture.key];
+  Raster* found = cache_.findPicture(picture.key);
+  if (!found) {
+    Raster& raster = cache_.picture(picture.key);
     raster.width = w;
     raster.height = h;
     raster.flipX = fx;
     raster.flipY = fy;
     cutWindows(raster);
-    it = pictures_.find(picture.key);
+    found = &raster;
   }
-  Raster& raster = it->second;
-  raster.lastUsed = frame_;
+  Raster& raster = *found;
+  raster.lastUsed = cache_.frame();
   raster.place = picture.place;
   Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
   Rect near = inflated(screen, kWindowMargin);
   for (Window& window : raster.windows) {
     if (window.ready || window.ticket != 0 || !intersects(windowOnScreen(raster, window, picture.px), near)) continue;
-    window.wanted = frame_;
+    window.wanted = cache_.frame();
     ++picturesDecoded_;
-    SDL_Surface* surface = decodePicture(path, w, h, fx, fy, &window.area);
+    SDL_Surface* surface = decoder_.rasterise(path, w, h, fx, fy, &window.area);
     bool blank = false;
-    if (surface) cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+    if (surface) cache_.cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
     else cannotDraw(path);
     SDL_FreeSurface(surface);
     window.ready = true;
@@ -418,9 +297,11 @@ bool StageRenderer::rasteriseStripAhead(Stripped& picture) {
   return false;
 }
 
-bool StageRenderer::rasteriseAhead(double budgetMs) {
+bool DrawWalk::rasteriseAhead(double budgetMs) {
   Uint64 began = SDL_GetPerformanceCounter();
-  auto spentMs = [&] { return double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency()); };
+  auto spentMs = [&] {
+    return double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
+  };
   for (bool first = true; !aheadPictures_.empty() || !aheadTexts_.empty() || !aheadStripped_.empty(); first = false) {
     if (!first && spentMs() >= budgetMs) return true;
     if (!aheadStripped_.empty()) {
@@ -430,18 +311,13 @@ bool StageRenderer::rasteriseAhead(double budgetMs) {
     if (!aheadTexts_.empty()) {
       auto [clip, wanted] = std::move(aheadTexts_.back());
       aheadTexts_.pop_back();
-      auto it = texts_.find(clip);
-      if (it != texts_.end() && it->second.scale == wanted.scale && sameText(it->second.content, wanted.content)) continue;
-      TextRaster& raster = texts_[clip];
-      raster.content = wanted.content;
-      raster.scale = wanted.scale;
-      raster.silhouetteTried = false;
-      raster.tiles.clear();
-      raster.lastUsed = frame_;
+      if (cache_.text(*clip, wanted.content, wanted.scale)) continue;
+      TextRaster& raster = cache_.newText(*clip, wanted.content, wanted.scale);
+      raster.lastUsed = cache_.frame();
       ++textsRasterised_;
-      if (SDL_Surface* surface = rasteriseText(fonts_, wanted.content, wanted.scale, raster.place)) {
-        if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, textureFormat_, 0)) {
-          makeTiles(raster, native);
+      if (SDL_Surface* surface = text_.rasterise(text_.own(), wanted.content, wanted.scale, raster.place)) {
+        if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, cache_.textureFormat(), 0)) {
+          cache_.makeTiles(raster, native);
           SDL_FreeSurface(native);
         }
         SDL_FreeSurface(surface);
@@ -450,16 +326,16 @@ bool StageRenderer::rasteriseAhead(double budgetMs) {
     }
     PictureKey key = std::move(aheadPictures_.back());
     aheadPictures_.pop_back();
-    if (pictures_.count(key)) continue;
+    if (cache_.findPicture(key)) continue;
     auto& [path, w, h, fx, fy] = key;
-    SDL_Surface* surface = decodePicture(path, w, h, fx, fy);
-    Raster& raster = pictures_[key];
+    SDL_Surface* surface = decoder_.rasterise(path, w, h, fx, fy);
+    Raster& raster = cache_.picture(key);
     raster.flipX = fx;
     raster.flipY = fy;
-    raster.lastUsed = frame_;
+    raster.lastUsed = cache_.frame();
     ++picturesDecoded_;
     if (surface) {
-      makeTiles(raster, surface);
+      cache_.makeTiles(raster, surface);
       SDL_FreeSurface(surface);
     }
     if (raster.tiles.empty() && !raster.blank) cannotDraw(path);
@@ -467,12 +343,7 @@ bool StageRenderer::rasteriseAhead(double budgetMs) {
   return false;
 }
 
-bool StageRenderer::visible(const Rect& local, const Matrix& m) const {
-  return intersects(m.apply(local), visibleRect_);
-}
-
-void StageRenderer::drawPicture(const platform::Clip& clip, const platform::PictureContent& picture,
-                                const Paint& paint) {
+void DrawWalk::drawPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint) {
   if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
   if (!visible(picture.place, paint.matrix)) return;
   Raster* raster = pictureRaster(clip, picture, paint);
@@ -482,11 +353,11 @@ void StageRenderer::drawPicture(const platform::Clip& clip, const platform::Pict
   int w = raster->width, h = raster->height;
   bool fx = raster->flipX, fy = raster->flipY;
   drawRaster(*raster, paint,
-             [this, path, w, h, fx, fy](const SDL_Rect* area) { return decodePicture(path, w, h, fx, fy, area); });
+             [this, path, w, h, fx, fy](const SDL_Rect* area) { return decoder_.rasterise(path, w, h, fx, fy, area); });
 }
 
-void StageRenderer::drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
-  if (text.text.empty() || !ttfStarted_) return;
+void DrawWalk::drawText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
+  if (text.text.empty() || !text_.ready()) return;
   // A field's box is a lower bound of what it draws: glyphs may stand out of it.
   Rect box{0, 0, std::max(text.width, 1.0), std::max(text.height, 1.0)};
   if (!visible(inflated(box, text.size * 2), paint.matrix)) return;
@@ -496,13 +367,13 @@ void StageRenderer::drawText(const platform::Clip& clip, const platform::TextCon
   double scale = raster->scale;
   drawRaster(*raster, paint, [this, content, scale](const SDL_Rect*) {
     Rect ignored;
-    return rasteriseText(fonts_, content, scale, ignored);
+    return text_.rasterise(text_.own(), content, scale, ignored);
   });
 }
 
 // A raster drawn at one alpha for a while gets a copy with that alpha in its
 // pixels: SDL blends a modulated alpha far more slowly than a pixel's own.
-bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const Again& again) {
+bool DrawWalk::fadedCopy(Raster& raster, Uint8 alpha, const Again& again) {
   if (!raster.windows.empty()) return false;  // its windows come and go: faded through the modulation
   if (raster.fadeAlpha != alpha) {
     raster.fadeAlpha = alpha;
@@ -515,12 +386,12 @@ bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const Again& again) {
   raster.fadeMade = true;
   SDL_Surface* source = again(nullptr);
   if (!source) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(source, textureFormat_, 0);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(source, cache_.textureFormat(), 0);
   SDL_FreeSurface(source);
   if (!s) return false;
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       Uint8 r, g, b, a;
       SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
@@ -531,7 +402,7 @@ bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const Again& again) {
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   for (auto& tile : raster.tiles) {
     if (tile.flat || tile.solid) continue;
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, cache_.textureFormat());
     if (!part) continue;
     SDL_Rect from = tile.at;
     SDL_BlitSurface(s, &from, part, nullptr);
@@ -548,14 +419,14 @@ bool StageRenderer::fadedCopy(Raster& raster, Uint8 alpha, const Again& again) {
 
 // Positive colour offsets add the offset colour where the raster is opaque:
 // a white copy with the same alpha, made the first time one is needed.
-void StageRenderer::makeSilhouettes(Raster& raster, const Again& again) {
+void DrawWalk::makeSilhouettes(Raster& raster, const Again& again) {
   auto make = [&](std::vector<Tile>& tiles, const SDL_Rect* area) {
     SDL_Surface* source = again(area);
     if (!source) return;
     if (SDL_Surface* white = silhouetteOf(source)) {
       SDL_SetSurfaceBlendMode(white, SDL_BLENDMODE_NONE);
       for (auto& tile : tiles) {
-        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, textureFormat_);
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, cache_.textureFormat());
         if (!part) continue;
         SDL_Rect from = tile.at;
         if (area) from.x -= area->x, from.y -= area->y;
@@ -583,8 +454,8 @@ void StageRenderer::makeSilhouettes(Raster& raster, const Again& again) {
     }
 }
 
-void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const Again& again, bool tinted, Uint8 alphaMod) {
-  raster.lastUsed = frame_;
+void DrawWalk::drawRaster(Raster& raster, const Paint& paint, const Again& again, bool tinted, Uint8 alphaMod) {
+  raster.lastUsed = cache_.frame();
   if ((raster.tiles.empty() && raster.windows.empty()) || raster.width <= 0 || raster.height <= 0)
     return;  // blank, or failed
   // The tiles to draw: the raster's own, or those of its windows on the screen.
@@ -620,7 +491,8 @@ void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const Again& 
     // Truncated, as SDL places a copy given in fractions of a pixel.
     Rect on = px.apply(r);
     int x0 = int(float(on.x)), y0 = int(float(on.y));
-    const bool faded = !offsets && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 && fadedCopy(raster, tint.a, again);
+    const bool faded =
+        !offsets && tint.a < 255 && tint.r == 255 && tint.g == 255 && tint.b == 255 && fadedCopy(raster, tint.a, again);
     for (Tile* drawn : tiles) {
       Tile& tile = *drawn;
       SDL_Rect to{x0 + tile.at.x, y0 + tile.at.y, tile.at.w, tile.at.h};
@@ -670,8 +542,8 @@ void StageRenderer::drawRaster(Raster& raster, const Paint& paint, const Again& 
     double v0 = double(tile.at.y) / raster.height, v1 = double(tile.at.y + tile.at.h) / raster.height;
     auto localX = [&](double u) { return raster.flipX ? r.right() - u * r.width : r.x + u * r.width; };
     auto localY = [&](double v) { return raster.flipY ? r.bottom() - v * r.height : r.y + v * r.height; };
-    const Point corners[4] = {{localX(u0), localY(v0)}, {localX(u1), localY(v0)}, {localX(u1), localY(v1)},
-                              {localX(u0), localY(v1)}};
+    const Point corners[4] = {
+        {localX(u0), localY(v0)}, {localX(u1), localY(v0)}, {localX(u1), localY(v1)}, {localX(u0), localY(v1)}};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -745,7 +617,7 @@ double pixelScaleOf(const StageView& view, const Matrix& m) {
 
 }  // namespace
 
-void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& paint) {
+void DrawWalk::drawShape(const platform::ShapeContent& shape, const Paint& paint) {
   bool fills = (shape.fill >> 24) != 0;
   bool strokes = shape.strokeWidth > 0 && (shape.stroke >> 24) != 0;
   if (!fills && !strokes) return;
@@ -773,8 +645,7 @@ void StageRenderer::drawShape(const platform::ShapeContent& shape, const Paint& 
 // with no raster to keep: a dim or a backdrop colour can be several times the
 // screen. It covers the pixels the rasterised triangles would: SDL's software
 // triangles take each corner to the pixel it falls in.
-bool StageRenderer::drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
-                                  SDL_Color colour) {
+bool DrawWalk::drawRectangle(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour) {
   if (shape.ellipse || shape.radius > 0) return false;
   const Matrix px = pixelMatrix(view_, paint.matrix);
   if (std::abs(px.b) > 1e-9 || std::abs(px.c) > 1e-9) return false;
@@ -810,7 +681,7 @@ bool StageRenderer::drawRectangle(const platform::ShapeContent& shape, const Pai
   // Translucent: an opaque square of the colour copied over it, faded by the
   // alpha modulation, which SDL's software renderer blends several times
   // faster than a blended fill.
-  SDL_Texture* flat = flatTexture(colour);
+  SDL_Texture* flat = cache_.flatTexture(colour);
   if (!flat) return false;
   SDL_SetTextureAlphaMod(flat, colour.a);
   for (int i = 0; i < count; ++i)
@@ -823,26 +694,12 @@ bool StageRenderer::drawRectangle(const platform::ShapeContent& shape, const Pai
   return true;
 }
 
-SDL_Texture* StageRenderer::flatTexture(SDL_Color colour) {
-  std::uint32_t rgb = (std::uint32_t(colour.r) << 16) | (std::uint32_t(colour.g) << 8) | colour.b;
-  Flat& flat = flats_[rgb];
-  flat.lastUsed = frame_;
-  if (!flat.texture) {
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kCell, kCell, 32, SDL_PIXELFORMAT_RGB888)) {
-      SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, colour.r, colour.g, colour.b));
-      flat.texture.reset(SDL_CreateTextureFromSurface(renderer_, s));
-      SDL_FreeSurface(s);
-      if (flat.texture) SDL_SetTextureBlendMode(flat.texture.get(), SDL_BLENDMODE_BLEND);
-    }
-  }
-  return flat.texture.get();
-}
-
-void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
-                                       SDL_Color colour) {
+void DrawWalk::drawShapeTriangles(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
+                                  SDL_Color colour) {
   int steps = shapeSteps(shape, pixelScaleOf(view_, paint.matrix));
-  shapeTriangles(shape, stroke, steps, colour, [&](Point p) { return view_.toPixels(paint.matrix.apply(p)); },
-                 vertices_, indices_);
+  shapeTriangles(
+      shape, stroke, steps, colour, [&](Point p) { return view_.toPixels(paint.matrix.apply(p)); }, vertices_,
+      indices_);
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                      int(indices_.size()));
 }
@@ -850,8 +707,7 @@ void StageRenderer::drawShapeTriangles(const platform::ShapeContent& shape, cons
 // A shape's fill or stroke is rasterised once for its size on the output and
 // then drawn like a picture: hundreds of blended triangles a frame become a
 // few copies of pixels.
-bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke,
-                                  SDL_Color colour) {
+bool DrawWalk::drawShapePart(const platform::ShapeContent& shape, const Paint& paint, bool stroke, SDL_Color colour) {
   const Matrix px = pixelMatrix(view_, paint.matrix);
   double sx = std::hypot(px.a, px.b), sy = std::hypot(px.c, px.d);
   if (sx <= 0 || sy <= 0) return true;
@@ -867,13 +723,12 @@ bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Pai
   if (ct.alphaOffset == 0 && own > 0) mod = byte(255 * paint.alpha * ct.alphaMultiplier);
   else baked = colour.a;
   if (mod == 0) return true;
-  std::uint32_t argb = (std::uint32_t(baked) << 24) | (std::uint32_t(colour.r) << 16) |
-                       (std::uint32_t(colour.g) << 8) | colour.b;
+  std::uint32_t argb =
+      (std::uint32_t(baked) << 24) | (std::uint32_t(colour.r) << 16) | (std::uint32_t(colour.g) << 8) | colour.b;
   int steps = shapeSteps(shape, pixelScaleOf(view_, paint.matrix));
-  ShapeKey key{thousandths(shape.rect.width), thousandths(shape.rect.height), thousandths(shape.radius),
-               thousandths(stroke ? shape.strokeWidth : 0), shape.ellipse, stroke, argb, w, h, steps};
-  auto it = shapes_.find(key);
-  if (it == shapes_.end()) {
+  RasterCache::ShapeKey key = RasterCache::shapeKey(shape, stroke, argb, w, h, steps);
+  Raster* kept = cache_.findShape(key);
+  if (!kept) {
     Raster raster;
     SDL_Surface* surface = newArgbSurface(w, h);
     if (!surface) return false;
@@ -886,23 +741,25 @@ bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Pai
       double fx = at.x - std::floor(at.x), fy = at.y - std::floor(at.y);
       std::vector<SDL_Vertex> vertices;
       std::vector<int> indices;
-      shapeTriangles(shape, stroke, steps, c,
-                     [&](Point p) { return Point{(p.x - box.x) * sx + 1 + fx, (p.y - box.y) * sy + 1 + fy}; },
-                     vertices, indices);
-      SDL_RenderGeometry(painter, nullptr, vertices.data(), int(vertices.size()), indices.data(),
-                         int(indices.size()));
+      shapeTriangles(
+          shape, stroke, steps, c,
+          [&](Point p) {
+            return Point{(p.x - box.x) * sx + 1 + fx, (p.y - box.y) * sy + 1 + fy};
+          },
+          vertices, indices);
+      SDL_RenderGeometry(painter, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
       SDL_RenderPresent(painter);
       SDL_DestroyRenderer(painter);
       raster.place = {box.x - (1 + fx) / sx, box.y - (1 + fy) / sy, w / sx, h / sy};
-      makeTiles(raster, surface);
+      cache_.makeTiles(raster, surface);
     }
     SDL_FreeSurface(surface);
-    it = shapes_.emplace(key, std::move(raster)).first;
+    kept = &cache_.addShape(key, std::move(raster));
   }
-  if (it->second.tiles.empty()) return it->second.blank;
+  if (kept->tiles.empty()) return kept->blank;
   // The raster's place moves with the shape's position within its pixel;
   // mirrored, a symmetric shape is the same pixels.
-  Raster& raster = it->second;
+  Raster& raster = *kept;
   Paint upright = paint;
   if (px.b == 0 && px.c == 0 && (px.a < 0 || px.d < 0)) {
     // Mirror the shape's own rectangle back into place: the outline is symmetric.
@@ -915,221 +772,12 @@ bool StageRenderer::drawShapePart(const platform::ShapeContent& shape, const Pai
     pos.ty = want.y - p0.y;
     upright.matrix = pos;
   }
-  drawRaster(raster, upright, [](const SDL_Rect*) { return nullptr; }, false, mod);
+  drawRaster(
+      raster, upright, [](const SDL_Rect*) { return nullptr; }, false, mod);
   return true;
 }
 
-SDL_Surface* StageRenderer::decodePicture(const std::string& path, int width, int height, bool flipX, bool flipY,
-                                          const SDL_Rect* area) {
-  // The part of the unmirrored raster that becomes `area` once mirrored.
-  SDL_Rect part = area ? *area : SDL_Rect{0, 0, width, height};
-  if (flipX) part.x = width - part.x - part.w;
-  if (flipY) part.y = height - part.y - part.h;
-  SDL_Surface* loaded = nullptr;
-  bool cut = false;  // `loaded` holds only the part
-  if (endsWithSvg(path)) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::string svg = svgForDecoder(std::string(std::istreambuf_iterator<char>(in), {}));
-    if (area) {
-      std::string window = svgWindow(svg, width, height, part.x, part.y, part.w, part.h);
-      if (!window.empty()) svg = std::move(window), cut = true;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    if (!rw) return nullptr;
-    loaded = cut ? IMG_LoadSizedSVG_RW(rw, part.w, part.h) : IMG_LoadSizedSVG_RW(rw, width, height);
-    SDL_RWclose(rw);
-  } else {
-    loaded = IMG_Load(path.c_str());
-  }
-  if (!loaded) return nullptr;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, textureFormat_, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return nullptr;
-  if (!cut && (s->w != width || s->h != height)) {
-    // A bitmap is resampled once to the size it is drawn at.
-    if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, textureFormat_)) {
-      if (SDL_SoftStretchLinear(s, nullptr, sized, nullptr) == 0) std::swap(s, sized);
-      SDL_FreeSurface(sized);
-    }
-  }
-  SDL_Rect from = cut ? SDL_Rect{0, 0, part.w, part.h} : part;
-  if (s->w != part.w || s->h != part.h) {
-    // Only the part is kept; the decoder may round a cut window up by a pixel.
-    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, textureFormat_);
-    if (kept) {
-      SDL_FillRect(kept, nullptr, 0);
-      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(s, &from, kept, nullptr);
-    }
-    SDL_FreeSurface(s);
-    s = kept;
-    if (!s) return nullptr;
-  }
-  flip(s, flipX, flipY);
-  return s;
-}
-
-namespace {
-
-// The smallest rectangle holding every pixel that is not fully transparent;
-// empty when there is none.
-SDL_Rect inkBounds(SDL_Surface* s) {
-  Uint32 mask = s->format->Amask;
-  if (!mask || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
-  int left = s->w, right = -1, top = s->h, bottom = -1;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    int first = 0;
-    while (first < s->w && !(row[first] & mask)) ++first;
-    if (first == s->w) continue;
-    int last = s->w - 1;
-    while (!(row[last] & mask)) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
-    top = std::min(top, y);
-    bottom = y;
-  }
-  SDL_UnlockSurface(s);
-  if (right < 0) return {0, 0, 0, 0};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-bool fullyOpaque(SDL_Surface* s) {
-  Uint32 mask = s->format->Amask;
-  if (!mask || s->format->BytesPerPixel != 4) return false;
-  SDL_LockSurface(s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & mask) != mask) {
-        opaque = false;
-        break;
-      }
-  }
-  SDL_UnlockSurface(s);
-  return opaque;
-}
-
-}  // namespace
-
-namespace {
-
-// What one tile of a raster holds: its inked part, and whether that part is
-// fully opaque or all of one colour.
-struct TileLook {
-  SDL_Rect ink{0, 0, 0, 0};
-  bool opaque = false;
-  bool uniform = false;
-  Uint32 pixel = 0;
-};
-
-TileLook lookAt(SDL_Surface* s, const SDL_Rect& cell) {
-  TileLook look;
-  Uint32 mask = s->format->Amask;
-  if (!mask || s->format->BytesPerPixel != 4) {
-    look.ink = cell;
-    return look;
-  }
-  int left = cell.x + cell.w, right = -1, top = cell.y + cell.h, bottom = -1;
-  bool opaque = true, uniform = true, first = true;
-  Uint32 pixel = 0;
-  for (int y = cell.y; y < cell.y + cell.h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    bool inked = false;
-    for (int x = cell.x; x < cell.x + cell.w; ++x) {
-      Uint32 p = row[x];
-      if (first) pixel = p, first = false;
-      if (p != pixel) uniform = false;
-      if (!(p & mask)) continue;
-      if ((p & mask) != mask) opaque = false;
-      inked = true;
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
-    if (inked) {
-      top = std::min(top, y);
-      bottom = y;
-    }
-  }
-  if (right < 0) return look;
-  look.ink = {left, top, right - left + 1, bottom - top + 1};
-  // Only a fully inked cell can say it is opaque or of one colour.
-  bool whole = look.ink.w == cell.w && look.ink.h == cell.h;
-  look.opaque = whole && opaque;
-  look.uniform = whole && uniform;
-  look.pixel = pixel;
-  return look;
-}
-
-}  // namespace
-
-bool StageRenderer::makeTiles(Raster& raster, SDL_Surface* surface) {
-  raster.width = surface->w;
-  raster.height = surface->h;
-  return cutTiles(surface, {0, 0}, raster.tiles, &raster.blank, &raster.opaque);
-}
-
-// Cuts pixels that stand at `at` within their raster into textures.
-bool StageRenderer::cutTiles(SDL_Surface* surface, SDL_Point at, std::vector<Tile>& tiles, bool* blank,
-                             bool* opaque) {
-  tiles.clear();
-  *opaque = false;
-  // Only the inked part is kept: transparent margins would cost every frame.
-  SDL_Rect ink = inkBounds(surface);
-  *blank = ink.w <= 0 || ink.h <= 0;
-  if (*blank) return true;
-  *opaque = ink.w == surface->w && ink.h == surface->h && fullyOpaque(surface);
-  int limit = maxTexture_ > 0 ? maxTexture_ : std::max(surface->w, surface->h);
-  // Big translucent rasters are cut into cells, so that their empty parts
-  // are skipped and their flat parts filled.
-  if (!*opaque && double(ink.w) * ink.h >= kCellSplitPixels) limit = std::min(limit, kCell);
-  SDL_LockSurface(surface);
-  std::vector<std::pair<SDL_Rect, TileLook>> cells;
-  for (int y = ink.y; y < ink.y + ink.h; y += limit)
-    for (int x = ink.x; x < ink.x + ink.w; x += limit) {
-      SDL_Rect cell{x, y, std::min(limit, ink.x + ink.w - x), std::min(limit, ink.y + ink.h - y)};
-      TileLook look = lookAt(surface, cell);
-      if (look.ink.w > 0) cells.push_back({cell, look});
-    }
-  SDL_UnlockSurface(surface);
-  for (auto& [cell, look] : cells) {
-    Tile tile;
-    tile.at = look.ink;
-    SDL_GetRGBA(look.pixel, surface->format, &tile.colour.r, &tile.colour.g, &tile.colour.b, &tile.colour.a);
-    if (tile.at.w == surface->w && tile.at.h == surface->h) {
-      tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-    } else if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, surface->format->format)) {
-      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-      SDL_BlitSurface(surface, &tile.at, part, nullptr);
-      tile.texture.reset(SDL_CreateTextureFromSurface(renderer_, part));
-      SDL_FreeSurface(part);
-    }
-    if (!tile.texture) {
-      tiles.clear();
-      return false;
-    }
-    tile.at.x += at.x;
-    tile.at.y += at.y;
-    SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tile.texture.get(), SDL_ScaleModeLinear);
-    tile.solid = look.uniform && tile.colour.a == 255;
-    if (look.uniform && tile.colour.a < 255) {
-      if (SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, tile.at.w, tile.at.h, 32, SDL_PIXELFORMAT_RGB888)) {
-        SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, tile.colour.r, tile.colour.g, tile.colour.b));
-        tile.flat.reset(SDL_CreateTextureFromSurface(renderer_, flat));
-        SDL_FreeSurface(flat);
-        if (tile.flat) SDL_SetTextureBlendMode(tile.flat.get(), SDL_BLENDMODE_BLEND);
-      }
-    }
-    tiles.push_back(std::move(tile));
-  }
-  return true;
-}
-
-bool StageRenderer::windowed(int width, int height) const {
+bool DrawWalk::windowed(int width, int height) const {
   const SDL_Rect& s = view_.screen;
   if (plain_ || s.w <= 0 || s.h <= 0) return false;
   return double(width) * height > kWindowedScreens * s.w * s.h && (width > 1.5 * s.w || height > 1.5 * s.h);
@@ -1137,7 +785,7 @@ bool StageRenderer::windowed(int width, int height) const {
 
 // Strips across the longer side, each the raster's full other side: every
 // strip is rasterised from the whole drawing, so fewer are quicker.
-void StageRenderer::cutWindows(Raster& raster) {
+void DrawWalk::cutWindows(Raster& raster) {
   raster.windows.clear();
   bool across = raster.width >= raster.height;
   int length = across ? raster.width : raster.height;
@@ -1150,9 +798,11 @@ void StageRenderer::cutWindows(Raster& raster) {
 }
 
 // Where a window of a raster lands on the output, as drawn by `px`.
-Rect StageRenderer::windowOnScreen(const Raster& raster, const Window& window, const Matrix& px) const {
+Rect DrawWalk::windowOnScreen(const Raster& raster, const Window& window, const Matrix& px) const {
   const Rect& r = raster.place;
-  auto localX = [&](int u) { return raster.flipX ? r.right() - u * r.width / raster.width : r.x + u * r.width / raster.width; };
+  auto localX = [&](int u) {
+    return raster.flipX ? r.right() - u * r.width / raster.width : r.x + u * r.width / raster.width;
+  };
   auto localY = [&](int v) {
     return raster.flipY ? r.bottom() - v * r.height / raster.height : r.y + v * r.height / raster.height;
   };
@@ -1164,7 +814,7 @@ Rect StageRenderer::windowOnScreen(const Raster& raster, const Window& window, c
 // Marks the windows of a raster on the screen for this draw, and asks for
 // those near it that it does not have: of a helper in a window, at once
 // otherwise. Moving art finds the strips it moves into ready.
-void StageRenderer::showWindows(Raster& raster, const std::string& path, const Paint& paint) {
+void DrawWalk::showWindows(Raster& raster, const std::string& path, const Paint& paint) {
   const Matrix px = pixelMatrix(view_, paint.matrix);
   Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
   Rect near = inflated(screen, kWindowMargin);
@@ -1174,108 +824,75 @@ void StageRenderer::showWindows(Raster& raster, const std::string& path, const P
     Rect on = windowOnScreen(raster, window, px);
     window.shown = intersects(on, screen);
     if (!intersects(on, near)) continue;
-    window.wanted = frame_;
+    window.wanted = cache_.frame();
     if (window.ready || window.ticket != 0) continue;
-    if (workers_.empty()) {
+    if (!workers_.running()) {
       ++picturesDecoded_;
-      SDL_Surface* surface = decodePicture(path, raster.width, raster.height, raster.flipX, raster.flipY, &window.area);
+      SDL_Surface* surface =
+          decoder_.rasterise(path, raster.width, raster.height, raster.flipX, raster.flipY, &window.area);
       bool blank = false;
-      if (surface) cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+      if (surface) cache_.cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
       else cannotDraw(path);
       SDL_FreeSurface(surface);
       window.ready = true;
       continue;
     }
-    window.ticket = ++tickets_;
-    {
-      std::lock_guard<std::mutex> lock(jobsMutex_);
-      jobs_.push_back(Job{key, nullptr, int(i), window.ticket, window.area});
-    }
-    jobsReady_.notify_one();
+    window.ticket = workers_.newTicket();
+    workers_.submit(RasterWorkers::Job{key, nullptr, int(i), window.ticket, window.area});
   }
   // The first time, the picture shows whole or not at all, as one rasterised
   // whole would; after that a window late for fast moving art is left out.
   if (!raster.windowsShown) {
-    bool all = std::all_of(raster.windows.begin(), raster.windows.end(),
-                           [](const Window& w) { return !w.shown || w.ready; });
+    bool all =
+        std::all_of(raster.windows.begin(), raster.windows.end(), [](const Window& w) { return !w.shown || w.ready; });
     if (!all)
       for (Window& window : raster.windows) window.shown = false;
     raster.windowsShown = all;
   }
 }
 
-StageRenderer::Raster* StageRenderer::nearestRaster(const std::string& path, int width) {
-  Raster* best = nullptr;
-  for (auto at = pictures_.lower_bound(PictureKey{path, 0, 0, false, false});
-       at != pictures_.end() && std::get<0>(at->first) == path; ++at) {
-    if (at->second.tiles.empty() && at->second.windows.empty()) continue;
-    if (!best || std::abs(at->second.width - width) < std::abs(best->width - width)) best = &at->second;
-  }
-  return best;
-}
-
-StageRenderer::PictureKey StageRenderer::pictureKey(const platform::PictureContent& picture, const Paint& paint) const {
+PictureKey DrawWalk::pictureKey(const platform::PictureContent& picture, const Paint& paint) const {
   // Rasterised at the size and the mirroring it is drawn with on the output.
   Matrix px = pixelMatrix(view_, paint.matrix);
   if (plain_) px = Matrix{view_.scale, 0, 0, view_.scale, 0, 0};
-  bool upright = std::abs(px.b) < 1e-9 && std::abs(px.c) < 1e-9;
-  double sx = upright ? std::abs(px.a) : std::hypot(px.a, px.b);
-  double sy = upright ? std::abs(px.d) : std::hypot(px.c, px.d);
-  bool fx = upright && px.a < 0, fy = upright && px.d < 0;
-  double area = picture.place.width * sx * picture.place.height * sy;
-  if (area > kMaxRasterArea) sx *= std::sqrt(kMaxRasterArea / area), sy *= std::sqrt(kMaxRasterArea / area);
-  int w = std::clamp(int(std::lround(picture.place.width * sx)), 1, kMaxRaster);
-  int h = std::clamp(int(std::lround(picture.place.height * sy)), 1, kMaxRaster);
-  return {picture.picture->path(), w, h, fx, fy};
+  return RasterCache::pictureKey(picture.picture->path(), picture.place, px);
 }
 
-StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture,
-                                                    const Paint& paint) {
+Raster* DrawWalk::pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture,
+                                const Paint& paint) {
   const std::string& path = picture.picture->path();
   PictureKey key = pictureKey(picture, paint);
   auto [ignored, w, h, fx, fy] = key;
-  auto it = pictures_.find(key);
-  if (it == pictures_.end()) {
+  Raster* found = cache_.findPicture(key);
+  if (!found) {
     // A picture being zoomed would be rasterised again every frame: while it
     // changes size, the nearest raster it has is drawn scaled instead.
-    SizeHistory& history = sizes_[&clip];
-    if (history.width != w || history.height != h) {
-      if (history.width > 0) history.changes.push_back(frame_);
-      history.width = w;
-      history.height = h;
-    }
-    history.seen = frame_;
-    std::erase_if(history.changes, [&](std::uint64_t f) { return frame_ - f > kResizeWindow; });
-    if (history.changes.size() >= kResizesAllowed) {
-      if (Raster* best = nearestRaster(path, w)) {
+    if (cache_.zooming(clip, w, h)) {
+      if (Raster* best = cache_.nearestPicture(path, w)) {
         best->place = picture.place;
         return best;
       }
     }
     if (windowed(w, h)) {
       // Its windows are rasterised as they come near the screen.
-      Raster& raster = pictures_[key];
+      Raster& raster = cache_.picture(key);
       raster.width = w;
       raster.height = h;
       raster.flipX = fx;
       raster.flipY = fy;
       cutWindows(raster);
-      it = pictures_.find(key);
-    } else if (!workers_.empty() && double(w) * h >= kBackgroundPixels) {
+      found = &raster;
+    } else if (workers_.running() && double(w) * h >= kBackgroundPixels) {
       // Asked of a helper; until it is done, a raster of another size stands in.
       if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
         waiting_.push_back(key);
-        {
-          std::lock_guard<std::mutex> lock(jobsMutex_);
-          jobs_.push_back(Job{key});
-        }
-        jobsReady_.notify_one();
+        workers_.submit(RasterWorkers::Job{key});
       }
-      Raster* stand = nearestRaster(path, w);
+      Raster* stand = cache_.nearestPicture(path, w);
       if (stand) stand->place = picture.place;
       return stand;
     } else {
-      Raster& raster = pictures_[key];
+      Raster& raster = cache_.picture(key);
       raster.flipX = fx;
       raster.flipY = fy;
       ++picturesDecoded_;
@@ -1284,26 +901,25 @@ StageRenderer::Raster* StageRenderer::pictureRaster(const platform::Clip& clip, 
         std::swap(surface, ready->second.surface);
         if (!surface) SDL_SetError("%s", ready->second.error.c_str());
       } else {
-        surface = decodePicture(path, w, h, fx, fy);
+        surface = decoder_.rasterise(path, w, h, fx, fy);
       }
       if (surface) {
-        makeTiles(raster, surface);
+        cache_.makeTiles(raster, surface);
         SDL_FreeSurface(surface);
       }
       // Kept as an empty entry so that a broken file is not read every frame.
       if (raster.tiles.empty() && !raster.blank) cannotDraw(path);
-      it = pictures_.find(key);
+      found = &raster;
     }
   }
-  it->second.place = picture.place;
-  it->second.lastUsed = frame_;
-  return it->second.tiles.empty() && it->second.windows.empty() ? nullptr : &it->second;
+  found->place = picture.place;
+  found->lastUsed = cache_.frame();
+  return found->tiles.empty() && found->windows.empty() ? nullptr : found;
 }
 
 // A picture the draw would rasterise at once, here and now: not one made on
 // a helper or in windows, nor one drawn from another raster while it zooms.
-void StageRenderer::needPicture(const platform::Clip& clip, const platform::PictureContent& picture,
-                                const Paint& paint) {
+void DrawWalk::needPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint) {
   if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
   if (!visible(picture.place, paint.matrix)) return;
   PictureKey key = pictureKey(picture, paint);
@@ -1313,75 +929,40 @@ void StageRenderer::needPicture(const platform::Clip& clip, const platform::Pict
     if (ahead_) gatheredStripped_.push_back({key, pixelMatrix(view_, paint.matrix), picture.place});
     return;
   }
-  if (pictures_.count(key) || preparedPictures_.count(key)) return;
+  if (cache_.findPicture(key) || preparedPictures_.count(key)) return;
   // Backdrops are the helpers' (where there are any), made while a stand-in shows.
-  if (!workers_.empty() && double(w) * h >= kBackgroundPixels) return;
-  if (auto at = sizes_.find(&clip); at != sizes_.end()) {
-    const SizeHistory& history = at->second;
-    std::size_t changes = std::count_if(history.changes.begin(), history.changes.end(),
-                                        [&](std::uint64_t f) { return frame_ - f <= kResizeWindow; });
-    if (history.width > 0 && (history.width != w || history.height != h)) ++changes;
-    if (changes >= kResizesAllowed) return;
-  }
+  if (workers_.running() && double(w) * h >= kBackgroundPixels) return;
+  if (cache_.wouldZoom(clip, w, h)) return;
   preparedPictures_[key];
 }
 
-void StageRenderer::needText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
-  if (text.text.empty() || !ttfStarted_) return;
+void DrawWalk::needText(const platform::Clip& clip, const platform::TextContent& text, const Paint& paint) {
+  if (text.text.empty() || !text_.ready()) return;
   Rect box{0, 0, std::max(text.width, 1.0), std::max(text.height, 1.0)};
   if (!visible(inflated(box, text.size * 2), paint.matrix)) return;
-  auto it = texts_.find(&clip);
-  if (it != texts_.end() && it->second.scale == view_.scale && sameText(it->second.content, text)) return;
+  if (cache_.text(clip, text, view_.scale)) return;
   PreparedText& prepared = preparedTexts_[&clip];
   prepared.content = text;
   prepared.scale = view_.scale;
 }
 
-void StageRenderer::rasteriseNeeded() {
+void DrawWalk::rasteriseNeeded() {
   std::vector<std::pair<const PictureKey*, PreparedPicture*>> pictures;
   for (auto& [key, prepared] : preparedPictures_)
     if (!prepared.surface) pictures.emplace_back(&key, &prepared);
   std::vector<PreparedText*> texts;
   for (auto& [clip, prepared] : preparedTexts_)
     if (!prepared.surface) texts.push_back(&prepared);
-  // The biggest first, so that none is left to finish alone at the end.
-  std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
-    return double(std::get<1>(*a.first)) * std::get<2>(*a.first) > double(std::get<1>(*b.first)) * std::get<2>(*b.first);
-  });
-  std::stable_sort(texts.begin(), texts.end(), [](const PreparedText* a, const PreparedText* b) {
-    return a->content.text.size() * a->content.size > b->content.text.size() * b->content.size;
-  });
-  std::size_t count = pictures.size() + texts.size();
   // One alone is made where it is drawn: threads would only add to it.
-  if (count < 2) {
+  if (pictures.size() + texts.size() < 2) {
     dropPrepared();
     return;
   }
-  std::atomic<std::size_t> nextPicture{0}, nextText{0};
-  auto work = [&](Fonts* fonts) {
-    if (fonts)
-      for (std::size_t i; (i = nextText++) < texts.size();)
-        texts[i]->surface = rasteriseText(*fonts, texts[i]->content, texts[i]->scale, texts[i]->place);
-    for (std::size_t i; (i = nextPicture++) < pictures.size();) {
-      auto& [path, w, h, fx, fy] = *pictures[i].first;
-      pictures[i].second->surface = decodePicture(path, w, h, fx, fy);
-      if (!pictures[i].second->surface) pictures[i].second->error = SDL_GetError();
-    }
-  };
-  int helpers = int(std::min<std::size_t>(count, kPrepareThreads) - 1);
-  helperFonts_.resize(kTextThreads - 1);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < helpers; ++t)
-    threads.emplace_back([&, t] {
-      work(t < int(helperFonts_.size()) ? &helperFonts_[std::size_t(t)] : nullptr);
-      SDL_TLSCleanup();
-    });
-  work(&fonts_);
-  for (auto& thread : threads) thread.join();
+  workers_.rasteriseTogether(pictures, texts);
 }
 
 // What was made for this frame and not drawn after all.
-void StageRenderer::dropPrepared() {
+void DrawWalk::dropPrepared() {
   for (auto& [key, prepared] : preparedPictures_) SDL_FreeSurface(prepared.surface);
   for (auto& [clip, prepared] : preparedTexts_) SDL_FreeSurface(prepared.surface);
   preparedPictures_.clear();
@@ -1389,155 +970,32 @@ void StageRenderer::dropPrepared() {
   gatheredStripped_.clear();
 }
 
-StageRenderer::TextRaster* StageRenderer::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
-  auto it = texts_.find(&clip);
-  // The clip address alone is not enough: a new clip may take a freed one's place.
-  if (it != texts_.end() && it->second.scale == view_.scale && sameText(it->second.content, text))
-    return it->second.tiles.empty() ? nullptr : &it->second;
-  TextRaster& raster = texts_[&clip];
-  raster.content = text;
-  raster.scale = view_.scale;
-  raster.silhouetteTried = false;
-  raster.tiles.clear();
+TextRaster* DrawWalk::textRaster(const platform::Clip& clip, const platform::TextContent& text) {
+  // Stamped here too: one that shows nothing is never drawn, and would be
+  // swept and made again on every frame.
+  if (TextRaster* kept = cache_.text(clip, text, view_.scale)) {
+    kept->lastUsed = cache_.frame();
+    return kept->tiles.empty() ? nullptr : kept;
+  }
+  TextRaster& raster = cache_.newText(clip, text, view_.scale);
+  raster.lastUsed = cache_.frame();
   ++textsRasterised_;
   SDL_Surface* surface = nullptr;
   auto ready = preparedTexts_.find(&clip);
-  if (ready != preparedTexts_.end() && ready->second.scale == view_.scale && sameText(ready->second.content, text)) {
+  if (ready != preparedTexts_.end() && ready->second.scale == view_.scale &&
+      RasterCache::sameText(ready->second.content, text)) {
     std::swap(surface, ready->second.surface);
     raster.place = ready->second.place;
   } else {
-    surface = rasteriseText(fonts_, text, view_.scale, raster.place);
+    surface = text_.rasterise(text_.own(), text, view_.scale, raster.place);
   }
   if (!surface) return nullptr;
-  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, textureFormat_, 0);
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, cache_.textureFormat(), 0);
   SDL_FreeSurface(surface);
   if (!native) return nullptr;
-  makeTiles(raster, native);
+  cache_.makeTiles(raster, native);
   SDL_FreeSurface(native);
   return raster.tiles.empty() ? nullptr : &raster;
-}
-
-// One face for each weight, plain and outlined, sized for each use: a
-// Japanese face holds megabytes of tables, and a face for every size loaded
-// them again.
-TTF_Font* StageRenderer::font(Fonts& fonts, int pixelSize, bool bold, int outline) {
-  auto key = std::make_pair(bold, outline > 0);
-  auto it = fonts.find(key);
-  if (it == fonts.end()) {
-    std::unique_lock<std::mutex> lock(fontLibraryLock());
-    TTF_Font* f = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-    lock.unlock();
-    if (f) {
-      if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-      TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    } else {
-      std::fprintf(stderr, "murko: cannot open font %s: %s\n", face_.path.c_str(), TTF_GetError());
-    }
-    it = fonts.emplace(key, SizedFont{std::unique_ptr<TTF_Font, FontDeleter>(f), pixelSize, 0}).first;
-  }
-  SizedFont& sized = it->second;
-  TTF_Font* f = sized.font.get();
-  if (!f) return nullptr;
-  if (sized.size != pixelSize && TTF_SetFontSize(f, pixelSize) == 0) sized.size = pixelSize;
-  if (sized.outline != outline) {
-    TTF_SetFontOutline(f, outline);
-    sized.outline = outline;
-  }
-  return f;
-}
-
-SDL_Surface* StageRenderer::rasteriseText(Fonts& fonts, const platform::TextContent& text, double scale, Rect& place) {
-  int px = std::max(1, int(std::lround(text.size * scale)));
-  int rim = text.outlineWidth > 0 ? std::max(1, int(std::lround(text.outlineWidth * scale))) : 0;
-  TTF_Font* fill = font(fonts, px, text.bold, 0);
-  TTF_Font* edge = rim > 0 ? font(fonts, px, text.bold, rim) : nullptr;
-  if (!fill) return nullptr;
-  auto colour = [](std::uint32_t rgb) {
-    return SDL_Color{Uint8((rgb >> 16) & 0xff), Uint8((rgb >> 8) & 0xff), Uint8(rgb & 0xff), 255};
-  };
-  // A text field keeps a gutter of 2 units inside its box.
-  double gutter = 2 * scale, boxWidth = text.width * scale;
-  int skip = TTF_FontLineSkip(fill);
-  struct Line {
-    SDL_Surface* surface;
-    int x, y;
-  };
-  std::vector<Line> lines;
-  std::size_t begin = 0;
-  for (int row = 0; begin <= text.text.size(); ++row) {
-    std::size_t end = text.text.find('\n', begin);
-    if (end == std::string::npos) end = text.text.size();
-    std::string line = text.text.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    begin = end + 1;
-    if (line.empty()) continue;
-    std::vector<PauseDots::Dot> dots;
-    line = PauseDots::blank(line, dots);
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(fill, line.c_str(), colour(text.color));
-    if (!glyphs) continue;
-    bool rimmedLine = false;
-    if (edge) {
-      if (SDL_Surface* rimmed = TTF_RenderUTF8_Blended(edge, line.c_str(), colour(text.outline))) {
-        SDL_Rect at{rim, rim, glyphs->w, glyphs->h};
-        SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs, nullptr, rimmed, &at);
-        SDL_FreeSurface(glyphs);
-        glyphs = rimmed;
-        rimmedLine = true;
-      }
-    }
-    if (rimmedLine) PauseDots::draw(glyphs, fill, line, dots, rim, rim, rim, colour(text.color), colour(text.outline));
-    else PauseDots::draw(glyphs, fill, line, dots, 0, 0, 0, colour(text.color), colour(text.outline));
-    int width = glyphs->w - 2 * rim;
-    double x = gutter;
-    if (text.align == platform::TextAlign::Center) x = (boxWidth - width) / 2;
-    else if (text.align == platform::TextAlign::Right) x = boxWidth - gutter - width;
-    lines.push_back({glyphs, int(std::lround(x)) - rim, int(std::lround(gutter)) + row * skip - rim});
-  }
-  if (lines.empty()) return nullptr;
-  int left = lines[0].x, top = lines[0].y, right = left, bottom = top;
-  for (auto& l : lines) {
-    left = std::min(left, l.x);
-    top = std::min(top, l.y);
-    right = std::max(right, l.x + l.surface->w);
-    bottom = std::max(bottom, l.y + l.surface->h);
-  }
-  SDL_Surface* out = newArgbSurface(right - left, bottom - top);
-  for (auto& l : lines) {
-    if (out) {
-      // Copied, not blended: blending onto transparent pixels would darken the edges.
-      SDL_SetSurfaceBlendMode(l.surface, SDL_BLENDMODE_NONE);
-      SDL_Rect at{l.x - left, l.y - top, l.surface->w, l.surface->h};
-      SDL_BlitSurface(l.surface, nullptr, out, &at);
-    }
-    SDL_FreeSurface(l.surface);
-  }
-  place = {left / scale, top / scale, (right - left) / scale, (bottom - top) / scale};
-  return out;
-}
-
-void StageRenderer::sweep() {
-  std::erase_if(texts_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kTextKeepFrames; });
-  // Backdrops, the biggest rasters, go sooner: what a scene no longer shown
-  // held is freed before the next scene's own are made.
-  std::erase_if(pictures_, [&](auto& entry) {
-    const Raster& r = entry.second;
-    bool big = double(r.width) * r.height >= kBackgroundPixels;
-    return frame_ - r.lastUsed > (big ? kWindowKeepFrames : kPictureKeepFrames);
-  });
-  // Only the windows of a raster still drawn: one hidden under a cover for a
-  // moment comes back whole.
-  for (auto& [key, raster] : pictures_)
-    for (Window& window : raster.windows)
-      if (raster.lastUsed == frame_ && (window.ready || window.ticket != 0) &&
-          frame_ - window.wanted > kWindowKeepFrames) {
-        Window freed;
-        freed.area = window.area;
-        window = std::move(freed);
-      }
-  std::erase_if(shapes_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
-  std::erase_if(flats_, [&](auto& entry) { return frame_ - entry.second.lastUsed > kPictureKeepFrames; });
-  std::erase_if(sizes_, [&](auto& entry) { return frame_ - entry.second.seen > kResizeWindow; });
 }
 
 }  // namespace desktop
