@@ -260,7 +260,7 @@ void DrawWalk::keepForLater() {
   for (auto& [key, prepared] : preparedPictures_)
     if (!prepared.surface) aheadPictures_.push_back(key);
   for (auto& [clip, prepared] : preparedTexts_)
-    if (!prepared.surface) aheadTexts_.push_back({clip, PreparedText{prepared.content, prepared.scale, nullptr, {}}});
+    if (!prepared.surface) aheadTexts_.emplace_back(clip, PreparedText{prepared.content, prepared.scale, nullptr, {}});
   aheadStripped_.insert(aheadStripped_.end(), gatheredStripped_.begin(), gatheredStripped_.end());
 }
 
