@@ -22,7 +22,8 @@ add_custom_target(murko_font DEPENDS ${font_dir}/murko.ttf)
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 add_executable(murko-web ${web_dir}/main.cpp ${PROJECT_SOURCE_DIR}/src/backends/web/WebApp.cpp
   ${PROJECT_SOURCE_DIR}/src/backends/web/WebSound.cpp ${PROJECT_SOURCE_DIR}/src/backends/web/WebStore.cpp
-  ${PROJECT_SOURCE_DIR}/src/backends/web/WebViews.cpp ${desktop_dir}/DesktopLifecycle.cpp)
+  ${PROJECT_SOURCE_DIR}/src/backends/web/WebViews.cpp ${PROJECT_SOURCE_DIR}/src/backends/web/SoftwareScreen.cpp
+  ${desktop_dir}/DesktopLifecycle.cpp)
 target_link_libraries(murko-web PRIVATE murko_game murko_drawing murko_webservices)
 target_link_options(murko-web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFETCH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 --pre-js ${web_dir}/pre.js

@@ -4,6 +4,29 @@ var Module = typeof Module !== "undefined" ? Module : {};
 Module.murkoSettings = Module.murkoSettings || {};
 Module.murkoPage = { firstFrameMs: 0 };
 
+// How the game will draw, chosen while its files are still coming: WebGL on
+// a graphics card; where the browser's WebGL is drawn in software, or
+// refused, SDL's software renderer on the canvas's 2D context, which is made
+// now too (it takes a while). ?renderer=software or webgl chooses.
+(function () {
+  var asked = Module.murkoSettings.renderer, software = asked === "software";
+  if (asked !== "software" && asked !== "webgl") {
+    var gl = null;
+    try {
+      gl = document.createElement("canvas").getContext("webgl2", { failIfMajorPerformanceCaveat: true });
+    } catch (e) {}
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    software = !gl || /SwiftShader|llvmpipe|softpipe|software/i.test(name);
+    var lose = gl && gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+  }
+  Module.murkoPage.renderer = software ? "software" : "webgl";
+  if (software && Module.canvas) {
+    Module.murkoScreen = { canvas: Module.canvas, ctx: Module.canvas.getContext("2d", { alpha: false }) };
+  }
+})();
+
 (function () {
   var store = (Module.murkoStore = { values: {}, db: null, refused: null, pending: {} });
   function refuse(why) {
@@ -69,9 +92,17 @@ Module.murkoPage = { firstFrameMs: 0 };
       }
     };
   }
+  // Opened at once, while the game's files are still coming: the runtime
+  // waits for the record only if it is not there by then.
+  var read = false, held = false;
+  open(function () {
+    read = true;
+    if (held) removeRunDependency("murko-record");
+  });
   Module.preRun = [].concat(Module.preRun || [], [function () {
+    if (read) return;
+    held = true;
     addRunDependency("murko-record");
-    open(function () { removeRunDependency("murko-record"); });
   }]);
 })();
 
@@ -105,12 +136,21 @@ Module.murkoPage = { firstFrameMs: 0 };
       return null;
     };
   }
-  views.create = function (id) {
+  // The frame itself is made when the view is first used: making an iframe
+  // costs the page a layout, which the game's first frame need not wait for.
+  views.create = function (id) { views.frames[id] = { frame: null, loading: 0 }; };
+  function frameOf(id) {
+    var v = views.frames[id];
+    if (!v) return null;
+    if (!v.frame) make(id, v);
+    return v;
+  }
+  function make(id, v) {
     var f = document.createElement("iframe");
     f.className = "view";
     f.style.display = "none";
     f.setAttribute("scrolling", "no");
-    var v = (views.frames[id] = { frame: f, loading: 0 });
+    v.frame = f;
     f.addEventListener("load", function () {
       if (!v.loading) return;  // about:blank, or a stopped load
       v.loading = 0;
@@ -135,15 +175,15 @@ Module.murkoPage = { firstFrameMs: 0 };
       report(id, "error", "the page could not be loaded");
     });
     layer().appendChild(f);
-  };
+  }
   views.destroy = function (id) {
     var v = views.frames[id];
     if (!v) return;
-    v.frame.remove();
+    if (v.frame) v.frame.remove();
     delete views.frames[id];
   };
   views.load = function (id, url) {
-    var v = views.frames[id];
+    var v = frameOf(id);
     if (!v) return;
     if (!/^https?:/.test(url)) return report(id, "error", "only http and https pages are shown");
     v.loading = 1;
@@ -151,13 +191,14 @@ Module.murkoPage = { firstFrameMs: 0 };
   };
   views.stop = function (id) {
     var v = views.frames[id];
-    if (!v) return;
+    if (!v || !v.frame) return;
     v.loading = 0;
     try { v.frame.contentWindow.stop(); } catch (e) {}
   };
   views.place = function (id, left, top, width, height, scale, shown) {
     var v = views.frames[id];
-    if (!v) return;
+    if (!v || (!v.frame && !shown)) return;
+    v = frameOf(id);
     var s = v.frame.style;
     var d = shown ? "block" : "none";
     if (s.display !== d) s.display = d;

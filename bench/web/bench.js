@@ -1,21 +1,23 @@
 // The browser build's figures for scripts/bench --web, each beside a floor
 // measured in the same run, in Debian's chromium (headless) on loopback:
 //   - a first visit's bytes on the wire (gzip as served) and the site by part;
-//   - navigation to the first drawn title frame, against the floor page's first frame;
+//   - navigation to the title scene's first drawn frame (under its loading
+//     cover), against the floor page's first frame, and to the first frame
+//     without the cover, which the game's own start gate holds for ten steps;
 //   - the area's rush frame (steps and draw), against the native software
 //     draw of the same frame, and the game's frame rate held for 30 s;
 //   - wasm memory plus the JS heap after minutes of scripted play.
 // The floor page (floor.cpp) is SDL2 on the canvas clearing it every frame.
 // Prints NAME<TAB>VALUE<TAB>UNIT<TAB>FLOOR<TAB>RATIO lines; notes go to stderr.
-//   node bench.js --site DIR --floor DIR --server MURKO_SERVER --murko NATIVE_MURKO --native-ms MS
-//     [--minutes N] [--shots DIR]
+//   node bench.js --site DIR --floor DIR --server MURKO_SERVER --native-ms MS
+//     [--minutes N] [--shots DIR] [--only size,first,rush,memory]
 "use strict";
 const fs = require("fs");
 const net = require("net");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
-const { execFileSync, spawn } = require("child_process");
+const { spawn } = require("child_process");
 const puppeteer = require(path.join(__dirname, "../../web/node_modules/puppeteer-core"));
 
 const args = {};
@@ -23,6 +25,7 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replac
 const minutes = Number(args.minutes || 5);
 const nativeMs = Number(args["native-ms"] || 0);
 const loads = 5;
+const only = new Set(String(args.only || "size,first,rush,memory").split(","));
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const note = (...a) => console.error("bench web:", ...a);
@@ -169,33 +172,30 @@ async function transfer(browser, relay, file, ready) {
   return bytes;
 }
 
-// How many steps the game takes from its start to its title: the driver
-// counts them on the native build (the loading picture goes at the title's
-// start), so the page's title frame is the drawn frame where its steps reach it.
-function titleSteps() {
-  const script = "launch\n" + "frames 1\nexpect-exists loading 1\n".repeat(240);
-  const data = fs.mkdtempSync(path.join(os.tmpdir(), "murko-bench-title-"));
-  let out = "";
-  try {
-    out = execFileSync(args.murko, ["--headless", "--data-dir", data, "--script", "-"],
-      { input: script, env: { ...process.env, DISPLAY: "" }, stdio: ["pipe", "pipe", "ignore"] }).toString();
-  } catch (e) {
-    out = String(e.stdout || "");
-  } finally {
-    fs.rmSync(data, { recursive: true, force: true });
-  }
-  const m = /line (\d+): expected/.exec(out);
-  if (!m) throw new Error("the native driver did not show when the title starts: " + out.slice(-300));
-  return (Number(m[1]) - 1) / 2;
-}
-
-// Navigation to the first drawn frame and to the first drawn title frame,
-// when each file had come and when the runtime was up (the wasm compiled, the
-// files unpacked, before main). The page keeps its frame times from its first.
-async function firstFrameMs(browser, url, steps) {
+// Navigation to the first drawn frame and, for the game, to the first frame
+// without its loading cover, when each file had come and when the runtime
+// was up (the wasm compiled, the files unpacked, before main). The cover is
+// told by its colour in the screen's top left corner, read as each frame
+// is drawn.
+async function firstFrameMs(browser, url, game) {
   const { ctx, page } = await freshPage(browser);
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument((game) => {
     let m;
+    const uncovered = { ms: 0, seenCover: false };
+    window.benchUncovered = uncovered;
+    function look() {
+      const v = m && m.murkoPage && m.murkoPage.view;
+      if (!game || uncovered.ms || !v) return;
+      const c = document.getElementById("canvas");
+      const k = window.devicePixelRatio || 1;
+      const g = (window.benchLook = window.benchLook || document.createElement("canvas").getContext("2d"));
+      g.canvas.width = g.canvas.height = 1;
+      g.drawImage(c, Math.round((v.originX + 20 * v.scale) * k), Math.round((v.originY + 20 * v.scale) * k), 1, 1, 0, 0, 1, 1);
+      const p = g.getImageData(0, 0, 1, 1).data;
+      const cover = Math.abs(p[0] - 0x1b) <= 3 && Math.abs(p[1] - 0x1b) <= 3 && Math.abs(p[2] - 0x2f) <= 3;
+      if (cover) uncovered.seenCover = true;
+      else if (uncovered.seenCover) uncovered.ms = performance.now();
+    }
     Object.defineProperty(window, "Module", {
       configurable: true,
       get() { return m; },
@@ -204,34 +204,30 @@ async function firstFrameMs(browser, url, steps) {
         if (!v || typeof v !== "object") return;
         if (!v.onRuntimeInitialized) v.onRuntimeInitialized = () => { v.benchRuntimeMs = performance.now(); };
         let kept = v.murkoPage;
-        const keep = (p) => { kept = p; if (p && !p.frameTimes) p.frameTimes = []; };
+        const keep = (p) => {
+          kept = p;
+          if (p && !p.frameTimes) {
+            p.frameTimes = [];
+            // Each drawn game frame is pushed here: the canvas holds it now.
+            p.frameTimes.push = function (...a) { const r = Array.prototype.push.apply(this, a); look(); return r; };
+          }
+        };
         keep(kept);
         Object.defineProperty(v, "murkoPage", { configurable: true, enumerable: true, get: () => kept, set: keep });
       },
     });
-  });
+  }, game);
   await page.goto(url);
   await firstFrame(page);
-  if (steps) {
-    await page.waitForFunction((n) => {
-      const t = Module.murkoPage.frameTimes;
-      let sum = 0;
-      for (let i = 1; i < t.length; i += 3) sum += t[i];
-      return sum >= n;
-    }, { timeout: 60000 }, steps);
-  }
-  const got = await page.evaluate((n) => {
-    const t = Module.murkoPage.frameTimes || [];
-    let title = 0, sum = 0;
-    for (let i = 0; i + 2 < t.length && !title; i += 3) if ((sum += t[i + 1]) >= n) title = t[i];
-    return {
-      first: Module.murkoPage.firstFrameMs,
-      ms: n ? title : Module.murkoPage.firstFrameMs,
-      runtime: Module.benchRuntimeMs || 0,
-      files: performance.getEntriesByType("resource").filter((e) => /\.(js|wasm|data)$/.test(e.name))
-        .map((e) => `${e.name.replace(/^.*\//, "")} ${e.responseEnd.toFixed(0)}`).join(", "),
-    };
-  }, steps || 0);
+  if (game) await page.waitForFunction(() => window.benchUncovered.ms > 0, { timeout: 60000 });
+  const got = await page.evaluate(() => ({
+    first: Module.murkoPage.firstFrameMs,
+    uncovered: window.benchUncovered.ms,
+    renderer: Module.murkoPage.renderer || "",
+    runtime: Module.benchRuntimeMs || 0,
+    files: performance.getEntriesByType("resource").filter((e) => /\.(js|wasm|data)$/.test(e.name))
+      .map((e) => `${e.name.replace(/^.*\//, "")} ${e.responseEnd.toFixed(0)}`).join(", "),
+  }));
   await ctx.close();
   return got;
 }
@@ -340,6 +336,7 @@ async function main() {
   const relay = await countingRelay(server.port);
   const browser = await launch(path.join(work, "profile"));
   try {
+    if (only.has("size")) {
     // Size.
     const parts = siteParts();
     for (const k of ["wasm", "js", "assets", "font", "other"]) line(`web.site.${k}`, parts[k][0] / MB, "MB", parts[k][1] / MB);
@@ -350,24 +347,26 @@ async function main() {
     const game = await transfer(browser, relay, "", swReady);
     const floor = await transfer(browser, relay, "floor.html");
     line("web.transfer", game / MB, "MB", floor / MB);
+    }
 
+    if (only.has("first")) {
     // First frames, loads of the two pages taking turns.
-    const steps = titleSteps();
-    note(`the title starts at the game's step ${steps} (the native driver's count)`);
-    const gameMs = [], floorMs = [], loadingMs = [];
+    const gameMs = [], floorMs = [], uncoveredMs = [];
     for (let i = 0; i < loads; ++i) {
-      const g = await firstFrameMs(browser, server.url, steps);
-      const f = await firstFrameMs(browser, server.url + "floor.html", 0);
-      gameMs.push(g.ms);
-      loadingMs.push(g.first);
-      floorMs.push(f.ms);
-      note(`load ${i + 1}: game's title ${g.ms.toFixed(0)} ms, first frame (loading) ${g.first.toFixed(0)} ms ` +
-        `(files in by: ${g.files}; runtime up ${g.runtime.toFixed(0)}); floor's first frame ${f.ms.toFixed(0)} ms ` +
-        `(${f.files}; runtime up ${f.runtime.toFixed(0)})`);
+      const g = await firstFrameMs(browser, server.url, true);
+      const f = await firstFrameMs(browser, server.url + "floor.html", false);
+      gameMs.push(g.first);
+      uncoveredMs.push(g.uncovered);
+      floorMs.push(f.first);
+      note(`load ${i + 1}: game's first frame (the title under its loading cover, ${g.renderer}) ${g.first.toFixed(0)} ms, ` +
+        `the title uncovered ${g.uncovered.toFixed(0)} ms (files in by: ${g.files}; runtime up ${g.runtime.toFixed(0)}); ` +
+        `floor's first frame ${f.first.toFixed(0)} ms (${f.files}; runtime up ${f.runtime.toFixed(0)})`);
     }
     line("web.first_frame.title", median(gameMs), "ms", median(floorMs));
-    line("web.first_frame.loading", median(loadingMs), "ms", median(floorMs));
+    line("web.first_frame.uncovered", median(uncoveredMs), "ms", median(floorMs));
+    }
 
+    if (only.has("rush")) {
     // The rush, twice: once with each frame waited for until the canvas holds
     // it (the draw's whole cost), once as the page runs (its frame rate).
     const synced = await rushPage(browser, server.url);
@@ -402,7 +401,9 @@ async function main() {
       `${r.late} drawn late (more than one step)`);
     line("web.frame_rate", r.mean, "fps", 24);
     line("web.frame_rate.worst_second", r.worst, "fps", 24);
+    }
 
+    if (only.has("memory")) {
     // Memory: the floor page after a few seconds, the game after its play.
     const f = await freshPage(browser);
     await f.page.goto(server.url + "floor.html");
@@ -421,6 +422,7 @@ async function main() {
       `(${(gameMem.heapUsed / MB).toFixed(1)} used); floor wasm ${(floorMem.wasm / MB).toFixed(1)} MB + JS heap ` +
       `${(floorMem.heapTotal / MB).toFixed(1)} MB`);
     line(`web.memory.${minutes}min`, gameMem.total / MB, "MB", floorMem.total / MB);
+    }
   } finally {
     await browser.close();
     await relay.close();

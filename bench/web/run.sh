@@ -4,20 +4,23 @@
 # (scripts/web), the floor page (bench/web/), the native draw benchmark and
 # murko-server (build-bench/), installs chromium and puppeteer-core when
 # missing, serves the site with murko-server and prints one table.
-#   bench/web/run.sh [--minutes N] [--tsv] [--shots DIR]
+#   bench/web/run.sh [--minutes N] [--tsv] [--shots DIR] [--only PARTS]
 #     N minutes of play before memory is read (5); DIR gets screenshots of the
-#     rush and of the play's end, to see that they were where they should be
+#     rush and of the play's end, to see that they were where they should be;
+#     PARTS, some of size,first,rush,memory, runs only those
 set -eu
 cd "$(dirname "$0")/../.."
 minutes=5
 tsv=0
 shots=""
+only=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --minutes) minutes=$2; shift 2 ;;
     --tsv) tsv=1; shift ;;
     --shots) shots=$2; mkdir -p "$shots"; shift 2 ;;
-    *) echo "usage: scripts/bench --web [--minutes N] [--tsv] [--shots DIR]" >&2; exit 2 ;;
+    --only) only=$2; shift 2 ;;
+    *) echo "usage: scripts/bench --web [--minutes N] [--tsv] [--shots DIR] [--only PARTS]" >&2; exit 2 ;;
   esac
 done
 case "$minutes" in
@@ -46,7 +49,7 @@ cmake --build "$floor" >/dev/null
 scripts/deps
 dir=build-bench
 [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" --target bench_budgets murko-server murko >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" --target bench_budgets murko-server >/dev/null
 [ -d web/node_modules/puppeteer-core ] ||
   (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
 
@@ -56,8 +59,8 @@ trap 'rm -rf "$work"' EXIT INT TERM
 "$dir/bench/bench_budgets" --only draw.area_rush >"$work/lines" 2>/dev/null
 native=$(awk -F '\t' '$1 == "draw.area_rush" { print $2 }' "$work/lines")
 [ -n "$native" ] || { echo "scripts/bench --web: the native draw.area_rush gave no figure" >&2; exit 1; }
-node bench/web/bench.js --site "$site" --floor "$floor" --server "$dir/server/murko-server" --murko "$dir/murko" \
-  --native-ms "$native" --minutes "$minutes" ${shots:+--shots "$shots"} >>"$work/lines"
+node bench/web/bench.js --site "$site" --floor "$floor" --server "$dir/server/murko-server" \
+  --native-ms "$native" --minutes "$minutes" ${shots:+--shots "$shots"} ${only:+--only "$only"} >>"$work/lines"
 
 if [ $tsv = 1 ]; then
   cat "$work/lines"
@@ -69,7 +72,7 @@ awk -F '\t' '
     if (name == "draw.area_rush") return "(the native side of web.rush_frame)";
     if (name == "web.transfer") return sprintf("<= 8 MB: %s", verdict(v <= 8));
     if (name == "web.first_frame.title") return sprintf("<= 2000 ms, <= 3x: %s", verdict(v <= 2000 && ratio <= 3));
-    if (name == "web.first_frame.loading") return "(its loading picture, before the title)";
+    if (name == "web.first_frame.uncovered") return "(the same title without its loading cover: the game starts it 10 steps on)";
     if (name == "web.rush_frame") return sprintf("<= 2x: %s", verdict(ratio <= 2));
     if (name == "web.rush_frame.unsynced") return sprintf("(the page thread only) <= 2x: %s", verdict(ratio <= 2));
     # 720 steps in 30 s, each drawn: a whole second may see 23 or 25 as

@@ -163,6 +163,9 @@ void DrawWalk::draw(const platform::Stage& stage, const StageView& view) {
   // (a full-screen panel over a scene); nothing before it is drawn.
   finding_ = true;
   cover_ = nullptr;
+  aheadPictures_.clear();
+  aheadTexts_.clear();
+  aheadStripped_.clear();
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   finding_ = false;
   rasteriseNeeded();
@@ -170,6 +173,7 @@ void DrawWalk::draw(const platform::Stage& stage, const StageView& view) {
   drawClip(stage, Matrix{}, 1, ColorTransform{});
   SDL_RenderSetClipRect(renderer_, nullptr);
   stage_ = nullptr;
+  coveredBefore_ = cover_ != nullptr;
   dropPrepared();
   cache_.sweep();
 }
@@ -193,10 +197,13 @@ void DrawWalk::drawClip(const platform::Clip& clip, const Matrix& parentMatrix, 
   }
   if (finding_) {
     auto* picture = clip.pictureContent();
-    if (picture && coversScreen(*picture, paint)) {
+    auto* shape = clip.shapeContent();
+    if ((picture && coversScreen(*picture, paint)) || (ahead_ && shape && shapeCoversScreen(*shape, paint))) {
       cover_ = &clip;
+      if (ahead_) keepForLater();
       if (!plain_) dropPrepared();  // what lies under the cover is not drawn
-    } else if (workers_.running()) {
+    } else if (workers_.running() || (ahead_ && coveredBefore_)) {
+      // On a page, only while a cover shows: gathering costs each frame.
       if (picture) needPicture(clip, *picture, paint);
       else if (auto* text = clip.textContent()) needText(clip, *text, paint);
     }
@@ -234,6 +241,107 @@ bool DrawWalk::coversScreen(const platform::PictureContent& picture, const Paint
 }
 
 bool DrawWalk::visible(const Rect& local, const Matrix& m) const { return intersects(m.apply(local), visibleRect_); }
+
+// An upright opaque rectangle with square corners over every pixel of the screen.
+bool DrawWalk::shapeCoversScreen(const platform::ShapeContent& shape, const Paint& paint) const {
+  if (shape.ellipse || shape.radius > 0 || (shape.fill >> 24) != 0xff || paint.alpha < 1 || !paint.colour.identity())
+    return false;
+  const Matrix px = pixelMatrix(view_, paint.matrix);
+  if (std::abs(px.b) > 1e-9 || std::abs(px.c) > 1e-9) return false;
+  // A stroke only adds to the rectangle; the fill alone must cover.
+  Rect on = px.apply(shape.rect);
+  const SDL_Rect& s = view_.screen;
+  return on.x <= s.x && on.y <= s.y && on.right() >= s.x + s.w && on.bottom() >= s.y + s.h;
+}
+
+// What the walk gathered before a cover lies under it: kept to be rasterised
+// between frames rather than now.
+void DrawWalk::keepForLater() {
+  for (auto& [key, prepared] : preparedPictures_)
+    if (!prepared.surface) aheadPictures_.push_back(key);
+  for (auto& [clip, prepared] : preparedTexts_)
+    if (!prepared.surface) aheadTexts_.emplace_back(clip, PreparedText{prepared.content, prepared.scale, nullptr, {}});
+  aheadStripped_.insert(aheadStripped_.end(), gatheredStripped_.begin(), gatheredStripped_.end());
+}
+
+// One strip near the screen that the picture does not have yet; false when it has them all.
+bool DrawWalk::rasteriseStripAhead(Stripped& picture) {
+  auto& [path, w, h, fx, fy] = picture.key;
+  Raster* found = cache_.findPicture(picture.key);
+  if (!found) {
+    Raster& raster = cache_.picture(picture.key);
+    raster.width = w;
+    raster.height = h;
+    raster.flipX = fx;
+    raster.flipY = fy;
+    cutWindows(raster);
+    found = &raster;
+  }
+  Raster& raster = *found;
+  raster.lastUsed = cache_.frame();
+  raster.place = picture.place;
+  Rect screen{double(view_.screen.x), double(view_.screen.y), double(view_.screen.w), double(view_.screen.h)};
+  Rect near = inflated(screen, kWindowMargin);
+  for (Window& window : raster.windows) {
+    if (window.ready || window.ticket != 0 || !intersects(windowOnScreen(raster, window, picture.px), near)) continue;
+    window.wanted = cache_.frame();
+    ++picturesDecoded_;
+    SDL_Surface* surface = decoder_.rasterise(path, w, h, fx, fy, &window.area);
+    bool blank = false;
+    if (surface) cache_.cutTiles(surface, {window.area.x, window.area.y}, window.tiles, &blank, &window.opaque);
+    else cannotDraw(path);
+    SDL_FreeSurface(surface);
+    window.ready = true;
+    return true;
+  }
+  return false;
+}
+
+bool DrawWalk::rasteriseAhead(double budgetMs) {
+  Uint64 began = SDL_GetPerformanceCounter();
+  auto spentMs = [&] {
+    return double(SDL_GetPerformanceCounter() - began) * 1000.0 / double(SDL_GetPerformanceFrequency());
+  };
+  for (bool first = true; !aheadPictures_.empty() || !aheadTexts_.empty() || !aheadStripped_.empty(); first = false) {
+    if (!first && spentMs() >= budgetMs) return true;
+    if (!aheadStripped_.empty()) {
+      if (!rasteriseStripAhead(aheadStripped_.back())) aheadStripped_.pop_back();
+      continue;
+    }
+    if (!aheadTexts_.empty()) {
+      auto [clip, wanted] = std::move(aheadTexts_.back());
+      aheadTexts_.pop_back();
+      if (cache_.text(*clip, wanted.content, wanted.scale)) continue;
+      TextRaster& raster = cache_.newText(*clip, wanted.content, wanted.scale);
+      raster.lastUsed = cache_.frame();
+      ++textsRasterised_;
+      if (SDL_Surface* surface = text_.rasterise(text_.own(), wanted.content, wanted.scale, raster.place)) {
+        if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, cache_.textureFormat(), 0)) {
+          cache_.makeTiles(raster, native);
+          SDL_FreeSurface(native);
+        }
+        SDL_FreeSurface(surface);
+      }
+      continue;
+    }
+    PictureKey key = std::move(aheadPictures_.back());
+    aheadPictures_.pop_back();
+    if (cache_.findPicture(key)) continue;
+    auto& [path, w, h, fx, fy] = key;
+    SDL_Surface* surface = decoder_.rasterise(path, w, h, fx, fy);
+    Raster& raster = cache_.picture(key);
+    raster.flipX = fx;
+    raster.flipY = fy;
+    raster.lastUsed = cache_.frame();
+    ++picturesDecoded_;
+    if (surface) {
+      cache_.makeTiles(raster, surface);
+      SDL_FreeSurface(surface);
+    }
+    if (raster.tiles.empty() && !raster.blank) cannotDraw(path);
+  }
+  return false;
+}
 
 void DrawWalk::drawPicture(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint) {
   if (!picture.picture || picture.place.width <= 0 || picture.place.height <= 0) return;
@@ -816,8 +924,14 @@ void DrawWalk::needPicture(const platform::Clip& clip, const platform::PictureCo
   if (!visible(picture.place, paint.matrix)) return;
   PictureKey key = pictureKey(picture, paint);
   auto [path, w, h, fx, fy] = key;
+  if (windowed(w, h)) {
+    // Its strips, on a page, are made ahead when a cover hides it.
+    if (ahead_) gatheredStripped_.push_back({key, pixelMatrix(view_, paint.matrix), picture.place});
+    return;
+  }
   if (cache_.findPicture(key) || preparedPictures_.count(key)) return;
-  if (windowed(w, h) || double(w) * h >= kBackgroundPixels) return;
+  // Backdrops are the helpers' (where there are any), made while a stand-in shows.
+  if (workers_.running() && double(w) * h >= kBackgroundPixels) return;
   if (cache_.wouldZoom(clip, w, h)) return;
   preparedPictures_[key];
 }
@@ -853,6 +967,7 @@ void DrawWalk::dropPrepared() {
   for (auto& [clip, prepared] : preparedTexts_) SDL_FreeSurface(prepared.surface);
   preparedPictures_.clear();
   preparedTexts_.clear();
+  gatheredStripped_.clear();
 }
 
 TextRaster* DrawWalk::textRaster(const platform::Clip& clip, const platform::TextContent& text) {

@@ -36,6 +36,12 @@ class DrawWalk {
   // shapes drawn as triangles, nothing skipped as covered.
   void drawPlainly(bool plain) { plain_ = plain; }
 
+  // On a page: an opaque shape over the whole screen is a cover too, and
+  // what a cover hides is kept for rasteriseAhead() between frames. It names
+  // the clips of the last draw: call it before the stage changes again.
+  void rasteriseUnderCoversAhead() { ahead_ = true; }
+  bool rasteriseAhead(double budgetMs);
+
   // Rasterisations done so far, to tell a cache hit from a miss.
   int picturesDecoded() const { return picturesDecoded_; }
   int textsRasterised() const { return textsRasterised_; }
@@ -70,6 +76,15 @@ class DrawWalk {
 
   PictureKey pictureKey(const platform::PictureContent& picture, const Paint& paint) const;
   bool coversScreen(const platform::PictureContent& picture, const Paint& paint);
+  bool shapeCoversScreen(const platform::ShapeContent& shape, const Paint& paint) const;
+  void keepForLater();
+  // A picture in strips, with where it is on the output: its strips near the screen.
+  struct Stripped {
+    PictureKey key;
+    platform::Matrix px;
+    platform::Rect place;
+  };
+  bool rasteriseStripAhead(Stripped& picture);
   Raster* pictureRaster(const platform::Clip& clip, const platform::PictureContent& picture, const Paint& paint);
   bool windowed(int width, int height) const;
   void cutWindows(Raster& raster);
@@ -100,6 +115,12 @@ class DrawWalk {
   // before it draws: a scene's first frame shows whole.
   std::map<PictureKey, PreparedPicture> preparedPictures_;
   std::map<const platform::Clip*, PreparedText> preparedTexts_;
+  // On a page, what a cover hid in the last draw, to be made between frames.
+  bool ahead_ = false;
+  bool coveredBefore_ = false;  // the last draw had a cover
+  std::vector<PictureKey> aheadPictures_;
+  std::vector<std::pair<const platform::Clip*, PreparedText>> aheadTexts_;  // the clip only names its raster
+  std::vector<Stripped> gatheredStripped_, aheadStripped_;
   std::vector<std::string> failedPictures_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<Tile*> drawnTiles_;

@@ -42,6 +42,16 @@ class StageRenderer {
   // wait for every picture.
   void rasteriseInBackground(int threads) { workers_.start(threads); }
 
+  // In a page without threads: an opaque shape over the whole screen (the
+  // loading cover) hides what lies under it as an opaque picture does, and
+  // what it hides is rasterised between frames by rasteriseAhead(), so that
+  // the cover's first frame comes at once and the scene under it shows whole.
+  void rasteriseUnderCoversAhead() { walk_.rasteriseUnderCoversAhead(); }
+  // Between frames: rasterises what a cover hid in the last draw until about
+  // `budgetMs` have passed (one picture or text at least). True while some is
+  // left. Only before the stage changes again: it names the last draw's clips.
+  bool rasteriseAhead(double budgetMs) { return walk_.rasteriseAhead(budgetMs); }
+
   // A smaller texture limit than the renderer's, to check the tiling.
   void limitTextureSize(int pixels) { cache_.limitTextureSize(pixels); }
 

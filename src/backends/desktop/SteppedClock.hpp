@@ -38,6 +38,11 @@ class SteppedClock : public platform::Clock {
     return s;
   }
 
+  // What passed until now was not the game's (its start-up): the next step
+  // counts from here, so that the start-up is not its first frame's time.
+  // The wall clock keeps all of it.
+  void stepFromNow() { lastUs_ = steadyUs(); }
+
   static double systemNowMs() { return double(systemUs()) / 1000.0; }
 
  private:

@@ -22,6 +22,7 @@
 #include "backends/desktop/SteppedClock.hpp"
 #include "backends/headless/ManualClock.hpp"
 #include "backends/web/FetchHttp.hpp"
+#include "backends/web/SoftwareScreen.hpp"
 #include "backends/web/WebSound.hpp"
 #include "backends/web/WebStore.hpp"
 #include "backends/web/WebViews.hpp"
@@ -67,6 +68,8 @@ EM_JS(void, replayed, (double frame, const char* divergence), {
 EM_JS(double, cssWidth, (), { return window.innerWidth; });
 EM_JS(double, cssHeight, (), { return window.innerHeight; });
 EM_JS(double, pixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(int, canvasPixelWidth, (), { return Module.canvas.width; });
+EM_JS(int, canvasPixelHeight, (), { return Module.canvas.height; });
 EM_JS(void, firstFrameDrawn, (), {
   if (!Module.murkoPage.firstFrameMs) {
     Module.murkoPage.firstFrameMs = performance.now();
@@ -77,12 +80,14 @@ EM_JS(void, firstFrameDrawn, (), {
 // A page that keeps Module.murkoPage.frameTimes (the web benchmark) gets
 // each drawn frame's end, its steps, and how long stepping and drawing took;
 // with frameSync, up to when the canvas really holds the frame (a one-pixel
-// read waits for the GL work).
+// read waits for the GL work, or the 2D context's).
 EM_JS(void, frameTimed, (int steps, double began), {
   var t = Module.murkoPage.frameTimes;
   if (!t || t.length >= 600000) return;
   if (Module.murkoPage.frameSync && typeof GLctx !== "undefined" && GLctx) {
     GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, new Uint8Array(4));
+  } else if (Module.murkoPage.frameSync && Module.murkoScreen && Module.murkoScreen.ctx) {
+    Module.murkoScreen.ctx.getImageData(0, 0, 1, 1);
   }
   var now = performance.now();
   t.push(now, steps, now - began);
@@ -129,6 +134,8 @@ class PageClock : public platform::Clock {
   double sinceStartMs() const override { return isManual_ ? manual_.sinceStartMs() : real_.sinceStartMs(); }
   double realSinceStartMs() const { return real_.realSinceStartMs(); }
   void step() { real_.step(); }
+  // The real clock's first step counts from here (a replay's moves only by its file).
+  void stepFromNow() { real_.stepFromNow(); }
   void advance(double ms, double wallMs) { manual_.advance(ms, wallMs); }
 
  private:
@@ -160,11 +167,17 @@ struct RendererDeleter {
 };
 
 class WebApp {
+  static constexpr long kSoundAfterSteps = 24;
+
  public:
-  WebApp(SDL_Window* window, SDL_Renderer* renderer, desktop::FontFace font, int deviceWidth, int deviceHeight,
-         const MakeGame& makeGame, std::optional<platform::session::SessionFile> replay)
+  // `renderer` draws into the canvas with WebGL; without it, `screen` draws in software.
+  WebApp(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<SoftwareScreen> screen, desktop::FontFace font,
+         int deviceWidth, int deviceHeight, const MakeGame& makeGame,
+         std::optional<platform::session::SessionFile> replay)
       : window_(window),
         sdlRenderer_(renderer),
+        screen_(std::move(screen)),
+        font_(std::move(font)),
         deviceWidth_(deviceWidth),
         deviceHeight_(deviceHeight),
         clock_(replay ? replay->header.clockMs : desktop::SteppedClock::systemNowMs(), bool(replay)),
@@ -196,9 +209,13 @@ class WebApp {
                     if (session_->replaying())
                       for (auto& [k, v] : session_->header().record) store->set(k, v);
                     return store;
-                  }},
-        renderer_(renderer, std::move(font)) {
+                  }} {
+    if (screen_) resize();
+    else makeRenderer();
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
+    // The game's start gate counts its first frames against the clock: the
+    // time spent building the game is not one of them.
+    clock_.stepFromNow();
     nextStep_ = clock_.realSinceStartMs();
   }
 
@@ -253,12 +270,22 @@ class WebApp {
       ++steps;
     }
     if (now >= nextStep_) nextStep_ = now + period;
-    if ((steps > 0 && stage_.frameRate() > 0) || dirty || first_) {
+    bool drew = (steps > 0 && stage_.frameRate() > 0) || dirty || first_;
+    if (drew) {
       draw();
       if (steps > 0) frameTimed(steps, began);
     }
-    // What is left of the frame makes a sound the game will want.
-    if (clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
+    // Between frames: what a cover hides (the scene being loaded) is
+    // rasterised, for up to two steps' time, as the scene cannot be seen
+    // moving yet and a late frame's steps are made up; then a sound the game
+    // will want is made, in what is left of the frame.
+    // Only right after a draw: what it found hidden is of the stage as drawn.
+    double spent = clock_.realSinceStartMs() - now;
+    bool ahead = drew && renderer_ && renderer_->rasteriseAhead(2 * period - spent);
+    if (!ahead && clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
+    // The audio starts a second in, clear of the first frames: opening it
+    // takes a while, and nothing is heard before a tap anyway.
+    if (stepped_ >= kSoundAfterSteps) sound_.openDevice();
   }
 
   // Replaying a test's session: the file's steps, input and reports, a number
@@ -361,7 +388,25 @@ class WebApp {
     // SDL leaves the canvas's CSS size alone when it finds one set: it is
     // ours, the window's, whatever the pixel ratio.
     emscripten_set_element_css_size("#canvas", std::max(1, w), std::max(1, h));
+    if (screen_) {
+      // Drawn at the canvas's own pixels; a new size is a new renderer and
+      // its textures, so the caches start again.
+      int pw = canvasPixelWidth(), ph = canvasPixelHeight();
+      if (!screen_->holds(pw, ph) || !renderer_) {
+        renderer_.reset();  // before the renderer its textures belong to
+        sdlRenderer_ = screen_->resize(pw, ph);
+        if (sdlRenderer_) makeRenderer();
+      } else {
+        // Setting a canvas's size, even to the one it has, clears it.
+        screen_->canvasCleared();
+      }
+    }
     return true;
+  }
+
+  void makeRenderer() {
+    renderer_ = std::make_unique<desktop::StageRenderer>(sdlRenderer_, font_);
+    renderer_->rasteriseUnderCoversAhead();
   }
 
   desktop::StageView view() const {
@@ -371,16 +416,20 @@ class WebApp {
   }
 
   void draw() {
+    if (!sdlRenderer_ || !renderer_) return;
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     desktop::StageView shown = view();
-    renderer_.draw(stage_, shown);
+    renderer_->draw(stage_, shown);
     SDL_RenderPresent(sdlRenderer_);
+    if (screen_) screen_->show();
     double k = pixelsPerWindowUnit();
     views_.place(shown, k);
     publishView(shown.originX / k, shown.originY / k, shown.scale / k, double(stepped_));
-    first_ = false;
-    firstFrameDrawn();
+    if (first_) {
+      first_ = false;
+      firstFrameDrawn();
+    }
   }
 
   // Pixels of the canvas a window unit (a CSS pixel).
@@ -424,6 +473,8 @@ class WebApp {
 
   SDL_Window* window_;
   SDL_Renderer* sdlRenderer_;
+  std::unique_ptr<SoftwareScreen> screen_;
+  desktop::FontFace font_;
   int deviceWidth_, deviceHeight_;
   PageClock clock_;
   desktop::DesktopRandom random_;
@@ -440,7 +491,7 @@ class WebApp {
   platform::session::SessionServices seam_;
   platform::Stage stage_;
   platform::Platform platform_;
-  desktop::StageRenderer renderer_;
+  std::unique_ptr<desktop::StageRenderer> renderer_;
   double nextStep_ = 0;
   int holdAfter_ = pageSetting("frames", 0);
   long stepped_ = 0;
@@ -493,22 +544,25 @@ int web::runWeb(const MakeGame& makeGame) {
     std::fprintf(stderr, "murko: %s\n", SDL_GetError());
     return 1;
   }
-  // WebGL, unless the page asks for SDL's own software renderer
-  // (?renderer=software), which draws the very pixels of the desktop's screenshots.
-  if (web::text("renderer") == "software") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    std::fprintf(stderr, "murko: cannot draw: %s\n", SDL_GetError());
-    return 1;
-  }
+  // WebGL on a graphics card; where the browser would draw WebGL in software
+  // (or ?renderer=software asks), SDL's software renderer, which draws the
+  // very pixels of the desktop's screenshots.
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<web::SoftwareScreen> screen;
+  if (web::SoftwareScreen::wanted()) screen = std::make_unique<web::SoftwareScreen>();
+  else renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer && !screen) screen = std::make_unique<web::SoftwareScreen>();
+  EM_ASM({ Module.murkoPage.renderer = $0 ? "software" : "webgl"; }, screen ? 1 : 0);
   auto replay = web::replayFile();
   if (replay) {
     deviceWidth = replay->header.screenWidth;
     deviceHeight = replay->header.screenHeight;
   }
-  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight, makeGame, std::move(replay));
-  // The game lives as long as the page: the browser ends it.
+  web::theApp = new web::WebApp(window, renderer, std::move(screen), *font, deviceWidth, deviceHeight, makeGame,
+                                std::move(replay));
+  // The first frame at once, not at the next animation frame; the game then
+  // lives as long as the page: the browser ends it.
+  web::runOneFrame();
   emscripten_set_main_loop(web::runOneFrame, 0, 0);
   return 0;
 }

@@ -60,7 +60,11 @@ void resumeAt(double startMs, int loops, double elapsedMs, double playMs, double
 
 }  // namespace
 
-WebSound::WebSound(platform::AssetLibrary& assets, const platform::Clock& clock) : assets_(assets), clock_(clock) {
+WebSound::WebSound(platform::AssetLibrary& assets, const platform::Clock& clock) : assets_(assets), clock_(clock) {}
+
+void WebSound::openDevice() {
+  if (opened_) return;
+  opened_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "murko: no sound: %s\n", SDL_GetError());
     return;
@@ -91,6 +95,9 @@ WebSound::WebSound(platform::AssetLibrary& assets, const platform::Clock& clock)
   }
   mixer_ = std::move(mixer);
   SDL_PauseAudioDevice(device_, 0);
+  // What began before the device was there is made now, and joins where it is by then.
+  for (auto& c : timed_)
+    if (std::find(wanted_.begin(), wanted_.end(), c->name) == wanted_.end()) wanted_.push_back(c->name);
 }
 
 WebSound::~WebSound() {

@@ -31,6 +31,9 @@ class WebSound : public platform::SoundService {
   bool exists(const std::string& name) const override;
   double lengthMs(const std::string& name) const override;
   void pump() override;
+  // Opens the browser's audio (Web Audio's context and its node), once; the
+  // channels played before it keep time and join the mix where they are then.
+  void openDevice();
   // Between frames: synthesises the next sound wanted, if any. True when it did.
   bool renderOne();
 
@@ -40,6 +43,7 @@ class WebSound : public platform::SoundService {
 
   platform::AssetLibrary& assets_;
   const platform::Clock& clock_;
+  bool opened_ = false;
   std::uint32_t device_ = 0;
   std::unique_ptr<desktop::Mixer> mixer_;
   std::deque<std::string> wanted_;
