@@ -61,8 +61,8 @@ struct StoryFixture : ::testing::Test {
   murko::StoryScene* story() { return game().live<murko::StoryScene>(); }
   // Builds the story through the shell and lets its gate pass.
   void startStory(int callObjNo = 0, int position = 0) {
-    if (callObjNo == 0) game().toStart();
-    else game().toStory(1, callObjNo, position);
+    if (callObjNo == 0) game().nav().toStart();
+    else game().nav().toStory(1, callObjNo, position);
     frames(10);
     ASSERT_NE(story(), nullptr);
     ASSERT_NE(story()->openning, nullptr);
@@ -153,7 +153,7 @@ TEST_F(StoryFixture, ClosingTheGameDuringTheOpeningLeavesItUnseen) {
   launch();
   EXPECT_FALSE(game().so->get("storyView").has_value());
   EXPECT_EQ(game().so->number("news_playFlg"), 0);
-  game().toStart();
+  game().nav().toStart();
   EXPECT_NE(game().live<murko::StoryScene>(), nullptr);
 }
 

@@ -1,12 +1,12 @@
 #include "scenes/side/HomeScene.hpp"
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
-HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
-  oya.setMainSound(Music::map);
-  double up = (oya.displaynHeight - oya.stageHeight) / 2.0;
+HomeScene::HomeScene(GameContext& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
+  oya.sound.setMainSound(Music::map);
+  double up = (oya.visibleArea.height - oya.settings.stageHeight) / 2.0;
   for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
     need(name).y -= up;
   if (auto* start = maybe("start_btn"))
@@ -16,17 +16,17 @@ HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei
 
 void HomeScene::_start() {
   removeLoading();
-  parentMC->placeIcons(*this, {1, 2});
+  placeIcons({1, 2});
 }
 
 void HomeScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2});
+  parentMC->ads.stopAds({kFooter, 1, 2});
 }
 
 void HomeScene::onStart() {
-  parentMC->clickSE();
-  parentMC->toStart();
+  parentMC->sound.clickSE();
+  parentMC->nav.toStart();
 }
 
 void HomeScene::pan() {
