@@ -13,7 +13,7 @@ class Overlays;
 
 // The page of the maker's other apps, nearly as large as the display, with a
 // caption and a close button. A scene's recommendation button pauses the small
-// ads through the shell and opens it; closing or a failed page releases them.
+// ads (Overlays) and opens it; closing or a failed page releases them.
 class Appjisha : public platform::Clip, public platform::Queryable, public OverlayHost {
  public:
   // Fitted to the display and parked off the stage; nothing is loaded yet.

@@ -18,7 +18,7 @@ class Overlays;
 // of the opening is given up for that time; a failed page never shows again.
 class Zengamen : public platform::Clip, public platform::Queryable, public OverlayHost {
  public:
-  // Parked off the stage; the shell adds it to its display.
+  // Parked off the stage; Overlays adds it to the shell's display.
   Zengamen(Overlays& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
   ~Zengamen() override;
 

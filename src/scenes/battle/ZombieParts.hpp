@@ -6,7 +6,7 @@
 namespace murko {
 
 // A row of the battle's horde: ten slots t1..t10 standing 75 apart. The rows
-// are built by the shell for each battle and placed by the battle scene.
+// are built afresh for each battle (BattleRows) and placed by the battle scene.
 class ZombieParts : public platform::Clip {
  public:
   static constexpr int kSlots = 10;
