@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Geometry.hpp"
 #include "platform/Services.hpp"
 
 namespace murko {
@@ -21,6 +22,7 @@ struct VisibleArea {
   double top() const { return -surplusY(); }
   double right() const { return kStageWidth + surplusX(); }
   double bottom() const { return kStageHeight + surplusY(); }
+  platform::Rect rect() const { return {left(), top(), double(width), double(height)}; }
 };
 
 }  // namespace murko

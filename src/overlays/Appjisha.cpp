@@ -17,16 +17,10 @@ Appjisha::Appjisha(Overlays& shell, platform::Stage& stage, const std::string& d
   const VisibleArea& area = shell.visibleArea();
   displayWidth = area.width;
   displaynHeight = area.height;
+  // The caption, the page and the close button keep to the display's top
+  // corners (their layout holds them there); the dim, the band and the page
+  // grow with the display.
   const double up = area.surplusY(), side = area.surplusX();
-  if (close_btn) {
-    close_btn->y -= up;
-    close_btn->x += side;
-  }
-  for (auto* c : {moji, _in}) {
-    if (!c) continue;
-    c->y -= up;
-    c->x -= side;
-  }
   if (auto* dim = find("dim")) coverDisplay(*dim, displayWidth, displaynHeight);
   // The caption and the close button stand on a band of their own above the
   // page: through the dim alone the scene's own texts would read under them.

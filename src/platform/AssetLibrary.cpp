@@ -182,6 +182,38 @@ PicturePtr AssetLibrary::picture(const std::string& name) {
   return pic;
 }
 
+void AssetLibrary::setVisibleArea(Rect design, Rect visible) {
+  design_ = design;
+  visible_ = visible;
+}
+
+Point AssetLibrary::anchorShift(const json& item) const {
+  const std::string anchor = str(item, "anchor", "");
+  if (anchor.empty() || anchor == "center") return {};
+  // One edge, or a corner: an edge of each axis ("top right").
+  Point shift;
+  bool across = false, down = false, known = true;
+  std::size_t from = 0;
+  while (known && from < anchor.size()) {
+    std::size_t end = anchor.find(' ', from);
+    if (end == std::string::npos) end = anchor.size();
+    const std::string edge = anchor.substr(from, end - from);
+    from = end + 1;
+    if ((edge == "top" || edge == "bottom") && !down) {
+      down = true;
+      shift.y = edge == "top" ? visible_.y - design_.y : visible_.bottom() - design_.bottom();
+    } else if ((edge == "left" || edge == "right") && !across) {
+      across = true;
+      shift.x = edge == "left" ? visible_.x - design_.x : visible_.right() - design_.right();
+    } else {
+      known = false;
+    }
+  }
+  if (known) return shift;
+  skipped(anchor.c_str(), "an anchor (center, an edge: top, bottom, left or right, or a corner: \"top left\")");
+  return {};
+}
+
 void AssetLibrary::registerClass(const std::string& symbol, std::function<std::unique_ptr<Clip>()> make) {
   classes_[symbol] = std::move(make);
 }
@@ -273,11 +305,17 @@ void AssetLibrary::buildInto(Clip& into, const json& def) {
       auto child = makeItem(item);
       std::vector<ChildKey> keys;
       if (auto k = item.find("keys"); k != item.end() && k->is_array()) {
+        // An anchored part moves along its whole path: the keys' places move with it.
+        const Point shift = anchorShift(item);
+        auto placed = [](const json& key, const char* axis, double by, double unkeyed) {
+          double v = num(key, axis, std::numeric_limits<double>::quiet_NaN());
+          return v == v ? v + by : unkeyed;
+        };
         for (auto& key : *k) {
           ChildKey ck;
           ck.frame = whole(key, "f", 1, true);
-          ck.x = num(key, "x", child->x);
-          ck.y = num(key, "y", child->y);
+          ck.x = placed(key, "x", shift.x, child->x);
+          ck.y = placed(key, "y", shift.y, child->y);
           // What a key leaves out stays as the child is placed.
           double s = num(key, "scale", std::numeric_limits<double>::quiet_NaN());
           ck.scaleX = num(key, "sx", s == s ? s : child->scaleX);
@@ -360,8 +398,9 @@ std::unique_ptr<Clip> AssetLibrary::makeItem(const json& item) {
     if (item.contains("children") || item.contains("frames")) buildInto(*clip, item);
   }
   if (!name.empty()) clip->setName(name);
-  clip->x = num(item, "x", 0);
-  clip->y = num(item, "y", 0);
+  const Point shift = anchorShift(item);
+  clip->x = num(item, "x", 0) + shift.x;
+  clip->y = num(item, "y", 0) + shift.y;
   double s = num(item, "scale", 1);
   clip->scaleX = num(item, "sx", s);
   clip->scaleY = num(item, "sy", s);

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/Clip.hpp"
+#include "platform/Geometry.hpp"
 #include "platform/Picture.hpp"
 
 namespace platform {
@@ -51,6 +52,14 @@ class AssetLibrary {
   // a library symbol of its own). Returns false when the layout is missing.
   bool build(Clip& into, const std::string& symbol);
 
+  // What the display shows, in the layouts' own units: `design` is the
+  // rectangle the layouts are drawn for, `visible` the part of the plane the
+  // display shows. A part placed with "anchor": "top" (or "bottom", "left",
+  // "right") is moved by as much as that edge of the display lies past the
+  // same edge of the design, so it keeps its distance to the display's edge.
+  // Layouts built after this call are placed by it; until then, as drawn.
+  void setVisibleArea(Rect design, Rect visible);
+
   // Layout instances of `symbol` are made by this factory, so that a class of
   // the game can stand inside another symbol's layout.
   void registerClass(const std::string& symbol, std::function<std::unique_ptr<Clip>()> make);
@@ -59,8 +68,10 @@ class AssetLibrary {
   const nlohmann::json* layout(const std::string& symbol);
   void buildInto(Clip& into, const nlohmann::json& def);
   std::unique_ptr<Clip> makeItem(const nlohmann::json& item);
+  Point anchorShift(const nlohmann::json& item) const;
 
   std::string root_;
+  Rect design_, visible_;
   std::map<std::string, std::string> picturePaths_, layoutPaths_, soundPaths_;
   std::map<std::string, PicturePtr> pictures_;
   std::map<std::string, std::string> texts_;

@@ -47,6 +47,8 @@ Main::Main(platform::Platform& platform)
   handles_.push_back(stage().onKeyDown([this](const std::string& key) { KeyMap::press(*this, key); }));
 
   visibleArea_ = VisibleArea::of(platform_.device);
+  // Layouts keep their edge-anchored parts at the display's edges.
+  assets().setVisibleArea({0, 0, VisibleArea::kStageWidth, VisibleArea::kStageHeight}, visibleArea_.rect());
   if (platform_.urls.canOpen("twitter://post?message=dummy")) server_->tw_ins = 1;
 
   // The full-screen ad starts loading now, to be ready by the first scene start.

@@ -158,3 +158,77 @@ TEST_F(AssetsFixture, ContentWithChildrenOfItsOwnIsBuiltOnce) {
   ASSERT_NE(panel->find("label.plate"), nullptr);
   EXPECT_EQ(panel->find("label")->text(), "LOADING...");
 }
+
+// A part anchored to an edge (or a corner) keeps its distance to that edge of the display,
+// on a tall display (88 more above and below) and a wide one (533 more either
+// side); a part without an anchor, or a centred picture, stays as drawn.
+TEST_F(AssetsFixture, AnchoredPartsKeepTheirDistanceToTheDisplaysEdge) {
+  write("layouts/Edges.json", R"({"frames": 2, "children": [
+    {"name": "icon", "rect": [0, 0, 120, 120], "x": 20, "y": 24, "anchor": "top"},
+    {"name": "menu", "rect": [0, 0, 640, 120], "x": 0, "y": 840, "anchor": "bottom"},
+    {"name": "west", "rect": [-4, -4, 8, 8], "x": -20, "y": 380, "anchor": "left"},
+    {"name": "east", "rect": [-4, -4, 8, 8], "x": 660, "y": 380, "anchor": "right"},
+    {"name": "still", "rect": [0, 0, 10, 10], "x": 300, "y": 400},
+    {"name": "close", "rect": [-30, -30, 60, 60], "x": 590, "y": 52, "anchor": "top right"},
+    {"name": "lamp", "picture": "Lamp", "x": 10, "y": 20, "anchor": "center"},
+    {"name": "bob", "rect": [0, 0, 10, 10], "x": 5, "y": 900, "anchor": "bottom", "on": [1, 2],
+     "keys": [{"f": 1, "y": 900}, {"f": 2, "x": 7}]}]})");
+  const platform::Rect design{0, 0, 640, 960};
+  const platform::Rect tall{0, -88, 640, 1136}, wide{-533, 0, 1706, 960};
+  struct Case {
+    const char* shape;
+    platform::Rect visible;
+    const char* part;
+    double x, y;
+  } cases[] = {
+      {"stage", design, "icon", 20, 24},     {"stage", design, "menu", 0, 840},
+      {"stage", design, "east", 660, 380},   {"tall", tall, "icon", 20, -64},
+      {"tall", tall, "menu", 0, 928},        {"tall", tall, "west", -20, 380},
+      {"tall", tall, "east", 660, 380},      {"tall", tall, "still", 300, 400},
+      {"tall", tall, "bob", 5, 988},         {"wide", wide, "icon", 20, 24},
+      {"wide", wide, "menu", 0, 840},        {"wide", wide, "west", -553, 380},
+      {"wide", wide, "east", 1193, 380},     {"wide", wide, "still", 300, 400},
+      {"wide", wide, "bob", 5, 900},         {"tall", tall, "close", 590, -36},
+      {"wide", wide, "close", 1123, 52},
+  };
+  for (const auto& c : cases) {
+    platform::AssetLibrary assets(dir.string());
+    assets.setVisibleArea(design, c.visible);
+    platform::Clip scene;
+    ASSERT_TRUE(assets.build(scene, "Edges"));
+    auto* part = scene.find(c.part);
+    ASSERT_NE(part, nullptr) << c.part;
+    EXPECT_DOUBLE_EQ(part->x, c.x) << c.part << " on " << c.shape;
+    EXPECT_DOUBLE_EQ(part->y, c.y) << c.part << " on " << c.shape;
+    EXPECT_DOUBLE_EQ(scene.find("lamp")->bounds(&scene).x, -10) << c.shape;
+  }
+  // The keys move with the anchor: frame 2 keeps the shifted height, and a key's
+  // own place is shifted too.
+  platform::AssetLibrary assets(dir.string());
+  assets.setVisibleArea(design, tall);
+  platform::Clip scene;
+  assets.build(scene, "Edges");
+  scene.gotoAndStop(2);
+  EXPECT_DOUBLE_EQ(scene.find("bob")->x, 7);
+  EXPECT_DOUBLE_EQ(scene.find("bob")->y, 988);
+  scene.gotoAndStop(1);
+  EXPECT_DOUBLE_EQ(scene.find("bob")->y, 988);
+}
+
+TEST_F(AssetsFixture, AnAnchorThatIsNoEdgeNorCornerIsReportedAndThePartStaysAsDrawn) {
+  write("layouts/Odd.json", R"({"children": [
+    {"name": "p", "rect": [0, 0, 10, 10], "x": 5, "y": 6, "anchor": "middle"},
+    {"name": "q", "rect": [0, 0, 10, 10], "x": 5, "y": 6, "anchor": "top bottom"}]})");
+  platform::AssetLibrary assets(dir.string());
+  assets.setVisibleArea({0, 0, 640, 960}, {0, -88, 640, 1136});
+  platform::Clip odd;
+  testing::internal::CaptureStderr();
+  assets.build(odd, "Odd");
+  std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_NE(odd.find("p"), nullptr);
+  EXPECT_DOUBLE_EQ(odd.find("p")->y, 6);
+  ASSERT_NE(odd.find("q"), nullptr);
+  EXPECT_DOUBLE_EQ(odd.find("q")->y, 6);  // two edges of one axis are no corner
+  EXPECT_NE(told.find("\"middle\" is not an anchor"), std::string::npos) << told;
+  EXPECT_NE(told.find("\"top bottom\" is not an anchor"), std::string::npos) << told;
+}

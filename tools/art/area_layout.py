@@ -45,12 +45,14 @@ def game_scene():
     kids.append({"name": "street_bottom", "rect": [-640, 960, 1920, 400], "fill": "#1b1b2f", "mouse": False})
     kids.append({"name": "Haikei", "mouse": False, "children": [
         {"name": "_in", "frames": 18, "children": [{"picture": f"AreaBG{n}", "x": -640, "on": n} for n in range(1, 19)]}]})
-    # Edge markers: odd on the right edge, even on the left, then start places inside the field.
+    # Edge markers: odd on the right edge, even on the left (held to the
+    # display's edges, where humans walk in from), then start places inside the field.
     rows = [380, 480, 590, 700]
     for n in range(1, 9):
         x = 660 if n % 2 == 1 else -20
         kids.append({"name": f"t{n}", "x": x, "y": rows[(n - 1) // 2], "rect": [-4, -4, 8, 8],
-                     "fill": "#00000000", "mouse": False, "visible": False})
+                     "fill": "#00000000", "mouse": False, "visible": False,
+                     "anchor": "right" if n % 2 == 1 else "left"})
     inner = [(100, 400), (240, 420), (400, 410), (540, 400), (80, 540), (200, 560), (440, 550), (560, 560),
              (120, 680), (280, 690), (420, 700), (540, 690)]
     for i, (x, y) in enumerate(inner, start=9):
@@ -72,10 +74,16 @@ def game_scene():
         text(None, "スピード2倍！　人間が大量発生中！", 0, 8, 640, 36, 26, colour="#ffffff", align="center", on=[1, 6]),
         text(None, "スピード2倍！　人間が大量発生中！", 0, 8, 640, 36, 26, colour=GOLD, align="center", on=[7, 12])]})
 
-    kids.append({"name": "icon1", "x": 20, "y": 24, "rect": [0, 0, 120, 120], "fill": "#00000000", "mouse": False})
-    kids.append({"name": "icon2", "x": 500, "y": 24, "rect": [0, 0, 120, 120], "fill": "#00000000", "mouse": False})
-    kids.append({"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False})
-    kids.append({"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False})
+    # The icon ads, the stock and the own-apps button keep to the display's
+    # top, the menu and the rush button to its bottom.
+    kids.append({"name": "icon1", "x": 20, "y": 24, "rect": [0, 0, 120, 120], "fill": "#00000000", "mouse": False,
+                 "anchor": "top"})
+    kids.append({"name": "icon2", "x": 500, "y": 24, "rect": [0, 0, 120, 120], "fill": "#00000000", "mouse": False,
+                 "anchor": "top"})
+    kids.append({"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False,
+                 "anchor": "top"})
+    kids.append({"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False,
+                 "anchor": "top"})
 
     # The stock box hangs 56 above its registration point, so the second number
     # pop (a quarter of the box's size right of and below that point) rises in
@@ -87,7 +95,7 @@ def game_scene():
     for n, name in enumerate(NAMES, start=1):
         title["children"].append(panel(0, 0, 280, 38, fill=RED, stroke=GOLD, radius=12, sw=3, on=n))
         title["children"].append(text(None, name + "エリア", 0, 2, 280, 34, 26, align="center", on=n))
-    kids.append({"name": "Stock_Box", "x": 320, "y": 248, "mouse": False, "children": [
+    kids.append({"name": "Stock_Box", "x": 320, "y": 248, "mouse": False, "anchor": "top", "children": [
         panel(-150, -236, 300, 180),
         title,
         # The label keeps its own strip on the left; the stock's box starts
@@ -98,12 +106,12 @@ def game_scene():
         text("kansen_txt", "感染率:0%", -140, -124, 280, 32, 24, colour="#ff8a8a", align="left"),
         text("HissuKansen_txt", "", -140, -90, 280, 26, 18, colour="#ffffff", align="left")]})
 
-    kids.append({"name": "osusume_btn", "x": 20, "y": 176, "children": [
+    kids.append({"name": "osusume_btn", "x": 20, "y": 176, "anchor": "top", "children": [
         panel(0, 0, 120, 56, fill=BLUE, stroke=GOLD, radius=18),
         {"picture": "IconApps", "x": 6, "y": 8, "mouse": False},
         text(None, "おすすめ", 42, 14, 76, 28, 17, align="center")]})
 
-    kids.append({"name": "menu_box", "x": 0, "y": 766, "children": [
+    kids.append({"name": "menu_box", "x": 0, "y": 766, "anchor": "bottom", "children": [
         button("shop_btn", 160, 0, [(RED, "IconShop", "ショップ"), (GREY, "IconLock", "ショップ")]),
         button("help_btn", 256, 0, [(BLUE, "IconHelp", "ヘルプ")]),
         button("world_btn", 352, 0, [(BLUE, "IconMap", "マップ"), (GREY, "IconLock", "マップ"),
@@ -112,7 +120,7 @@ def game_scene():
         button("news_btn", 544, 0, [(BLUE, "IconNews", "ニュース"), (GREY, "IconLock", "ニュース")])]})
 
     # The rush button is all text: no picture behind its words.
-    kids.append({"name": "rush_btn", "x": 6, "y": 766, "frames": 3, "children": [
+    kids.append({"name": "rush_btn", "x": 6, "y": 766, "frames": 3, "anchor": "bottom", "children": [
         panel(0, 0, 148, 86, fill="#3a3e5a", stroke="#8a8fa8", radius=18, on=1),
         text(None, "ゾンビラッシュ", 0, 6, 148, 24, 17, colour="#c8cbe0", align="center", on=1),
         panel(0, 0, 148, 86, fill=RED, stroke=GOLD, radius=18, on=2),

@@ -71,8 +71,9 @@ def battle_scene():
         {"symbol": "Smork", "x": 376.95, "y": 96.7, "sx": -1,
          "keys": [{"f": 1, "x": 376.95, "y": 96.7, "sx": -1, "tween": False}, {"f": 11, "x": 372, "y": 86.5, "sx": -1}]}]}
     # The buttons stand clear above the maker's footer ad (the display's
-    # bottom 100), and the horde stands clear above them.
-    advance = {"name": "advance_btn", "x": 400, "y": 820, "frames": 8, "children": [
+    # bottom 100), and the horde stands clear above them. They keep to the
+    # display's bottom, the HP box, the icon ad and the help button to its top.
+    advance = {"name": "advance_btn", "x": 400, "y": 820, "frames": 8, "anchor": "bottom", "children": [
         {"on": [1, 8], "children": [rect(-190, -30, 380, 66, "#8e1f28", INK, 4, 22)]},
         {"on": [1, 7], "children": [
             rect(-190, -36, 380, 64, RED, INK, 4, 22),
@@ -82,11 +83,11 @@ def battle_scene():
             rect(-190, -30, 380, 64, "#b02a35", INK, 4, 22),
             text(None, "進撃！", -190, -28, 380, 60, 40, "#f3d6d6")]}]}
     # Well clear below the icon ad's frame, so that it reads as a button of its own.
-    help_btn = {"name": "help_btn", "x": 592, "y": 176, "frames": 2, "children": [
+    help_btn = {"name": "help_btn", "x": 592, "y": 176, "frames": 2, "anchor": "top", "children": [
         {"ellipse": [-32, -32, 64, 64], "fill": BLUE, "stroke": GOLD, "strokeWidth": 4, "on": 1},
         {"ellipse": [-32, -32, 64, 64], "fill": "#4a4e66", "stroke": "#8d8f9c", "strokeWidth": 4, "on": 2},
         text(None, "?", -32, -26, 64, 52, 40)]}
-    hp_box = {"name": "Hp_Box", "x": 8, "y": 8, "mouseChildren": False, "children": [
+    hp_box = {"name": "Hp_Box", "x": 8, "y": 8, "mouseChildren": False, "anchor": "top", "children": [
         rect(4, 6, 470, 104, "#00000066", radius=18),
         rect(0, 0, 470, 104, PANEL, GOLD, 4, 18),
         text("Area_Name_txt", "", 16, 8, 440, 38, 28, GOLD, "left"),
@@ -162,11 +163,12 @@ def battle_scene():
         bar("enemy_HP_meter", "#e0483e", "防衛軍", 253, 335),
         text("save_txt", "", 20, 510, 600, 44, 28, "#ffe680"),
         hp_box,
-        {"name": "icon1", "x": 492, "y": 8, "children": [rect(0, 0, 140, 104, "#00000000", mouse=False)], "mouse": False},
-        {"name": "waku1", "x": 488, "y": 4, "visible": False, "mouse": False,
+        {"name": "icon1", "x": 492, "y": 8, "children": [rect(0, 0, 140, 104, "#00000000", mouse=False)], "mouse": False,
+         "anchor": "top"},
+        {"name": "waku1", "x": 488, "y": 4, "visible": False, "mouse": False, "anchor": "top",
          "children": [rect(0, 0, 148, 112, "#00000000", GOLD, 4, 10)]},
         help_btn,
-        button("Esc_btn", "撤退", 92, 820, 160, 64, BLUE, 30),
+        button("Esc_btn", "撤退", 92, 820, 160, 64, BLUE, 30, anchor="bottom"),
         advance,
         enemy_pop,
         notice,

@@ -251,13 +251,28 @@ def help_panel(map_page=("マップのみかた", "エリアをタップで選�
     return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
 
 
+def held(item, edge):
+    """The part, held to that edge of the display."""
+    item["anchor"] = edge
+    return item
+
+
+def header_places():
+    """The icon ads' places, at the display's top."""
+    return [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False, "anchor": "top"},
+            {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False, "anchor": "top"},
+            {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False, "anchor": "top"},
+            {"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False, "anchor": "top"}]
+
+
 def controls(map_name, panel_extra=()):
     """What both maps have around their map: the detail panel (its name clip
     first, then `panel_extra`), the share and own-apps buttons, the records
-    button and the menu bar."""
+    button and the menu bar. The panel and the buttons above the map keep to
+    the display's top, the records button and the menu to its bottom."""
     return [
         # Clear of the icon ads' frames above it, with room to read as apart.
-        {"name": "map_detail", "x": 20, "y": 172, "frames": 2, "children": [
+        {"name": "map_detail", "x": 20, "y": 172, "frames": 2, "anchor": "top", "children": [
             {"picture": "JpPanel"},
             map_name,
             *panel_extra,
@@ -270,13 +285,13 @@ def controls(map_name, panel_extra=()):
             {"picture": "BtnRed", "x": 320, "y": 30, "w": 250, "h": 80, "on": 2, "mouse": False},
             text("lock_txt", "", 320, 46, 250, 44, 28, on=2)]},
         # Share and own-apps buttons along the open sea.
-        *[button(name, label, 62 + i * 84, 358, picture="JpSmallBtn", w=74, h=74, size=15)
+        *[held(button(name, label, 62 + i * 84, 358, picture="JpSmallBtn", w=74, h=74, size=15), "top")
           for i, (name, label) in enumerate([("osusume_btn", "おすすめ"), ("review_btn", "レビュー"),
                                              ("tw_btn", "Twitter"), ("line_btn", "LINE")])],
-        button("data_btn", "記録", 560, 690, size=28),
+        held(button("data_btn", "記録", 560, 690, size=28), "bottom"),
         # Above the maker's footer ad (the display's bottom 100 units), which
         # takes every press over it.
-        {"name": "menu_box", "x": 0, "y": 740, "children": [
+        {"name": "menu_box", "x": 0, "y": 740, "anchor": "bottom", "children": [
             {"picture": "JpMenuBar", "x": -WING},
             button("world_btn", None, 68, 60, frames=["日本へ", "世界へ"]),
             button("news_btn", "ニュース", 190, 60),
@@ -313,11 +328,8 @@ def layout():
     kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
         text(None, NAMES[n], label_at(n)[0] - 60, label_at(n)[1], 120, 28, 20) for n in range(1, 10)]})
     # Header and ad places.
-    kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
-             {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
-             {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
-             {"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False}]
-    kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "children": [
+    kids += header_places()
+    kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "anchor": "top", "children": [
         {"picture": "JpHeader"},
         text("world_percent", "全世界の感染率:0%", 46, 16, 286, 40, 26, align="left"),
         text("stock_txt", "0体", 46, 64, 280, 44, 32, colour="#8fbf6a", align="right")]})

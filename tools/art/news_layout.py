@@ -82,8 +82,9 @@ def layout():
         holder("title_telop", 40, 100),
         holder("news_telop", 40, 638)]}
     # The list and its menu stand clear above the maker's footer ad (the
-    # display's bottom 100), which takes every press over it.
-    box_menu = {"name": "box_menu", "x": 0, "y": 772, "children": [
+    # display's bottom 100), which takes every press over it; the menu keeps to
+    # the display's bottom.
+    box_menu = {"name": "box_menu", "x": 0, "y": 772, "anchor": "bottom", "children": [
         button("back_btn", "とじる", 120, 40, w=200, h=64),
         {"name": "sound_btn", "symbol": "SoundBtn", "x": 490, "y": 40},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 560, "y": 40, "visible": False}]}
@@ -120,10 +121,13 @@ def layout():
             {"picture": "BtnBlue", "x": -140, "y": -32, "w": 280, "h": 64, "on": 1},
             {"picture": "BtnLocked", "x": -140, "y": -32, "w": 280, "h": 64, "on": 2},
             text("label", "ニュース一覧", -140, -19, 280, 36, 28, on=[1, 2])]},
-        {"name": "icon3", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
-        {"name": "icon4", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
-        {"name": "waku3", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
-        {"name": "waku4", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False},
+        # The icon ads keep to the display's top.
+        {"name": "icon3", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False,
+         "anchor": "top"},
+        {"name": "icon4", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False,
+         "anchor": "top"},
+        {"name": "waku3", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False, "anchor": "top"},
+        {"name": "waku4", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False, "anchor": "top"},
         video_box]}
 
 

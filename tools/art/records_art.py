@@ -144,17 +144,20 @@ def layout():
     kids.append(text("get_allZombie_txt", "0体", 100, 574, 440, 56, 40, colour=ZSKIN, align="right", outline_width=3))
     kids.append({"name": "rule2", "rect": [100, 640, 440, 3], "fill": "#e8d36a80", "mouse": False})
     kids += row("playTime_txt", "プレイ時間　00:00:00", 658)
-    kids.append({"name": "osusume_btn", "x": 400, "y": 812, "children": [
+    # The menu keeps to the display's bottom, the icon ads to its top.
+    kids.append({"name": "osusume_btn", "x": 400, "y": 812, "anchor": "bottom", "children": [
         {"picture": "BtnRed", "x": -110, "y": -40, "w": 220, "h": 80},
         text("label_txt", "おすすめアプリ", -110, -24, 220, 40, 26, align="center", outline_width=3)]})
-    kids.append({"name": "menu_box", "x": 0, "y": 0, "children": [
+    kids.append({"name": "menu_box", "x": 0, "y": 0, "anchor": "bottom", "children": [
         {"name": "back_btn", "symbol": "BackBtn", "x": 150, "y": 812},
         {"name": "sound_btn", "symbol": "SoundBtn", "x": 570, "y": 812},
         {"name": "help_btn", "symbol": "HelpBtn", "x": 570, "y": 812}]})
     for i, x in ((1, 20), (2, 500)):
-        kids.append({"name": f"icon{i}", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": x, "y": 24, "mouse": False})
+        kids.append({"name": f"icon{i}", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": x, "y": 24, "mouse": False,
+                     "anchor": "top"})
     for i, x in ((1, 10), (2, 490)):
-        kids.append({"name": f"waku{i}", "picture": "Waku", "x": x, "y": 14, "visible": False, "mouse": False})
+        kids.append({"name": f"waku{i}", "picture": "Waku", "x": x, "y": 14, "visible": False, "mouse": False,
+                     "anchor": "top"})
     return {"children": kids}
 
 

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art import write_json, write_svg  # noqa: E402
-from japan_map import INK, FLAG, SKULL, text, button, controls, notice_pop, tap_to_close, WORLD  # noqa: E402
+from japan_map import INK, FLAG, SKULL, text, button, controls, header_places, notice_pop, tap_to_close, WORLD  # noqa: E402
 from japan_map import help_panel as japan_help  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -372,11 +372,8 @@ def layout():
             {"name": "yajirushi", "x": 600, "y": 500, "frames": 12, "visible": False, "mouse": False, "mouseChildren": False, "children": [
                 {"picture": "WdArrow", "anchor": "center", "w": 64, "h": 77,
                  "keys": [{"f": 1, "x": 0, "y": -72}, {"f": 6, "x": 10, "y": -72}, {"f": 12, "x": 0, "y": -72}]}]}]
-    kids += [{"name": "icon1", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 20, "y": 24, "mouse": False},
-             {"name": "icon2", "rect": [0, 0, 120, 120], "fill": "#00000000", "x": 500, "y": 24, "mouse": False},
-             {"name": "waku1", "picture": "Waku", "x": 10, "y": 14, "visible": False, "mouse": False},
-             {"name": "waku2", "picture": "Waku", "x": 490, "y": 14, "visible": False, "mouse": False}]
-    kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "children": [
+    kids += header_places()
+    kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "anchor": "top", "children": [
         {"picture": "JpHeader"},
         text("world_percent", "全世界の感染率:0%", 46, 16, 286, 40, 26, align="left"),
         text("stock_txt", "0体", 46, 64, 280, 44, 32, colour="#8fbf6a", align="right")]})

@@ -169,6 +169,8 @@ platform::Clip* GameScene::marker(int n) const {
 }
 
 void GameScene::adaptToScreen() {
+  // The layout holds the ads, the menu and the edge markers to the display's
+  // edges; the touch field grows with the display, about its centre.
   const double dw = parentMC->visibleArea.width - parentMC->settings.stageWidth;
   const double up = (parentMC->visibleArea.height - parentMC->settings.stageHeight) / 2.0;
   auto* tap = &need("tapArea");
@@ -176,13 +178,6 @@ void GameScene::adaptToScreen() {
     tap->setWidth(tap->width() + dw);
     tap->setHeight(tap->height() + up * 2);
   }
-  for (int n = 1; n <= 8; ++n)
-    if (auto* t = marker(n)) t->x += n % 2 == 1 ? dw / 2 : -dw / 2;
-  for (const char* name : {"icon1", "icon2", "waku1", "waku2", "Stock_Box", "osusume_btn"})
-    need(name).y -= up;
-  wakuY -= up;
-  for (const char* name : {"menu_box", "rush_btn"})
-    need(name).y += up;
   ue = 310;
   shita = 760;
   if (tap) {

@@ -83,15 +83,6 @@ BattleScene::BattleScene(GameContext& oya, int callObjNo) : Scene(oya, "BattleSc
 
   handles.push_back(need("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
 
-  // Tall screens: top-anchored parts go up, bottom-anchored ones down.
-  double extra = (oya.visibleArea.height - 960) / 2.0;
-  if (extra > 0) {
-    for (const char* name : {"icon1", "waku1", "Hp_Box", "help_btn"})
-      need(name).y -= extra;
-    for (const char* name : {"advance_btn", "Esc_btn"})
-      need(name).y += extra;
-  }
-
   const EnemyTable& table = oya.enemyTable;
   aspdArray = table.enemyAspdArray.at(CallObjNo);
 

@@ -114,12 +114,7 @@ void MapScene::bindControls() {
 }
 
 void MapScene::shiftForScreen() {
-  double shift = (parentMC->visibleArea.height - parentMC->settings.stageHeight) / 2.0;
-  for (const char* name :
-       {"icon1", "icon2", "waku1", "waku2", "major_data", "map_detail", "osusume_btn", "line_btn", "tw_btn", "review_btn"})
-    need(name).y -= shift;
-  for (const char* name : {"data_btn", "menu_box"})
-    need(name).y += shift;
+  // The layout holds the header and the menu to the display's edges.
   // The menu stands above the maker's footer ad; with no server no ad ever
   // comes, so the menu takes the display's bottom edge instead of leaving the
   // ad's empty bed under it. Decided once, so the menu never moves under a finger.

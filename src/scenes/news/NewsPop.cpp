@@ -129,10 +129,6 @@ void NewsPop::bind(const char* path, std::function<void()> action) {
 
 void NewsPop::_start() {
   GameContext& m = shell();
-  double surplus = (m.visibleArea.height - m.settings.stageHeight) / 2.0;
-  for (const char* name : {"icon3", "icon4", "waku3", "waku4"})
-    need(name).y -= surplus;
-  need("videoBox.box_menu").y += surplus;
   m.checkSO_CA();
   m.checkENDING_SO();
   cleared_area = m.play.clearArea;

@@ -26,12 +26,6 @@ ItemScene::ItemScene(GameContext& oya, int back, int country)
   rushArr = tables.rushArr;
   walkArr = tables.walkArr;
 
-  double surplus = (oya.visibleArea.height - oya.settings.stageHeight) / 2.0;
-  for (const char* name : {"icon1", "icon2", "icon3", "icon4", "waku1", "waku2", "waku3", "waku4", "major_data"})
-    need(name).y -= surplus;
-  for (const char* name : {"menu_box", "osusume_btn"})
-    need(name).y += surplus;
-
   // The loop runs from the start so that the buttons are right under the loading cover.
   handles.push_back(oya.stage().onEnterFrame([this] { play_loop(); }));
 

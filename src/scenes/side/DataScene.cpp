@@ -24,12 +24,6 @@ DataScene::DataScene(GameContext& oya, int returnObj, int position)
   wireOwnAppsButton(&need("osusume_btn"));
   need("menu_box.help_btn").visible = false;
 
-  double surplus = (oya.visibleArea.height - oya.settings.stageHeight) / 2.0;
-  for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    need(name).y -= surplus;
-  for (const char* name : {"menu_box", "osusume_btn"})
-    need(name).y += surplus;
-
   shougouArray = oya.enemyTable.getShougouArray();
   clear_joukyou = oya.checkSO_CA();
   auto& progress = oya.progress;

@@ -6,9 +6,6 @@ namespace murko {
 
 HomeScene::HomeScene(GameContext& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
   oya.sound.setMainSound(Music::map);
-  double up = (oya.visibleArea.height - oya.settings.stageHeight) / 2.0;
-  for (const char* name : {"icon1", "icon2", "waku1", "waku2"})
-    need(name).y -= up;
   if (auto* start = maybe("start_btn"))
     handles.push_back(start->onPress.connect([this](platform::PointerEvent&) { onStart(); }));
   handles.push_back(oya.stage().onEnterFrame([this] { pan(); }));
