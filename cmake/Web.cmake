@@ -31,11 +31,11 @@ target_compile_definitions(murko_platform PUBLIC MURKO_VERSION="${PROJECT_VERSIO
 murko_library(murko_headless src/backends/headless/*.cpp)
 target_link_libraries(murko_headless PUBLIC murko_platform)
 
-# What the desktop draws and mixes with; fonts are found without fontconfig.
+# What the desktop draws and mixes with, by the desktop's own list; fonts are
+# found without fontconfig.
 set(desktop_dir ${PROJECT_SOURCE_DIR}/src/backends/desktop)
-add_library(murko_drawing STATIC ${desktop_dir}/StageRenderer.cpp ${desktop_dir}/OffscreenCanvas.cpp
-  ${desktop_dir}/Screenshot.cpp ${desktop_dir}/SvgCompat.cpp ${desktop_dir}/Mixer.cpp ${desktop_dir}/PauseDots.cpp
-  ${PROJECT_SOURCE_DIR}/src/backends/web/FontFile.cpp)
+include(${PROJECT_SOURCE_DIR}/cmake/Drawing.cmake)
+add_library(murko_drawing STATIC ${murko_drawing_sources} ${PROJECT_SOURCE_DIR}/src/backends/web/FontFile.cpp)
 target_include_directories(murko_drawing PUBLIC ${PROJECT_SOURCE_DIR}/src ${web_include})
 target_link_libraries(murko_drawing PUBLIC murko_platform ${web_libs})
 

@@ -18,7 +18,7 @@ namespace desktop {
 // request; without it every request fails with the reason.
 class CurlHttp : public platform::HttpClient {
  public:
-  static constexpr size_t kMaxBody = 64 * 1024;
+  static constexpr size_t kMaxBody = size_t{64} * 1024;
   static constexpr long kConnectTimeoutMs = 10000;
   static constexpr long kTimeoutMs = 30000;
   static constexpr int kMaxRedirects = 5;

@@ -70,8 +70,8 @@ void Mixer::mix(float* out, int frames) {
         float d = v.target - v.gain;
         v.gain = std::fabs(d) <= step ? v.target : v.gain + (d > 0 ? step : -step);
       }
-      out[2 * i] += limit(s[2 * v.frame] * v.gain);
-      out[2 * i + 1] += limit(s[2 * v.frame + 1] * v.gain);
+      out[2 * std::size_t(i)] += limit(s[2 * v.frame] * v.gain);
+      out[2 * std::size_t(i) + 1] += limit(s[2 * v.frame + 1] * v.gain);
       ++v.frame;
     }
     // Ending exactly at the buffer's end counts as ended now, not a buffer later.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "backends/desktop/StageRenderer.hpp"
@@ -57,7 +58,7 @@ StageImage OffscreenCanvas::image() const {
   SDL_LockSurface(surface_);
   for (int y = 0; y < image.height; ++y)
     std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width],
-                static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch, sizeof(std::uint32_t) * image.width);
+                static_cast<const Uint8*>(surface_->pixels) + std::ptrdiff_t(y) * surface_->pitch, sizeof(std::uint32_t) * image.width);
   SDL_UnlockSurface(surface_);
   return image;
 }

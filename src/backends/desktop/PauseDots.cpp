@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace desktop {
 
@@ -61,7 +62,7 @@ void PauseDots::disc(SDL_Surface* surface, double cx, double cy, double radius, 
   const int left = std::max(0, int(std::floor(cx - radius - 1))), right = std::min(surface->w, int(std::ceil(cx + radius + 1)));
   const int top = std::max(0, int(std::floor(cy - radius - 1))), bottom = std::min(surface->h, int(std::ceil(cy + radius + 1)));
   for (int py = top; py < bottom; ++py) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + py * surface->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(py) * surface->pitch);
     for (int px = left; px < right; ++px) {
       const double d = std::hypot(px + 0.5 - cx, py + 0.5 - cy);
       const double cover = std::clamp(radius + 0.5 - d, 0.0, 1.0);

@@ -202,7 +202,9 @@ void SdlSound::want(const std::string& name) {
 }
 
 void SdlSound::voice(const std::shared_ptr<Channel>& channel, Mixer::Samples samples, double now) {
-  double playMs = double(samples->size() / 2) * 1000 / mixer_.sampleRate();
+  // Whole stereo frames: the mixer plays no half of one.
+  std::size_t frames = samples->size() / 2;
+  double playMs = double(frames) * 1000 / mixer_.sampleRate();
   Resume at = resumeAt(channel->startMs, channel->loops, now - channel->startedAt, playMs);
   if (at.loops <= 0) return;  // its time is up: the clock ends it
   channel->voice = mixer_.start(std::move(samples), at.startMs, at.loops, channel->volume());

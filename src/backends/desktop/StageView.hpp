@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Geometry.hpp"
 #include "platform/Stage.hpp"
@@ -23,7 +24,7 @@ struct StageView {
     if (outputWidth <= 0 || outputHeight <= 0) return v;
     if (deviceWidth <= 0 || deviceHeight <= 0) deviceWidth = 640, deviceHeight = 960;
     double k = std::min(double(outputWidth) / deviceWidth, double(outputHeight) / deviceHeight);
-    int w = std::max(1, int(deviceWidth * k + 0.5)), h = std::max(1, int(deviceHeight * k + 0.5));
+    int w = std::max(1, int(std::lround(deviceWidth * k))), h = std::max(1, int(std::lround(deviceHeight * k)));
     v.screen = {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
     v.scale = std::min(w / platform::Stage::kWidth, h / platform::Stage::kHeight);
     v.originX = v.screen.x + w / 2.0 - v.scale * platform::Stage::kWidth / 2;

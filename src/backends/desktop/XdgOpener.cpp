@@ -35,7 +35,7 @@ std::string schemeOf(const std::string& url) {
 
 }  // namespace
 
-XdgOpener::XdgOpener(std::vector<std::string> appSchemes, Spawn spawn)
+XdgOpener::XdgOpener(const std::vector<std::string>& appSchemes, Spawn spawn)
     : spawn_(std::move(spawn)) {
   if (!spawn_) {
     ownSpawn_ = true;
@@ -85,6 +85,7 @@ void XdgOpener::reapChildren() {
 bool XdgOpener::spawnChild(const std::vector<std::string>& argv) {
   reapChildren();
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;

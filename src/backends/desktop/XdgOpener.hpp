@@ -18,7 +18,7 @@ class XdgOpener : public platform::UrlOpener {
   // it could not be started.
   using Spawn = std::function<bool(const std::vector<std::string>& argv)>;
 
-  explicit XdgOpener(std::vector<std::string> appSchemes = {}, Spawn spawn = {});
+  explicit XdgOpener(const std::vector<std::string>& appSchemes = {}, Spawn spawn = {});
   ~XdgOpener() override;
 
   bool canOpen(const std::string& url) const override;

@@ -945,8 +945,8 @@ class WebKitView : public platform::WebView {
 };
 
 WebKitView* topViewAt(const WebKitViews::Registry& r, platform::Point p) {
-  for (auto it = r.views.rbegin(); it != r.views.rend(); ++it)
-    if ((*it)->shown() && (*it)->viewport().contains(p)) return *it;
+  for (std::size_t i = r.views.size(); i-- > 0;)
+    if (r.views[i]->shown() && r.views[i]->viewport().contains(p)) return r.views[i];
   return nullptr;
 }
 
