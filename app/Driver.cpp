@@ -14,6 +14,7 @@
 #include "Record.hpp"
 #include "platform/session/Session.hpp"
 #include "Screenshot.hpp"
+#include "TextFile.hpp"
 #ifdef __EMSCRIPTEN__
 #include "backends/web/FetchHttp.hpp"
 #else
@@ -122,7 +123,7 @@ bool Driver::needGame(int lineNo) {
   return error(lineNo, "the game is not launched yet (use launch)");
 }
 
-bool Driver::launch() {
+bool Driver::launch(std::string& error) {
   headless::HeadlessOptions h;
   h.assetsDir = options_.assetsDir;
   h.screenWidth = options_.screenWidth;
@@ -134,14 +135,20 @@ bool Driver::launch() {
   h.seed = options_.seed;
   h.settings = options_.settings;
   if (!options_.descriptorFile.empty()) {
-    std::ifstream in(options_.descriptorFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    h.descriptor = s.str();
+    std::string why;
+    auto text = readTextFile(options_.descriptorFile, kMaxDescriptorBytes, false, why);
+    if (!text) {
+      error = "cannot read the descriptor " + options_.descriptorFile + ": " + why;
+      return false;
+    }
+    h.descriptor = std::move(*text);
   }
   // The record is opened before the game, so that a record in use stops the run.
   auto store = openRecord(options_.dataDir, "murko");
-  if (!store) return false;
+  if (!store) {
+    error = "the record cannot be opened";
+    return false;
+  }
   for (auto& [k, v] : seeds_) store->set(k, v);
   if (!seeds_.empty()) store->flush();
   auto recordAtLaunch = store->entries();
@@ -168,7 +175,7 @@ bool Driver::launch() {
     std::string e;
     auto writer = ps::SessionWriter::open(options_.recordSession, header, e);
     if (!writer) {
-      out_ << "error: " << e << std::endl;
+      error = e;
       return false;
     }
     session_ = std::make_unique<ps::Session>(std::move(writer));
@@ -312,8 +319,15 @@ int Driver::runScript(std::istream& in) {
   // is in the session file meanwhile, in case the run is killed.
   while (!over_) {
     if (session_) session_->flush();
-    if (!std::getline(in, line)) break;
+    LineRead got = readLine(in, line, kMaxScriptLineBytes);
+    if (got == LineRead::end) break;
     ++lineNo;
+    if (got == LineRead::tooLong) {
+      // No command is near this long: a device or a stream of bytes without
+      // end is stopped here rather than read into memory.
+      error(lineNo, "a line longer than " + std::to_string(kMaxScriptLineBytes) + " bytes: not a script");
+      break;
+    }
     if (!run(line, lineNo)) break;
   }
   return exitCode_;
@@ -407,7 +421,10 @@ const std::vector<Driver::Command>& Driver::commands() {
          return true;
        }},
       {"launch", W::beforeLaunch, 0, 0, "",
-       [](Driver& d, Call& c) { return d.launch() || c.error("the record cannot be opened"); }},
+       [](Driver& d, Call& c) {
+         std::string why;
+         return d.launch(why) || c.error(why);
+       }},
       {"frames", W::launched, 1, 1, "N",
        [](Driver& d, Call& c) {
          long long n = 0;

@@ -19,6 +19,10 @@ namespace app {
 // command that cannot be carried out with exit code 2.
 class Driver {
  public:
+  // The longest script line read, and the largest descriptor file.
+  static constexpr std::size_t kMaxScriptLineBytes = 1 << 20;
+  static constexpr std::size_t kMaxDescriptorBytes = 1 << 20;
+
   Driver(Options options, std::ostream& out);
   ~Driver();
   Driver(const Driver&) = delete;
@@ -63,7 +67,7 @@ class Driver {
   bool fail(int lineNo, const std::string& expected, const std::string& got);
   bool error(int lineNo, const std::string& message);
   bool needGame(int lineNo);
-  bool launch();
+  bool launch(std::string& error);
   bool startGame(headless::HeadlessOptions h);
   void replayEvent(const platform::session::Event& e);
   void frames(int n);

@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
+
+#include "TextFile.hpp"
 
 namespace app {
 
@@ -137,7 +141,17 @@ void readSettingsFile(platform::Settings& settings) {
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) dir = x;
   else if (const char* home = std::getenv("HOME"); home && *home) dir = std::filesystem::path(home) / ".config";
   else return;
-  std::ifstream in(dir / "murko" / "settings");
+  const std::string path = (dir / "murko" / "settings").string();
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)) || ec) return;
+  std::string why;
+  // A few lines at most: anything else in its place is named and passed over.
+  auto text = readTextFile(path, 64 << 10, true, why);
+  if (!text) {
+    std::fprintf(stderr, "murko: %s is passed over: %s\n", path.c_str(), why.c_str());
+    return;
+  }
+  std::istringstream in(*text);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -9,6 +10,25 @@
 #include "backends/desktop/DesktopApp.hpp"
 #include "platform/AssetLibrary.hpp"
 #include "shell/Main.hpp"
+
+namespace {
+
+// The script at `path` ('-': standard input), run to its end. A fifo is read
+// as it comes, as a pipe is; a folder would read as an empty script.
+int runScriptFile(app::Driver& driver, const std::string& path) {
+  if (path == "-") return driver.runScript(std::cin);
+  std::error_code ec;
+  bool folder = std::filesystem::is_directory(path, ec);
+  std::ifstream in;
+  if (!folder) in.open(path);
+  if (folder || !in) {
+    std::fprintf(stderr, "murko: cannot read script %s%s\n", path.c_str(), folder ? ": a folder" : "");
+    return 2;
+  }
+  return driver.runScript(in);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -37,13 +57,7 @@ int main(int argc, char** argv) {
     // Stopped on the way: the driver goes on with the commands that follow.
     std::string script = options.script.empty() && options.until ? "-" : options.script;
     if (script.empty()) return driver.exitCode();
-    if (script == "-") return std::max(driver.runScript(std::cin), driver.exitCode());
-    std::ifstream in(script);
-    if (!in) {
-      std::fprintf(stderr, "murko: cannot read script %s\n", script.c_str());
-      return 2;
-    }
-    return std::max(driver.runScript(in), driver.exitCode());
+    return std::max(runScriptFile(driver, script), driver.exitCode());
   }
   if (options.until) {
     std::fprintf(stderr, "murko: --until goes with --replay FILE\n");
@@ -55,13 +69,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     app::Driver driver(options, std::cout);
-    if (options.script == "-") return driver.runScript(std::cin);
-    std::ifstream in(options.script);
-    if (!in) {
-      std::fprintf(stderr, "murko: cannot read script %s\n", options.script.c_str());
-      return 2;
-    }
-    return driver.runScript(in);
+    return runScriptFile(driver, options.script);
   }
 
   desktop::DesktopOptions d;

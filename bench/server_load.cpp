@@ -35,7 +35,7 @@
 
 #include "HttpServer.hpp"
 #include "PgCluster.hpp"
-#include "ServerInstance.hpp"
+#include "ServerProcess.hpp"
 #include "TempDir.hpp"
 
 namespace {
@@ -354,12 +354,12 @@ int main() {
   };
   std::vector<Setup> setups;
   TempDir data;
-  std::unique_ptr<ServerInstance> sqlite, pgFirst, pgSecond;
+  std::unique_ptr<ServerProcess> sqlite, pgFirst, pgSecond;
   std::unique_ptr<PgCluster> cluster;
   int status = 0;
   [&] {
     if (wanted("sqlite1")) {
-      sqlite = std::make_unique<ServerInstance>("--data " + data.path());
+      sqlite = std::make_unique<ServerProcess>(std::vector<std::string>{"--data", data.path()});
       if (sqlite->port() <= 0) {
         std::fprintf(stderr, "bench_server_load: murko-server did not start on SQLite\n");
         status = 1;
@@ -378,8 +378,8 @@ int main() {
       status = 1;
       return;
     }
-    pgFirst = std::make_unique<ServerInstance>("--database " + cluster->address());
-    pgSecond = std::make_unique<ServerInstance>("--database " + cluster->address());
+    pgFirst = std::make_unique<ServerProcess>(std::vector<std::string>{"--database", cluster->address()});
+    pgSecond = std::make_unique<ServerProcess>(std::vector<std::string>{"--database", cluster->address()});
     if (pgFirst->port() <= 0 || pgSecond->port() <= 0) {
       std::fprintf(stderr, "bench_server_load: murko-server did not start on PostgreSQL\n");
       status = 1;

@@ -14,8 +14,9 @@ add_compile_options(-fwasm-exceptions "SHELL:-include ${PROJECT_SOURCE_DIR}/src/
 add_link_options(-fwasm-exceptions)
 
 set(web_include ${MURKO_WEB_DEPS}/include ${MURKO_WEB_DEPS}/include/SDL2 ${MURKO_WEB_DEPS}/include/freetype2)
+# SDL_ttf shapes with HarfBuzz, which reads glyphs through FreeType.
 set(web_libs ${MURKO_WEB_DEPS}/lib/libSDL2_image.a ${MURKO_WEB_DEPS}/lib/libSDL2_ttf.a
-  ${MURKO_WEB_DEPS}/lib/libfreetype.a ${MURKO_WEB_DEPS}/lib/libSDL2.a)
+  ${MURKO_WEB_DEPS}/lib/libharfbuzz.a ${MURKO_WEB_DEPS}/lib/libfreetype.a ${MURKO_WEB_DEPS}/lib/libSDL2.a)
 
 function(murko_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
@@ -56,5 +57,14 @@ target_link_libraries(murko-node PRIVATE murko_game murko_headless murko_drawing
 target_link_options(murko-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFETCH=1
   -sWASM_ASYNC_COMPILATION=0)
 set_target_properties(murko-node PROPERTIES SUFFIX ".js")
+if(MURKO_SANITIZE)
+  # ASan's shadow of all the memory the module may grow to lies below the
+  # program's own data and stack, which a debug build makes larger than the
+  # initial memory emscripten reckons.
+  target_link_options(murko-node PRIVATE -sINITIAL_MEMORY=402653184
+    # A debug build's JavaScript assertions stop at start-up in node, where the
+    # fetch library's cache finds no IndexedDB; the stack is still checked.
+    -sASSERTIONS=0 -sSTACK_OVERFLOW_CHECK=2)
+endif()
 
 include(${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake)

@@ -47,12 +47,3 @@ add_custom_command(OUTPUT ${site}/.made
   COMMENT "Laying out the site")
 add_custom_target(site DEPENDS ${site}/.made)
 
-# The floor page of scripts/bench --web, in build-web/floor/.
-add_executable(murko-floor ${web_dir}/bench/floor.c)
-target_include_directories(murko-floor PRIVATE ${web_include})
-target_link_libraries(murko-floor PRIVATE ${MURKO_WEB_DEPS}/lib/libSDL2.a)
-target_link_options(murko-floor PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/sdl-js-functions.json)
-set_target_properties(murko-floor PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)
-add_custom_command(TARGET murko-floor POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/bench/index.html ${CMAKE_BINARY_DIR}/floor/index.html)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -66,6 +67,24 @@ class PageServer {
   std::vector<std::string> requests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
+  }
+  // The latest of a page's reports to `path`, made as "PATH?n=N&REST": REST
+  // of the one numbered highest. A page's fetches each take a connection of
+  // their own, so they may arrive in any order; the page numbers them.
+  std::string lastReport(const std::string& path) {
+    const std::string prefix = path + "?n=";
+    long best = -1;
+    std::string rest;
+    for (const std::string& r : requests()) {
+      if (r.rfind(prefix, 0) != 0) continue;
+      std::size_t amp = r.find('&', prefix.size());
+      long n = std::strtol(r.c_str() + prefix.size(), nullptr, 10);
+      if (n > best) {
+        best = n;
+        rest = amp == std::string::npos ? std::string() : r.substr(amp + 1);
+      }
+    }
+    return rest;
   }
 
  private:

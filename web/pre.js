@@ -178,3 +178,19 @@ document.addEventListener("visibilitychange", function () {
 window.addEventListener("pagehide", function () {
   if (Module._murko_page_hidden) Module._murko_page_hidden();
 });
+
+// Where the game is, as the scripted driver reads it (a field, a clip's
+// bounds on the stage, the live scene): read only, for the page's own tests.
+(function () {
+  function ask(kind, text) {
+    if (!Module._murko_answer) return null;
+    text = String(text);
+    var n = lengthBytesUTF8(text) + 1;
+    stringToUTF8(text, Module._murko_question(n), n);
+    return JSON.parse(UTF8ToString(Module._murko_answer(kind)));
+  }
+  Module.murkoField = function (name) { return ask(0, name); };
+  Module.murkoClip = function (path) { return ask(1, path); };
+  Module.murkoScene = function () { return ask(2, ""); };
+  Module.murkoHunt = function () { return ask(3, ""); };
+})();

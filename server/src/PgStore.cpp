@@ -11,11 +11,6 @@
 namespace murko_server {
 namespace {
 
-std::int64_t nowSeconds() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
 // The same tables and meaning as the embedded store's, in PostgreSQL's words.
 const Migration kMigrations[] = {
     {1,

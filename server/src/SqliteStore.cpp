@@ -12,11 +12,6 @@
 namespace murko_server {
 namespace {
 
-std::int64_t nowSeconds() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
 // Step 1 is the schema that files made before there were steps already have,
 // word for word with IF NOT EXISTS, so such a file is taken as being at step 1.
 const Migration kMigrations[] = {

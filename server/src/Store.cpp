@@ -1,11 +1,17 @@
 #include "Store.hpp"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "PgStore.hpp"
 #include "SqliteStore.hpp"
 
 namespace murko_server {
+
+std::int64_t nowSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
 
 std::unique_ptr<Store> openStore(const StoreOptions& options) {
   if (options.database.empty()) return std::make_unique<SqliteStore>(options.dataDir, options.createIfMissing);

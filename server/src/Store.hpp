@@ -51,6 +51,9 @@ class Store {
   std::function<void(const std::string&)> errorSink_;
 };
 
+// What a stored row's time says: whole seconds since 1970, by the system clock.
+std::int64_t nowSeconds();
+
 struct StoreOptions {
   // The SQLite store's folder, used when no database is named.
   std::string dataDir;

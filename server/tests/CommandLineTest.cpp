@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <utility>
 
 #include "ServerFixture.hpp"
 #include "ServerProcess.hpp"
@@ -48,7 +49,7 @@ TEST(CommandLine, HelpStatsAndBadOptions) {
 TEST(CommandLine, ServesUntilTerminatedAndKeepsItsDataAcrossRuns) {
   TempDir dir;
   for (int round = 1; round <= 2; ++round) {
-    ServerProcess server(dir.path());
+    ServerProcess server({"--data", dir.path()});
     ASSERT_GT(server.port(), 0);
     httplib::Client client("127.0.0.1", server.port());
     auto res = client.Get("/install/murko_install.php?ram=1&os=2");
@@ -65,7 +66,7 @@ TEST(CommandLine, ServesUntilTerminatedAndKeepsItsDataAcrossRuns) {
 // is a page the server answers with a title the game accepts.
 TEST(CommandLine, HeadlessGameReportsToARunningServer) {
   TempDir serverData, gameData, files;
-  ServerProcess server(serverData.path());
+  ServerProcess server({"--data", serverData.path()});
   ASSERT_GT(server.port(), 0);
   std::string descriptor = files.path() + "/descriptor.xml", script = files.path() + "/play.murko";
   std::ofstream(descriptor) << "<plist><key>aps-environment</key><string>development</string></plist>\n";
@@ -98,7 +99,7 @@ TEST(CommandLine, HeadlessGameReportsToARunningServer) {
 // link outside the game and keeps the ad where it is.
 TEST(CommandLine, LinksOfServedAdPagesOpenOutsideTheGame) {
   TempDir serverData, gameData, files;
-  ServerProcess server(serverData.path());
+  ServerProcess server({"--data", serverData.path()});
   ASSERT_GT(server.port(), 0);
   httplib::Client client("127.0.0.1", server.port());
   struct Slot {
@@ -133,7 +134,7 @@ TEST(CommandLine, LinksOfServedAdPagesOpenOutsideTheGame) {
 // lays out for exactly that size.
 TEST(CommandLine, OwnAppsPageFitsEveryDisplayShape) {
   TempDir serverData, files;
-  ServerProcess server(serverData.path());
+  ServerProcess server({"--data", serverData.path()});
   ASSERT_GT(server.port(), 0);
   httplib::Client client("127.0.0.1", server.port());
   std::string script = files.path() + "/apps.murko";
@@ -168,7 +169,7 @@ TEST(CommandLine, OwnAppsPageFitsEveryDisplayShape) {
 // A port one server listens on is its own: a second server says so and exits 1.
 TEST(CommandLine, ASecondServerOnATakenPortExits1) {
   TempDir first, second;
-  ServerProcess server(first.path());
+  ServerProcess server({"--data", first.path()});
   ASSERT_GT(server.port(), 0);
   Ran taken = run(shellQuoted(MURKO_SERVER_BINARY) + " --listen 127.0.0.1:" + std::to_string(server.port()) +
                   " --data " + shellQuoted(second.path()) + " 2>&1");
@@ -201,7 +202,7 @@ TEST(CommandLine, JsonLogsAreOneObjectPerRequest) {
   TempDir data;
   std::string log = data.path() + "/log";
   {
-    ServerProcess server(data.path(), {"--log-format", "json"}, log);
+    ServerProcess server({"--data", data.path(), "--log-format", "json"}, log);
     ASSERT_GT(server.port(), 0);
     httplib::Client client("127.0.0.1", server.port());
     client.Get("/APN/regist.php?registration_id=SECRETTOKEN&app_id=xq-murko&client_id=1&apn_div=production");
@@ -213,6 +214,9 @@ TEST(CommandLine, JsonLogsAreOneObjectPerRequest) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] == '{') lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u);
+  // Each request had its own connection, and a line is written when its
+  // answer is out, so another thread may write the second line first.
+  if (lines[0].find("/APN/") == std::string::npos) std::swap(lines[0], lines[1]);
   EXPECT_TRUE(std::regex_match(lines[0], std::regex("\\{\"time\":\"[0-9T:Z-]+\",\"remote\":\"127\\.0\\.0\\.1\","
                                                     "\"method\":\"GET\",\"path\":\"/APN/regist\\.php\","
                                                     "\"status\":200,\"bytes\":2,\"ms\":[0-9.]+\\}")))

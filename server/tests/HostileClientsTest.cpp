@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <thread>
@@ -92,8 +93,14 @@ TEST(HostileClients, ConnectionsAreCappedPerClientAndInAll) {
   EXPECT_TRUE(sixth.closedByServer(5000)) << "a sixth connection in all";
 
   held.erase(held.begin());
+  // The server frees the place when its loop reads the close, which a loaded
+  // machine may put off: a refused attempt costs nothing, so keep trying.
   bool served = false;
-  for (int attempt = 0; attempt < 50 && !served; ++attempt) served = answered("127.0.0.3");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!served && std::chrono::steady_clock::now() < deadline) {
+    served = answered("127.0.0.3");
+    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_TRUE(served) << "a place freed is taken again";
 }
 
@@ -133,7 +140,7 @@ TEST(HostileClients, BodiesAndFloodsCostLittleAndNeverEndTheServer) {
       {"a 9 KiB address", "GET /" + std::string(9 * 1024, 'a') + " HTTP/1.1\r\n\r\n", nullptr, 0, 414},
   };
   TempDir data;
-  ServerProcess server(data.path());
+  ServerProcess server({"--data", data.path()});
   ASSERT_GT(server.port(), 0);
   long before = server.peakKiB();
   for (const Case& c : cases) {

@@ -31,12 +31,15 @@ inline Ran run(const std::string& command) {
 
 inline std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
-// The real murko-server program on a free port, stopped by SIGTERM at the end.
+// The real murko-server program on a free loopback port, with the arguments
+// given (its store: "--data DIR" or "--database ADDRESS", and any other);
+// stopped by SIGTERM at the end unless killed before.
 class ServerProcess {
  public:
   // Its log (stderr) goes to logFile, or nowhere.
-  explicit ServerProcess(const std::string& dataDir, std::vector<std::string> extra = {},
-                         const std::string& logFile = "/dev/null") {
+  explicit ServerProcess(std::vector<std::string> arguments, const std::string& logFile = "/dev/null") {
+    std::vector<std::string> args{MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -46,8 +49,6 @@ class ServerProcess {
       close(fds[1]);
       int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(log, 2);
-      std::vector<std::string> args{MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", dataDir};
-      args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -63,17 +64,12 @@ class ServerProcess {
     std::smatch m;
     if (std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:(\\d+)"))) port_ = std::stoi(m[1]);
   }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess() { stop(); }
-  // The exit code after SIGTERM.
-  int stop() {
-    if (pid_ <= 0) return exitCode_;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return exitCode_;
-  }
+  // The exit code after SIGTERM; -1 when it did not exit by itself.
+  int stop() { return end(SIGTERM); }
+  void kill9() { end(SIGKILL); }
   int port() const { return port_; }
   pid_t pid() const { return pid_; }
   // Whether it still runs (not ended by a signal or by itself).
@@ -96,6 +92,16 @@ class ServerProcess {
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
+  int end(int signal) {
+    if (pid_ <= 0) return exitCode_;
+    ::kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exitCode_;
+  }
+
   pid_t pid_ = -1;
   int port_ = -1;
   int exitCode_ = -1;

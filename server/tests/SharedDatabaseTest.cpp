@@ -11,14 +11,12 @@
 #include <thread>
 
 #include "ServerFixture.hpp"
-#include "ServerInstance.hpp"
+#include "ServerProcess.hpp"
 #include "StoreEngines.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
 
 struct Answer {
   int status;  // -1: no answer at all
@@ -118,7 +116,7 @@ std::map<int, int> statuses(const std::vector<Answer>& answers) {
 }
 
 std::string stats(const StoreEngine& engine) {
-  return runCommand(shellQuoted(MURKO_SERVER_BINARY) + " --stats " +
+  return run(shellQuoted(MURKO_SERVER_BINARY) + " --stats " +
                     (engine.postgres() ? "--database " + shellQuoted(engine.cluster().address())
                                        : "--data " + shellQuoted(engine.options().dataDir)))
       .out;
@@ -132,7 +130,7 @@ class ServerProcessTest : public ::testing::TestWithParam<const char*> {
 }  // namespace
 
 TEST_P(ServerProcessTest, AServerKilledMidBurstLosesNothingItAnswered) {
-  auto server = std::make_unique<ServerInstance>(engine.serverArguments());
+  auto server = std::make_unique<ServerProcess>(engine.serverArguments());
   ASSERT_GT(server->port(), 0);
   Burst burst({server->port()}, 8, 1000000);
   auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -143,7 +141,7 @@ TEST_P(ServerProcessTest, AServerKilledMidBurstLosesNothingItAnswered) {
   EXPECT_GE(counts[200], 400);
   expectEveryAnsweredWriteStoredOnce(engine, answers);
   // The next server opens the same store and carries on.
-  ServerInstance next(engine.serverArguments());
+  ServerProcess next(engine.serverArguments());
   ASSERT_GT(next.port(), 0);
   httplib::Client client("127.0.0.1", next.port());
   auto res = client.Get("/install/murko_install.php?ram=1&os=1");
@@ -154,7 +152,7 @@ TEST_P(ServerProcessTest, AServerKilledMidBurstLosesNothingItAnswered) {
 TEST_P(ServerProcessTest, StatsOfAStoreNeverMadeIsAnErrorAndMakesNothing) {
   std::string args = engine.postgres() ? "--database " + shellQuoted(engine.cluster().address())
                                        : "--data " + shellQuoted(engine.options().dataDir);
-  CommandRun r = runCommand(shellQuoted(MURKO_SERVER_BINARY) + " --stats " + args + " 2>&1");
+  Ran r = run(shellQuoted(MURKO_SERVER_BINARY) + " --stats " + args + " 2>&1");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find(engine.postgres() ? "no murko-server tables in postgresql:///murko" : "no database in "),
             std::string::npos)
@@ -171,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, ServerProcessTest, ::testing::ValuesIn(kEngine
 
 TEST(SharedDatabase, TwoServersOnOneDatabaseStoreEveryAnsweredReportOnce) {
   StoreEngine engine("postgresql");
-  ServerInstance first(engine.serverArguments()), second(engine.serverArguments());
+  ServerProcess first(engine.serverArguments()), second(engine.serverArguments());
   ASSERT_GT(first.port(), 0);
   ASSERT_GT(second.port(), 0);
   Burst burst({first.port(), second.port()}, 16, 300);
@@ -190,7 +188,7 @@ TEST(SharedDatabase, TwoServersOnOneDatabaseStoreEveryAnsweredReportOnce) {
 
 TEST(SharedDatabase, ADatabaseAwayMidBurstGets503sThenServesAgainWithoutARestart) {
   StoreEngine engine("postgresql");
-  ServerInstance server(engine.serverArguments());
+  ServerProcess server(engine.serverArguments());
   ASSERT_GT(server.port(), 0);
   Burst burst({server.port()}, 8, 1000000);
   std::this_thread::sleep_for(300ms);
@@ -229,7 +227,7 @@ TEST(SharedDatabase, ADatabaseAwayMidBurstGets503sThenServesAgainWithoutARestart
 // pages are answered meanwhile, and writes again once it answers.
 TEST(SharedDatabase, ADatabaseThatStopsAnsweringCostsWritesA503NotTheServer) {
   StoreEngine engine("postgresql");
-  ServerInstance server(engine.serverArguments());
+  ServerProcess server(engine.serverArguments());
   ASSERT_GT(server.port(), 0);
   Burst burst({server.port()}, 4, 1000000);
   std::this_thread::sleep_for(200ms);
@@ -265,13 +263,13 @@ TEST(SharedDatabase, ADatabaseThatStopsAnsweringCostsWritesA503NotTheServer) {
 // and its push registration once each.
 TEST(SharedDatabase, TheHeadlessGameReportsToAServerOnPostgreSql) {
   StoreEngine engine("postgresql");
-  ServerInstance server(engine.serverArguments());
+  ServerProcess server(engine.serverArguments());
   ASSERT_GT(server.port(), 0);
   TempDir gameData, files;
   std::string descriptor = files.path() + "/descriptor.xml", script = files.path() + "/play.murko";
   std::ofstream(descriptor) << "<plist><key>aps-environment</key><string>development</string></plist>\n";
   std::ofstream(script) << "launch\nframes 12\nsettle\nframes 1\nexpect-record install 1\nexpect-record pushComp 1\n";
-  CommandRun game = runCommand(shellQuoted(MURKO_BINARY) + " --headless --data-dir " + shellQuoted(gameData.path()) +
+  Ran game = run(shellQuoted(MURKO_BINARY) + " --headless --data-dir " + shellQuoted(gameData.path()) +
                                " --server " + server.base() + " --push-server " + server.base() +
                                " --os iOS --manufacturer iOS --descriptor " + shellQuoted(descriptor) +
                                " --push-token 0a1b2c3d4e5f --script " + shellQuoted(script));

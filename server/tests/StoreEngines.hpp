@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PgCluster.hpp"
 #include "Store.hpp"
@@ -28,8 +29,9 @@ class StoreEngine {
     return murko_server::openStore(options(createIfMissing));
   }
   // What murko-server takes to use this store.
-  std::string serverArguments() const {
-    return cluster_ ? "--database " + cluster_->address() : "--data " + dir_.path() + "/data";
+  std::vector<std::string> serverArguments() const {
+    if (cluster_) return {"--database", cluster_->address()};
+    return {"--data", dir_.path() + "/data"};
   }
 
   // SQL run on the store's database, for looking at what it holds; rows as

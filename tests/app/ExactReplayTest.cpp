@@ -10,6 +10,8 @@
 
 #include "Bot.hpp"
 #include "Driver.hpp"
+#include "DriverOutput.hpp"
+#include "Files.hpp"
 #include "TempDir.hpp"
 #include "platform/session/Session.hpp"
 #include "scenes/area/GameScene.hpp"
@@ -18,21 +20,6 @@
 #include "shell/Scene.hpp"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string withoutOk(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, out;
-  while (std::getline(in, line))
-    if (line != "ok" && line.rfind("replayed to frame", 0) != 0) out += line + "\n";
-  return out;
-}
 
 // The game as a script sees it at one point: its record and the whole stage,
 // overlays and web views' rectangles included.

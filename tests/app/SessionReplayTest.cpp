@@ -14,6 +14,8 @@
 
 #include "Bot.hpp"
 #include "Driver.hpp"
+#include "DriverOutput.hpp"
+#include "Files.hpp"
 #include "TempDir.hpp"
 #include "platform/session/Session.hpp"
 #include "platform/session/SessionFile.hpp"
@@ -21,23 +23,6 @@
 #include "shell/Scene.hpp"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string withoutOk(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, out;
-  while (std::getline(in, line))
-    if (line != "ok" && line.rfind("replayed to frame", 0) != 0) out += line + "\n";
-  return out;
-}
 
 // A session that touches every kind of event the headless driver can make:
 // taps, moves, a key, a sleep, the background and back, a web page's

@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "Files.hpp"
 #include "TempDir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Ran {
   int code = -1;

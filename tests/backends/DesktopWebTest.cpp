@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -123,6 +124,7 @@ class DesktopGame {
     server_ = server;
   }
   ~DesktopGame() {
+    letRun();
     if (pid_ > 0 && !exited_) {
       // Closed as a window manager closes it: the game saves and ends well
       // (in the sanitizer build, also without a leak or a fault).
@@ -145,7 +147,8 @@ class DesktopGame {
 
   // With `webEngine`, the game looks for its web module there, and what it
   // writes on stderr is kept for errors().
-  bool start(const std::string& webEngine = "") {
+  // With `held`, the game is let run only now and then (see hold()) until letRun().
+  bool start(const std::string& webEngine = "", bool held = false) {
     if (!x_.ok()) return false;
     if (webEngine.empty()) unsetenv("MURKO_WEB_ENGINE");
     else setenv("MURKO_WEB_ENGINE", webEngine.c_str(), 1);
@@ -174,11 +177,12 @@ class DesktopGame {
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("MURKO_WEB_ENGINE");
     if (spawned != 0) return false;
+    if (held) hold();
     // Windows come and go while the game starts (SDL makes and drops one for
     // its renderer): an error about one that is gone is no reason to stop.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dpy_ = XOpenDisplay(x_.display().c_str());
-    return dpy_ && waitFor([&] { return findWindow(); }, 60);
+    return dpy_ && waitFor([&] { return findWindow(); }, held ? 240 : 60);
   }
 
   // Polls `done` for at most `seconds` of real time.
@@ -350,6 +354,28 @@ class DesktopGame {
   }
   const std::string& layout() const { return layout_; }
 
+  // The game runs 60 ms in every 760: its pages load all the while (their
+  // processes run on), but never ten frames fall within half a second, so its
+  // start gate stays shut and its first scene does not start. What opens
+  // over that scene then opens, once let run, on whatever has come by then,
+  // however slow the machine.
+  void hold() {
+    holding_ = true;
+    holder_ = std::thread([this] {
+      while (holding_) {
+        kill(pid_, SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        kill(pid_, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      }
+    });
+  }
+  void letRun() {
+    holding_ = false;
+    if (holder_.joinable()) holder_.join();
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
+
  private:
   bool findWindow() {
     Window root = DefaultRootWindow(dpy_), parent, *children = nullptr;
@@ -376,6 +402,8 @@ class DesktopGame {
   bool exited_ = false;
   Display* dpy_ = nullptr;
   Window window_ = 0;
+  std::atomic<bool> holding_{false};
+  std::thread holder_;
 };
 
 void serveThePages(PageServer& server) {
@@ -571,7 +599,8 @@ std::string fieldIconPage() {
   return PageServer::html(
       "<!doctype html><html><head><title>Icon</title><style>html,body{margin:0;height:100%;background:#00ffff}"
       "input{position:absolute;left:20%;top:20%;width:60%;height:60%;border:0;padding:0}</style></head><body>"
-      "<input id=f><script>f.addEventListener('input',()=>fetch('/typed?v='+encodeURIComponent(f.value)));"
+      "<input id=f><script>var n=0;"
+      "f.addEventListener('input',()=>fetch('/typed?n='+(++n)+'&v='+encodeURIComponent(f.value)));"
       "f.onfocus=()=>fetch('/focused');f.onblur=()=>fetch('/blurred')"
       "</script></body></html>");
 }
@@ -588,10 +617,8 @@ TEST(DesktopWebTest, APressedPageTakesTheKeyboardAndTheGameKeepsEscapeAndTheKeys
   ASSERT_TRUE(game.waitFor([&] { return game.shot().anywhere(icon1, kIcon); }, 60));
   DesktopGame::Shot title = game.shot();
   auto typed = [&] {
-    std::string last;
-    for (const auto& r : server.requests())
-      if (r.rfind("/typed?v=", 0) == 0) last = r.substr(9);
-    return last;
+    std::string last = server.lastReport("/typed");
+    return last.rfind("v=", 0) == 0 ? last.substr(2) : last;
   };
   auto asked = [&](const std::string& path) {
     auto r = server.requests();
@@ -636,7 +663,12 @@ TEST(DesktopWebTest, TheFullScreenAdComesUpOverTheTitleAndClosesBackToTheSmallAd
   StageRect icon1 = rectOf(game.layout(), "icon1");
   StageRect close = inOverlay(game.layout(), "Zengamen", "close_btn");
   const StageRect ad{80, 235, 480, 400};
-  ASSERT_TRUE(game.start());
+  // The ad's page is given up when it is not up 3000 ms after the title
+  // opens it, and a loaded machine may take longer to start the engine: the
+  // title is held back until the game has heard the page's end.
+  ASSERT_TRUE(game.start("", true));
+  ASSERT_TRUE(game.waitFor([&] { return game.sessionLines(" complete Ad") > 0; }, 240)) << game.session();
+  game.letRun();
   // A later launch: the ad comes up over the title once the title has started.
   DesktopGame::Shot shot;
   ASSERT_TRUE(game.waitFor(

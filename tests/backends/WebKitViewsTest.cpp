@@ -286,6 +286,81 @@ TEST_F(WebKitViewsTest, EveryKindOfNavigationAsksFirstAndSaysWhoStartedIt) {
   }
 }
 
+// The frames inside a page come and go by themselves: their first pages, a
+// frame the page adds, the page setting a frame's address, a frame's own
+// script, a redirect, a frame added by a click on the page. None of that is
+// a move of the page, so the game is not asked, not even as the player's
+// move after the press; the page's own moves still are, even one a frame
+// makes of the top page.
+TEST_F(WebKitViewsTest, TheFramesInsideAPageAreNoMovesOfIt) {
+  const std::string frame = "style='position:fixed;left:0;top:0;width:320px;height:100px;border:0'";
+  server.route("/framed",
+               page("Framed", "#0000ff",
+                    "<style>iframe{width:8px;height:8px;border:0}</style>"
+                    "<iframe id=a src='/inner?first' " + frame + "></iframe><iframe id=b></iframe>"
+                    "<script>setTimeout(()=>{b.src='/hop'},100);"
+                    "setTimeout(()=>{let f=document.createElement('iframe');f.src='/inner?added';"
+                    "document.body.append(f)},200);"
+                    "setTimeout(()=>{a.contentWindow.location='/inner?moved'},300);"
+                    "document.onclick=()=>{let f=document.createElement('iframe');f.src='/late';"
+                    "document.body.append(f)}</script>"));
+  server.route("/inner", page("Inner", "#ffffff"));
+  server.route("/hop", PageServer::redirect("/inner?redirected"));
+  // Well after the press, the frame moves the top page: the page's move, no tap.
+  server.route("/late", page("Late", "#ffffff", "<script>setTimeout(()=>{top.location='/to'},1500)</script>"));
+  server.route("/to", page("To", "#00ff00"));
+  auto view = views->create();
+  Events events;
+  events.watch(*view);
+  view->setViewport({0, 0, 640, 100});
+  view->load(server.url("/framed"));
+  auto asked = [&](const std::string& path) {
+    auto r = server.requests();
+    return std::find(r.begin(), r.end(), path) != r.end();
+  };
+  ASSERT_TRUE(frameUntil([&] {
+    return seen(events, "complete Framed") && asked("/inner?first") && asked("/inner?redirected") &&
+           asked("/inner?added") && asked("/inner?moved");
+  })) << testing::PrintToString(server.requests());
+  ASSERT_TRUE(frameUntil([&] { return pixel(500, 50) == 0x0000ff; }));
+  click({500, 50});
+  ASSERT_TRUE(frameUntil([&] { return seen(events, "complete To"); })) << testing::PrintToString(events.seen);
+  EXPECT_TRUE(asked("/late"));
+  EXPECT_EQ(events.seen, (std::vector<std::string>{"complete Framed", "moving " + server.url("/to"), "complete To"}));
+}
+
+// A frame of another site may move the top page without the page's say:
+// the game is asked all the same, once the move has begun, and may keep the
+// page where it is.
+TEST_F(WebKitViewsTest, AFrameOfAnotherSiteMovingThePageIsStillAsked) {
+  std::string elsewhere = server.url("/bust");
+  elsewhere.replace(elsewhere.find("127.0.0.1"), 9, "localhost");
+  server.route("/framing", page("Framing", "#0000ff", "<iframe src='" + elsewhere + "'></iframe>"));
+  server.route("/bust", page("Bust", "#ffffff", "<script>setTimeout(()=>{top.location='" + server.url("/to") +
+                                                    "'},200)</script>"));
+  server.route("/to", page("To", "#00ff00"));
+  for (bool allow : {true, false}) {
+    SCOPED_TRACE(allow ? "let go" : "kept");
+    auto view = views->create();
+    Events events;
+    events.allowMoves = allow;
+    events.watch(*view);
+    view->setViewport({0, 0, 640, 100});
+    view->load(server.url("/framing"));
+    ASSERT_TRUE(frameUntil([&] { return seen(events, "moving " + server.url("/to")); }))
+        << testing::PrintToString(events.seen);
+    if (allow) {
+      ASSERT_TRUE(frameUntil([&] { return seen(events, "complete To"); })) << testing::PrintToString(events.seen);
+      EXPECT_EQ(events.seen,
+                (std::vector<std::string>{"complete Framing", "moving " + server.url("/to"), "complete To"}));
+    } else {
+      ASSERT_TRUE(frameUntilIdle());
+      EXPECT_EQ(events.seen, (std::vector<std::string>{"complete Framing", "moving " + server.url("/to")}));
+      EXPECT_EQ(pixel(320, 80), 0x0000ffu) << "the page stays";
+    }
+  }
+}
+
 // An ad that moves itself every 100 ms must not pass for a player tapping it:
 // only a press on the view lends a move the player's hand, and to one move.
 TEST_F(WebKitViewsTest, APageThatMovesByItselfIsNeverTakenForATap) {
@@ -346,7 +421,7 @@ std::string keysPage() {
   return page("Keys", "#ffffff",
               "<input id=f style='position:fixed;left:0;top:0;width:320px;height:100px;font-size:40px'>"
               "<div style='height:4000px'></div><script>"
-              "function tell(){fetch('/state?v='+encodeURIComponent(f.value)+'&y='+scrollY)}"
+              "var n=0;function tell(){fetch('/state?n='+(++n)+'&v='+encodeURIComponent(f.value)+'&y='+scrollY)}"
               "f.addEventListener('input',tell);addEventListener('scroll',tell);</script>");
 }
 
@@ -392,12 +467,7 @@ class WebKitViewsKeysTest : public WebKitViewsTest {
     return views->key(keyEvent(SDL_KEYUP, sym, mod)) && took;
   }
   // The last state the page told of: "v=VALUE&y=SCROLL".
-  std::string state() {
-    std::string last;
-    for (const auto& r : server.requests())
-      if (r.rfind("/state?", 0) == 0) last = r.substr(7);
-    return last;
-  }
+  std::string state() { return server.lastReport("/state"); }
   // The unused keys the page gives back. The page answers its keys in
   // order, so once a last key it has no use for (F2, pressed on the page
   // beside its field) has come back, every earlier one it gives back has too.

@@ -199,3 +199,40 @@ TEST_F(StoryFixture, ThePressAreaBeneathTheOpeningEndsTheStoryOnATallScreen) {
   EXPECT_NE(game().live<murko::Japan>(), nullptr);
   EXPECT_EQ(game().so->number("storyView"), 1);
 }
+
+// The opening's text box keeps the same narrow margin above the display's
+// bottom edge on every shape, with its line and its tap cue inside it: on a
+// tall display it does not float over a strip of the scene's floor.
+TEST_F(StoryFixture, TheTextBoxEndsAsFarAboveTheDisplaysBottomOnEveryShape) {
+  std::vector<double> margins;
+  for (const char* screen : {"640x960", "640x1136", "768x1024", "1280x720"}) {
+    SCOPED_TRACE(screen);
+    TearDown();
+    SetUp();
+    app::Options options;
+    options.assetsDir = assets->dir.string();
+    options.dataDir = data.string();
+    driver = std::make_unique<app::Driver>(options, out);
+    ASSERT_TRUE(driver->run(std::string("options --screen ") + screen, line++));
+    ASSERT_TRUE(driver->run("launch", line++)) << out.str();
+    startStory();
+    auto* op = story()->openning;
+    for (int stop : {65, 96, 312, 494}) {
+      op->gotoAndStop(stop);
+      const platform::Clip *box = nullptr, *cue = nullptr, *words = nullptr;
+      for (auto& c : op->children()) {
+        if (auto* p = c->pictureContent(); p && p->picture && p->picture->name() == "OpCaption") box = c.get();
+        if (c->name() == "tap_cue") cue = c.get();
+        if (auto* t = c->textContent(); t && !t->text.empty() && c->y >= 700) words = c.get();
+      }
+      ASSERT_TRUE(box && cue && words) << "frame " << stop;
+      auto b = box->bounds(nullptr), w = words->bounds(nullptr), q = cue->bounds(nullptr);
+      margins.push_back(game().visibleArea().bottom() - b.bottom());
+      EXPECT_DOUBLE_EQ(margins.back(), margins.front()) << "frame " << stop;
+      EXPECT_GE(w.y, b.y) << "frame " << stop;
+      EXPECT_LE(w.bottom(), b.bottom()) << "frame " << stop;
+      EXPECT_GE(q.y, b.y) << "frame " << stop;
+      EXPECT_LE(q.bottom(), b.bottom()) << "frame " << stop;
+    }
+  }
+}

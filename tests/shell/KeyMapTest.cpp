@@ -185,3 +185,35 @@ TEST(KeyMap, EveryBoundButtonIsOneTheSceneLaysOut) {
 }
 
 }  // namespace
+
+// The battle's start notice asks for a tap before anything else: while it is
+// up, F1 and a press on the help button open no help sheet beneath it (the
+// button is dimmed with the others); once it is closed, both open the help.
+TEST(KeyMap, NeitherF1NorTheHelpButtonOpensTheHelpUnderTheBattlesStartNotice) {
+  Keys g({{"storyView", 1}, {"stock", 5000}, {"Next_Area_Jpn", 2}});
+  g.main().nav().toBattle(2);
+  auto* battle = g.main().live<murko::BattleScene>();
+  ASSERT_NE(battle, nullptr);
+  for (int i = 0; i < 1000 && g.clip("help_btn")->currentFrame() != 1; ++i) g.frames(1);
+  ASSERT_EQ(battle->notice_openFlg, 1);
+  EXPECT_DOUBLE_EQ(g.clip("help_btn")->alpha, 0.5);
+  g.frames(21);  // past the notice's press guard
+  EXPECT_EQ(g.key("F1"), 0);
+  EXPECT_EQ(battle->helpOpenFlg, 0);
+  g.sounds();
+  g.main().stage().tapOn(*g.clip("help_btn"));
+  EXPECT_TRUE(g.sounds().empty());
+  EXPECT_EQ(battle->helpOpenFlg, 0);
+  EXPECT_EQ(g.x("help"), -3000);
+  EXPECT_EQ(battle->notice_openFlg, 1);
+
+  g.tapOn("notice_pop");
+  ASSERT_EQ(battle->notice_openFlg, 0);
+  EXPECT_DOUBLE_EQ(g.clip("help_btn")->alpha, 1);
+  EXPECT_EQ(g.key("F1"), 1);
+  EXPECT_EQ(battle->helpOpenFlg, 1);
+  EXPECT_EQ(g.key("Escape"), 1);
+  EXPECT_EQ(battle->helpOpenFlg, 0);
+  g.tapOn("help_btn");
+  EXPECT_EQ(battle->helpOpenFlg, 1);
+}

@@ -8,6 +8,7 @@ with its frames, the help pages and the menu. Edit the script, not the output.
 """
 import math
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 PIC = os.path.join(ROOT, "pictures", "japan")
@@ -58,8 +59,8 @@ HITS = {9: [(_bx, _by), (_bx + _bw, _by), (_bx + _bw, _by + _bh), (_bx, _by + _b
 # from its west, so that neither covers 中国地方's name; 北海道's from its
 # south, so that the detail panel never hides its marker.
 ANCHORS = {n: place(p, n) for n, p in {6: (246, 764), 7: (172, 690), 3: (500, 384)}.items()}
-# The top centre of a name when it does not sit just under the land's centre.
-LABELS = {n: place(p, n) for n, p in {7: (252, 612), 6: (244, 770)}.items()}
+# The top centre of a name when it does not sit just under its land's mark.
+LABELS = {n: place(p, n) for n, p in {7: (252, 608), 6: (244, 770)}.items()}
 CENTRES = {n: place(p, n) for n, p in {3: (512, 342), 2: (470, 505), 1: (466, 652), 4: (390, 630), 5: (318, 700),
                                        7: (222, 674), 6: (244, 740), 8: (148, 766), 9: (396, 782)}.items()}
 
@@ -81,10 +82,19 @@ def shape(n, fill, extra="", stroke=INK, width=4):
     return w, h, f'<polygon points="{pts}" fill="{fill}" stroke="{stroke}" stroke-width="{width}" stroke-linejoin="round"/>' + extra
 
 
-def centre_mark(n, body):
-    x0, y0, _, _ = box(n)
+# A land's mark (padlock, flag or skull) is a picture of its own, over the
+# land's centre, so that the layout knows where it stands: MARK_BOX is its
+# extent about that centre.
+MARK_BOX = (-18, -20, 36, 36)
+
+
+def mark_box(n):
     cx, cy = CENTRES[n]
-    return f'<g transform="translate({cx - x0},{cy - y0})">{body}</g>'
+    return (cx + MARK_BOX[0], cy + MARK_BOX[1], MARK_BOX[2], MARK_BOX[3])
+
+
+def mark_svg(name, body):
+    svg(name, MARK_BOX[2], MARK_BOX[3], f'<g transform="translate({-MARK_BOX[0]},{-MARK_BOX[1]})">{body}</g>')
 
 
 PADLOCK = (f'<path d="M-8 -4 v-6 a8 8 0 0 1 16 0 v6" fill="none" stroke="{INK}" stroke-width="3"/>'
@@ -112,12 +122,14 @@ def draw():
     for n in REGIONS:
         w, h, body = shape(n, "#e9dcb5")
         svg(f"JpLand{n}", w, h, body)
-        w, h, body = shape(n, "#3b3f55", centre_mark(n, PADLOCK), stroke=INK)
+        w, h, body = shape(n, "#3b3f55", stroke=INK)
         svg(f"JpLocked{n}", w, h, body)
-        w, h, body = shape(n, "#8fbf6a", centre_mark(n, FLAG))
+        w, h, body = shape(n, "#8fbf6a")
         svg(f"JpSeiha{n}", w, h, body)
-        w, h, body = shape(n, "#b3202a", centre_mark(n, SKULL))
+        w, h, body = shape(n, "#b3202a")
         svg(f"JpComplete{n}", w, h, body)
+    for name, body in (("JpPadlock", PADLOCK), ("JpFlag", FLAG), ("JpSkull", SKULL)):
+        mark_svg(name, body)
     svg("JpBoss", 84, 84,
         f'<circle cx="42" cy="42" r="38" fill="#c8323c" stroke="{INK}" stroke-width="4"/>'
         f'<path d="M18 46 q0 -26 24 -26 q24 0 24 26 z" fill="#5b6b3a" stroke="{INK}" stroke-width="3"/>'
@@ -168,11 +180,14 @@ def button(name, label, x, y, picture="JpMenuBtn", w=116, h=84, size=24, frames=
     return item
 
 
-def overlay_set(name, prefix, picture, first=1):
+def overlay_set(name, prefix, picture, mark):
     kids = []
     for n in range(1, 10):
         x0, y0, _, _ = box(n)
-        kids.append({"name": f"{prefix}{n}", "picture": f"{picture}{n}", "x": x0, "y": y0})
+        mx, my, _, _ = mark_box(n)
+        kids.append({"name": f"{prefix}{n}", "x": x0, "y": y0, "children": [
+            {"picture": f"{picture}{n}"},
+            {"name": "mark", "picture": mark, "x": round(mx - x0, 1), "y": round(my - y0, 1)}]})
     return {"name": name, "mouse": False, "mouseChildren": False, "children": kids}
 
 
@@ -180,6 +195,15 @@ def overlay_set(name, prefix, picture, first=1):
 # the detail panel, which ends at 312, on the shortest display.
 POP_H = 330
 POP_SQUEEZE = 0.79
+
+
+def cover(on=None):
+    """Under a sheet, as wide and tall as any display: a press beside the sheet
+    lands here and goes no further, so nothing beneath the sheet takes it."""
+    item = {"name": "cover", "rect": [-900, -1400, 1800, 2800], "fill": "#00000000"}
+    if on:
+        item["on"] = on
+    return item
 
 
 def tap_to_close(f):
@@ -212,7 +236,7 @@ def notice_pop(tap_only, before_won, after_won):
     # 11, the end of the game, is a screen of its own over the whole display.
     kids[0]["on"] = [1, 10]
     kids += ending_frame(text, button)
-    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": kids}
+    return {"name": "notice_pop", "x": -3000, "y": 480, "frames": 11, "children": [cover([1, 11])] + kids}
 
 
 def notice():
@@ -248,7 +272,7 @@ def help_panel(map_page=("マップのみかた", "エリアをタップで選�
          "radius": 12},
         *[text(None, s, -230, POP_H / 2 + 12 + i * 25, 460, 26, 18, colour=KEY_COLOUR)
           for i, s in enumerate(KEY_LINES)]]})
-    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": kids}
+    return {"name": "help", "x": 320, "y": 480, "frames": 3, "children": [cover()] + kids}
 
 
 def held(item, edge):
@@ -301,8 +325,40 @@ def controls(map_name, panel_extra=()):
 
 
 def label_at(n):
-    cx, cy = CENTRES[n]
-    return LABELS.get(n, (cx, cy + 6))
+    """The top centre of a name: just under its land's mark, where the mark
+    leaves it whole to read, unless LABELS places it."""
+    if n in LABELS:
+        return LABELS[n]
+    mx, my, mw, mh = mark_box(n)
+    return (mx + mw / 2, round(my + mh + 2, 1))
+
+
+def name_box(n):
+    """The name's drawn extent (x, y, w, h): full-width glyphs of the name's size."""
+    x, y = label_at(n)
+    w = len(NAMES[n]) * 20
+    return (x - w / 2, y, w, 28)
+
+
+def meet(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+RECORDS_BOX = (560 - 58, 690 - 42, 116, 84)
+
+
+def check():
+    """The map's promise: no name lies on a mark, on another name or under the records button."""
+    faults = []
+    for n in range(1, 10):
+        for j in range(1, 10):
+            if meet(name_box(n), mark_box(j)):
+                faults.append(f"the name {NAMES[n]} lies on the mark of {NAMES[j]}")
+            if j > n and meet(name_box(n), name_box(j)):
+                faults.append(f"the names {NAMES[n]} and {NAMES[j]} meet")
+        if meet(name_box(n), RECORDS_BOX):
+            faults.append(f"the name {NAMES[n]} lies under the records button")
+    return faults
 
 
 def layout():
@@ -317,16 +373,16 @@ def layout():
         kids.append({"name": f"t{n}", "x": cx, "y": cy, "children": [
             {"picture": f"JpLand{n}", "x": x0 - cx, "y": y0 - cy, "mouse": False},
             {"polygon": [[x - cx, y - cy] for x, y in HITS.get(n, REGIONS[n])]}]})
-    kids.append(overlay_set("kaikin", "kaikin", "JpLocked"))
-    kids.append(overlay_set("seiha", "seiha", "JpSeiha"))
-    kids.append(overlay_set("complete_Jpn", "complete", "JpComplete"))
+    kids.append(overlay_set("kaikin", "kaikin", "JpLocked", "JpPadlock"))
+    kids.append(overlay_set("seiha", "seiha", "JpSeiha", "JpFlag"))
+    kids.append(overlay_set("complete_Jpn", "complete", "JpComplete", "JpSkull"))
     kids.append({"name": "boss_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpBoss", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": 0}, {"f": 6, "x": 0, "y": -8}, {"f": 12, "x": 0, "y": 0}]}]})
     kids.append({"name": "select_icon", "x": -3000, "y": 0, "frames": 12, "autoplay": True, "mouse": False, "mouseChildren": False, "children": [
         {"picture": "JpSelect", "anchor": "center", "keys": [{"f": 1, "x": 0, "y": -6}, {"f": 6, "x": 0, "y": 2}, {"f": 12, "x": 0, "y": -6}]}]})
     # Names above the markers: a marker never hides a name.
     kids.append({"name": "labels", "mouse": False, "mouseChildren": False, "children": [
-        text(None, NAMES[n], label_at(n)[0] - 60, label_at(n)[1], 120, 28, 20) for n in range(1, 10)]})
+        text(f"label{n}", NAMES[n], label_at(n)[0] - 60, label_at(n)[1], 120, 28, 20) for n in range(1, 10)]})
     # Header and ad places.
     kids += header_places()
     kids.append({"name": "major_data", "x": 150, "y": 24, "mouse": False, "mouseChildren": False, "anchor": "top", "children": [
@@ -344,6 +400,9 @@ def layout():
 
 
 def main():
+    faults = check()
+    if faults:
+        sys.exit("japan_map.py: " + "; ".join(faults))
     draw()
     write_json(os.path.join(ROOT, "layouts", "Japan.json"), layout())
 

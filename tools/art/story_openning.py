@@ -305,7 +305,8 @@ def caption(text, on, big=False):
         return {"text": text, "on": on, "x": 20, "y": 560, "w": 600, "h": 180, "size": 54, "bold": True,
                 "align": "center", "color": "#ffffff", "outline": "#b3202a", "outlineWidth": 5, "mouse": False}
     return {"text": text, "on": on, "x": 40, "y": 800, "w": 560, "h": 120, "size": 30, "bold": True,
-            "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 3, "mouse": False}
+            "align": "center", "color": "#ffffff", "outline": INK, "outlineWidth": 3, "mouse": False,
+            "anchor": "bottom"}
 
 
 def human(kind, pose, on, keys):
@@ -447,7 +448,9 @@ def storyboard():
     add(caption("この街から、\n世界を感染させろ！", [530, 571], big=True))
 
     # Captions, one per stretch of the story; each stop may show its own line.
-    add(pic("OpCaption", [46, 569], x=20, y=776))
+    # The box, its lines and its cue keep to the display's bottom edge, so that
+    # a tall display shows no strip of floor under the box.
+    add(pic("OpCaption", [46, 569], x=20, y=776, anchor="bottom"))
     lines = [
         ([46, 65], "関東のとある研究所で、ひそかに\n新型ウイルスの研究が進められていた。"),
         ([66, 66], "そして、ある夜――"),
@@ -484,10 +487,14 @@ def storyboard():
     # Below the two zombies' clasped hands, so the handshake stays in sight.
     add({"text": "タップしてはじめる", "on": 570, "x": 90, "y": 872, "w": 460, "h": 56, "size": 32, "bold": True,
          "align": "center", "color": "#e8d36a", "outline": INK, "outlineWidth": 3, "mouse": False})
-    # A blinking cue on every stop: the opening waits for a tap there.
+    # A blinking cue on every stop: the opening waits for a tap there. It
+    # stands in the box's corner, and with the box where there is one.
     for stop in STOPS:
-        add({"name": "tap_cue", "on": stop, "x": 560, "y": 900, "frames": 24, "autoplay": True, "mouse": False,
-             "children": [{"picture": "OpTapCue", "on": [1, 14]}]})
+        cue = {"name": "tap_cue", "on": stop, "x": 560, "y": 900, "frames": 24, "autoplay": True, "mouse": False,
+               "children": [{"picture": "OpTapCue", "on": [1, 14]}]}
+        if 46 <= stop <= 569:
+            cue["anchor"] = "bottom"
+        add(cue)
     return items
 
 

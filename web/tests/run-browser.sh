@@ -1,10 +1,12 @@
 #!/bin/sh
 # The browser tests: builds the site (incrementally), installs Debian's
 # chromium and the tests' npm packages when missing, and runs them.
-# usage: run-browser.sh NATIVE_MURKO MURKO_SERVER
+# usage: run-browser.sh NATIVE_MURKO MURKO_SERVER [MURKO_BOT TEST_FILE]
 set -eu
 native=$1
 server=$2
+bot=${3:-}
+tests=${4:-tests/browser.test.js}
 cd "$(dirname "$0")/../.."
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 missing=""
@@ -21,4 +23,8 @@ if [ ! -d web/node_modules/puppeteer-core ]; then
   (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
 fi
 cd web
-MURKO_SITE="$site" MURKO_NATIVE="$native" MURKO_SERVER="$server" exec node --test --test-concurrency=1 tests/
+# A failing test leaves its screenshots in the build's Testing folder.
+out="$(cd "$(dirname "$native")" && pwd)/Testing/web"
+mkdir -p "$out" 2>/dev/null || out=$(mktemp -d)
+MURKO_SITE="$site" MURKO_NATIVE="$native" MURKO_SERVER="$server" MURKO_BOT="$bot" MURKO_TEST_OUT="${MURKO_TEST_OUT:-$out}" \
+  exec node --test "$tests"

@@ -10,6 +10,7 @@
 
 #include "backends/desktop/CurlHttp.hpp"
 #include "backends/desktop/DesktopInput.hpp"
+#include "backends/desktop/PointerInput.hpp"
 #include "backends/desktop/SteppedClock.hpp"
 #include "backends/desktop/DesktopLifecycle.hpp"
 #include "backends/desktop/DesktopRandom.hpp"
@@ -215,7 +216,6 @@ class DesktopApp {
   }
 
   void handle(const SDL_Event& e) {
-    using platform::PointerType;
     platform::DeferFrees event(stage_);  // a lifecycle change may drop a scene too
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
       // Ctrl+Q is the window's close from any scene, even over a page.
@@ -241,12 +241,6 @@ class DesktopApp {
           default: break;
         }
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Press : PointerType::Release,
-                stagePoint(e.button.x, e.button.y));
-        break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         int x = 0, y = 0;
@@ -254,28 +248,12 @@ class DesktopApp {
         webViews_.wheel(stagePoint(x, y), e.wheel.preciseX, e.wheel.preciseY);
         break;
       }
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(PointerType::Move, stagePoint(e.motion.x, e.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        // One pointer, as on the phone: the first finger down drives it.
-        if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
-        if (e.tfinger.fingerId != finger_) break;
+      default: {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        platform::Point p = stagePoint(e.tfinger.x * ww, e.tfinger.y * wh);
-        if (e.type == SDL_FINGERDOWN) pointer(PointerType::Press, p);
-        else if (e.type == SDL_FINGERMOTION) pointer(PointerType::Move, p);
-        else {
-          finger_ = -1;
-          pointer(PointerType::Release, p);
-        }
+        if (auto p = pointerInput_.translate(e, ww, wh)) pointer(p->type, stagePoint(p->windowX, p->windowY));
         break;
       }
-      default: break;
     }
   }
 
@@ -302,7 +280,7 @@ class DesktopApp {
   DesktopInput input_;
   bool exitAnnounced_ = false;
   bool closed_ = false;
-  SDL_FingerID finger_ = -1;
+  PointerInput pointerInput_;
   std::unique_ptr<FrameStats> stats_;
 };
 

@@ -8,15 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
 
 #include "backends/desktop/DesktopLifecycle.hpp"
 #include "backends/desktop/DesktopRandom.hpp"
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/LinuxNotifications.hpp"
+#include "backends/desktop/PointerInput.hpp"
 #include "backends/desktop/StageRenderer.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/SteppedClock.hpp"
+#include "backends/headless/ManualClock.hpp"
 #include "backends/web/FetchHttp.hpp"
 #include "backends/web/WebSound.hpp"
 #include "backends/web/WebStore.hpp"
@@ -24,6 +28,7 @@
 #include "platform/AssetLibrary.hpp"
 #include "platform/Frame.hpp"
 #include "platform/Stage.hpp"
+#include "platform/session/Session.hpp"
 #include "backends/web/WebApp.hpp"
 
 namespace web {
@@ -40,6 +45,24 @@ EM_JS(char*, pageText, (const char* name), {
   var p = _malloc(n);
   stringToUTF8(v, p, n);
   return p;
+});
+// A test's own knobs, set by its script before the page loads (window.murkoTest);
+// no address or setting of the page reaches them, so no player comes across them.
+EM_JS(char*, testKnob, (const char* name), {
+  var t = typeof window !== "undefined" && window.murkoTest;
+  var v = t && typeof t[UTF8ToString(name)] === "string" ? t[UTF8ToString(name)] : "";
+  var n = lengthBytesUTF8(v) + 1;
+  var p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+EM_JS(int, testKnobNumber, (const char* name, int fallback), {
+  var t = typeof window !== "undefined" && window.murkoTest;
+  var v = t && t[UTF8ToString(name)];
+  return typeof v === "number" ? v : fallback;
+});
+EM_JS(void, replayed, (double frame, const char* divergence), {
+  Module.murkoPage.replay = { done: true, frame: frame, divergence: UTF8ToString(divergence) };
 });
 EM_JS(double, cssWidth, (), { return window.innerWidth; });
 EM_JS(double, cssHeight, (), { return window.innerHeight; });
@@ -67,8 +90,10 @@ EM_JS(void, frameTimed, (int steps, double began), {
 
 // Where the stage lies in the page, in CSS pixels: for the page's tests,
 // which tap at stage points as the driver does.
-EM_JS(void, publishView, (double originX, double originY, double scale), {
-  Module.murkoPage.view = { originX: originX, originY: originY, scale: scale };
+// With it, the steps run so far: a test holding the game after N frames
+// (?frames=N) knows when the picture is that of frame N.
+EM_JS(void, publishView, (double originX, double originY, double scale, double steps), {
+  Module.murkoPage.view = { originX: originX, originY: originY, scale: scale, steps: steps };
 });
 
 }  // namespace
@@ -95,6 +120,41 @@ void deviceShape(int& w, int& h) {
   h = int(std::lround(640 * shape));
 }
 
+// The game's clock: the real one, stepped as on the desktop; or, replaying a
+// session, one that moves only by the file's steps and sleeps.
+class PageClock : public platform::Clock {
+ public:
+  PageClock(double wallStartMs, bool manual) : real_(wallStartMs), manual_(wallStartMs), isManual_(manual) {}
+  double wallMs() const override { return isManual_ ? manual_.wallMs() : real_.wallMs(); }
+  double sinceStartMs() const override { return isManual_ ? manual_.sinceStartMs() : real_.sinceStartMs(); }
+  double realSinceStartMs() const { return real_.realSinceStartMs(); }
+  void step() { real_.step(); }
+  void advance(double ms, double wallMs) { manual_.advance(ms, wallMs); }
+
+ private:
+  desktop::SteppedClock real_;
+  headless::ManualClock manual_;
+  bool isManual_;
+};
+
+// A test's session file (the knob "replay", the file's text), to be played
+// instead of the player's input and the services' reports; none for a player.
+std::optional<platform::session::SessionFile> replayFile() {
+  char* p = testKnob("replay");
+  std::string text(p);
+  std::free(p);
+  if (text.empty()) return std::nullopt;
+  const char* path = "/tmp/replay.session";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  std::string error;
+  auto file = platform::session::load(path, error);
+  if (!file) std::fprintf(stderr, "murko: the session to replay is refused: %s\n", error.c_str());
+  return file;
+}
+
 struct RendererDeleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
@@ -102,35 +162,62 @@ struct RendererDeleter {
 class WebApp {
  public:
   WebApp(SDL_Window* window, SDL_Renderer* renderer, desktop::FontFace font, int deviceWidth, int deviceHeight,
-         const MakeGame& makeGame)
+         const MakeGame& makeGame, std::optional<platform::session::SessionFile> replay)
       : window_(window),
         sdlRenderer_(renderer),
         deviceWidth_(deviceWidth),
         deviceHeight_(deviceHeight),
-        clock_(desktop::SteppedClock::systemNowMs()),
-        random_(pageSetting("seed", 0) > 0 ? std::uint64_t(pageSetting("seed", 0)) : desktop::DesktopRandom::systemSeed()),
+        clock_(replay ? replay->header.clockMs : desktop::SteppedClock::systemNowMs(), bool(replay)),
+        random_(replay                         ? replay->header.seed
+                : pageSetting("seed", 0) > 0 ? std::uint64_t(pageSetting("seed", 0))
+                                               : desktop::DesktopRandom::systemSeed()),
         timers_([this] { return clock_.sinceStartMs(); }),
         assets_("/assets"),
         sound_(assets_, clock_),
+        session_(replay ? std::make_unique<platform::session::Session>(std::move(*replay))
+                        : std::make_unique<platform::session::Session>()),
+        seam_(*session_, sound_, http_, views_, urls_, notifications_),
         stage_(timers_, 24),
         platform_{stage_,
                   assets_,
-                  sound_,
-                  http_,
-                  urls_,
-                  views_,
+                  seam_.gameSound(),
+                  seam_.gameHttp(),
+                  seam_.gameUrls(),
+                  seam_.gameWebViews(),
                   clock_,
                   random_,
                   lifecycle_,
-                  notifications_,
-                  platform::DeviceFacts{deviceWidth, deviceHeight, "Web", "Web", ""},
-                  settings(),
-                  [](const std::string& name) -> std::unique_ptr<platform::KeyValueStore> {
-                    return WebStore::open(name);
+                  seam_.gameNotifications(),
+                  facts(deviceWidth, deviceHeight, *session_),
+                  settings(*session_),
+                  [this](const std::string& name) -> std::unique_ptr<platform::KeyValueStore> {
+                    auto store = WebStore::open(name);
+                    // A replay starts from the record its file holds.
+                    if (session_->replaying())
+                      for (auto& [k, v] : session_->header().record) store->set(k, v);
+                    return store;
                   }},
         renderer_(renderer, std::move(font)) {
     if (auto game = makeGame(platform_)) stage_.addChild(std::move(game));
     nextStep_ = clock_.realSinceStartMs();
+  }
+
+  static platform::DeviceFacts facts(int w, int h, const platform::session::Session& session) {
+    if (!session.replaying()) return platform::DeviceFacts{w, h, "Web", "Web", ""};
+    auto& hd = session.header();
+    return platform::DeviceFacts{w, h, hd.os, hd.manufacturer, hd.descriptor};
+  }
+
+  static platform::Settings settings(const platform::session::Session& session) {
+    if (!session.replaying()) return settings();
+    auto& hd = session.header();
+    platform::Settings s;
+    s.server = hd.server;
+    s.pushServer = hd.pushServer;
+    s.adNetworkFragment = hd.adNetworkFragment;
+    s.adNetworkOverlayFragment = hd.adNetworkOverlayFragment;
+    s.adNetworkRoots = hd.adNetworkRoots;
+    return s;
   }
 
   static platform::Settings settings() {
@@ -141,6 +228,7 @@ class WebApp {
   }
 
   void frame() {
+    if (session_->replaying()) return replayFrame();
     SDL_Event e;
     bool dirty = false;
     while (SDL_PollEvent(&e)) {
@@ -173,13 +261,88 @@ class WebApp {
     if (clock_.realSinceStartMs() - now < period / 2) sound_.renderOne();
   }
 
+  // Replaying a test's session: the file's steps, input and reports, a number
+  // of steps to an animation frame (the knob "stepsPerFrame"), then one
+  // drawing. The player's input is not taken.
+  void replayFrame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    resize();
+    for (int budget = replaySpeed_; budget > 0 && !lifecycle_.exitRequested();) {
+      if (pendingSteps_ > 0) {
+        replayStep(kFrameMs, kFrameMs);
+        --pendingSteps_;
+        --budget;
+        continue;
+      }
+      const platform::session::Event* ev = session_->next();
+      if (!ev) break;
+      session_->advance();
+      if (ev->kind == "steps") {
+        pendingSteps_ = ev->count;
+      } else {
+        if (ev->kind == "step") --budget;
+        replayEvent(*ev);
+      }
+    }
+    draw();
+    if (!replayDone_ && ((!session_->next() && pendingSteps_ == 0) || lifecycle_.exitRequested())) {
+      replayDone_ = true;
+      replayed(double(session_->frame()), session_->divergence().c_str());
+    }
+  }
+
+  static constexpr double kFrameMs = 1000.0 / 24.0;
+
+  void replayStep(double ms, double wallMs) {
+    session_->stepped(ms, wallMs, kFrameMs);
+    clock_.advance(ms, wallMs);
+    ++stepped_;
+    platform::runFrame(platform_);
+    session_->stepEnded();
+  }
+
+  // As the driver's replay takes each line.
+  void replayEvent(const platform::session::Event& e) {
+    auto arg = [&](size_t i) { return std::strtod(e.args[i].c_str(), nullptr); };
+    const std::string& k = e.kind;
+    platform::DeferFrees call(stage_);
+    if (k == "step") {
+      double ms = e.args.empty() ? kFrameMs : arg(0);
+      replayStep(ms, e.args.size() > 1 ? arg(1) : ms);
+    } else if (k == "sleep") {
+      session_->slept(arg(0));
+      clock_.advance(arg(0), arg(0));
+      platform::runTimers(platform_);
+    } else if (k == "press") {
+      stage_.pointerDown(arg(0), arg(1));
+    } else if (k == "release") {
+      stage_.pointerUp(arg(0), arg(1));
+    } else if (k == "move") {
+      stage_.pointerMove(arg(0), arg(1));
+    } else if (k == "key") {
+      stage_.keyDown(e.args[0]);
+    } else if (k == "activate") {
+      lifecycle_.onActivate.emit();
+    } else if (k == "deactivate") {
+      lifecycle_.onDeactivate.emit();
+    } else if (k == "exit") {
+      lifecycle_.onExiting.emit();
+    } else if (k != "can-open" && k != "open" && k != "between") {
+      seam_.deliver(e);
+    }
+  }
+
   // A hidden page is the app in the background (the game saves its time
   // then); a page going away is hidden first.
   void pageHidden() {
+    if (session_->replaying()) return;  // a replay's lifecycle is the file's
     platform::DeferFrees defer(stage_);
     lifecycle_.deactivate();
   }
   void pageShown() {
+    if (session_->replaying()) return;
     platform::DeferFrees defer(stage_);
     lifecycle_.activate();
   }
@@ -215,7 +378,7 @@ class WebApp {
     SDL_RenderPresent(sdlRenderer_);
     double k = pixelsPerWindowUnit();
     views_.place(shown, k);
-    publishView(shown.originX / k, shown.originY / k, shown.scale / k);
+    publishView(shown.originX / k, shown.originY / k, shown.scale / k, double(stepped_));
     first_ = false;
     firstFrameDrawn();
   }
@@ -242,7 +405,6 @@ class WebApp {
   }
 
   void handle(const SDL_Event& e) {
-    using platform::PointerType;
     platform::DeferFrees defer(stage_);
     switch (e.type) {
       case SDL_KEYDOWN:
@@ -251,41 +413,19 @@ class WebApp {
         else if (e.key.keysym.sym == SDLK_AC_BACK) stage_.keyDown("Escape");
         else stage_.keyDown(SDL_GetKeyName(e.key.keysym.sym));
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerType::Press : PointerType::Release,
-                stagePoint(e.button.x, e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        pointer(PointerType::Move, stagePoint(e.motion.x, e.motion.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        // One pointer, as on the phone: the first finger down drives it.
-        if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = e.tfinger.fingerId;
-        if (e.tfinger.fingerId != finger_) break;
+      default: {
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        platform::Point p = stagePoint(e.tfinger.x * ww, e.tfinger.y * wh);
-        if (e.type == SDL_FINGERDOWN) pointer(PointerType::Press, p);
-        else if (e.type == SDL_FINGERMOTION) pointer(PointerType::Move, p);
-        else {
-          finger_ = -1;
-          pointer(PointerType::Release, p);
-        }
+        if (auto p = pointerInput_.translate(e, ww, wh)) pointer(p->type, stagePoint(p->windowX, p->windowY));
         break;
       }
-      default: break;
     }
   }
 
   SDL_Window* window_;
   SDL_Renderer* sdlRenderer_;
   int deviceWidth_, deviceHeight_;
-  desktop::SteppedClock clock_;
+  PageClock clock_;
   desktop::DesktopRandom random_;
   platform::TimerQueue timers_;
   platform::AssetLibrary assets_;
@@ -295,6 +435,9 @@ class WebApp {
   WebViews views_;
   desktop::DesktopLifecycle lifecycle_;
   desktop::LinuxNotifications notifications_;
+  // Off (everything passes straight through) unless a test replays a session.
+  std::unique_ptr<platform::session::Session> session_;
+  platform::session::SessionServices seam_;
   platform::Stage stage_;
   platform::Platform platform_;
   desktop::StageRenderer renderer_;
@@ -304,7 +447,10 @@ class WebApp {
   int cssW_ = 0, cssH_ = 0;
   double ratio_ = 0;
   bool first_ = true;
-  SDL_FingerID finger_ = -1;
+  desktop::PointerInput pointerInput_;
+  int replaySpeed_ = std::clamp(testKnobNumber("stepsPerFrame", 1), 1, 10000);
+  long pendingSteps_ = 0;
+  bool replayDone_ = false;
 };
 
 WebApp* theApp = nullptr;
@@ -356,7 +502,12 @@ int web::runWeb(const MakeGame& makeGame) {
     std::fprintf(stderr, "murko: cannot draw: %s\n", SDL_GetError());
     return 1;
   }
-  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight, makeGame);
+  auto replay = web::replayFile();
+  if (replay) {
+    deviceWidth = replay->header.screenWidth;
+    deviceHeight = replay->header.screenHeight;
+  }
+  web::theApp = new web::WebApp(window, renderer, *font, deviceWidth, deviceHeight, makeGame, std::move(replay));
   // The game lives as long as the page: the browser ends it.
   emscripten_set_main_loop(web::runOneFrame, 0, 0);
   return 0;

@@ -68,6 +68,22 @@ constexpr double kUnansweredMs = 8000;
 // moment later); one press stands for one move only.
 constexpr double kPressCountsMs = 1000;
 
+// The engine asks before every navigation of the page and of the frames
+// inside it alike, and does not say which. The top page's own navigation API
+// does, just before the engine asks: a script of ours, in a world of its own
+// the page cannot see, passes each move of the top page on.
+constexpr const char* kWorld = "murko";
+constexpr const char* kTopMoveHandler = "murkoTopMove";
+constexpr const char* kTopMoveScript =
+    "if (window.navigation) navigation.addEventListener('navigate', function (e) {"
+    "  if (!e.hashChange) window.webkit.messageHandlers.murkoTopMove.postMessage(e.destination.url);"
+    "});";
+// Moves of the top page told of and not yet asked for, at most.
+constexpr std::size_t kTopMovesKept = 16;
+
+// An address without its fragment, as the engine's request may not carry it.
+std::string withoutFragment(const std::string& uri) { return uri.substr(0, uri.find('#')); }
+
 std::string cacheHome() {
   if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return x;
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache";
@@ -99,6 +115,9 @@ struct Engine {
   WebKitWebsiteDataManager* data = nullptr;
   WebKitWebContext* context = nullptr;
   WebKitSettings* settings = nullptr;
+  // The top page tells its moves (kTopMoveScript); without it every
+  // navigation is taken for one of the top page, as the engine gives no other way.
+  bool topMovesTold = false;
 
   void fail(const char* why) {
     state = State::Failed;
@@ -180,6 +199,14 @@ struct Engine {
                                                  "enable-write-console-messages-to-stdout", FALSE,
                                                  "javascript-can-open-windows-automatically", FALSE, nullptr);
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+      WebKitFeature* f = webkit_feature_list_get(features, i);
+      if (std::strcmp(webkit_feature_get_identifier(f), "NavigationAPI") != 0) continue;
+      webkit_settings_set_feature_enabled(settings, f, TRUE);
+      topMovesTold = true;
+    }
+    webkit_feature_list_unref(features);
   }
 };
 
@@ -251,6 +278,11 @@ class WebKitView : public platform::WebView {
       g_object_unref(snapshotCancel_);
     }
     if (web_) g_signal_handlers_disconnect_by_data(web_, this);
+    if (content_) {
+      g_signal_handlers_disconnect_by_data(content_, this);
+      g_object_unref(content_);
+      content_ = nullptr;
+    }
     if (window_) {
       g_signal_handlers_disconnect_by_data(window_, this);
       gtk_widget_destroy(window_);
@@ -330,6 +362,11 @@ class WebKitView : public platform::WebView {
       snapshotCancel_ = nullptr;
     }
     if (web_) g_signal_handlers_disconnect_by_data(web_, this);
+    if (content_) {
+      g_signal_handlers_disconnect_by_data(content_, this);
+      g_object_unref(content_);
+      content_ = nullptr;
+    }
     if (window_) {
       g_signal_handlers_disconnect_by_data(window_, this);
       gtk_widget_destroy(window_);
@@ -531,10 +568,24 @@ class WebKitView : public platform::WebView {
     WebKitWebView* related = nullptr;
     for (WebKitView* v : registry_->views)
       if (v != this && v->web_) related = v->web_;
+    // Each view its own, so that its page's messages come to it.
+    content_ = webkit_user_content_manager_new();
+    if (en.topMovesTold) {
+      g_signal_connect(content_, (std::string("script-message-received::") + kTopMoveHandler).c_str(),
+                       G_CALLBACK(onTopMove), this);
+      webkit_user_content_manager_register_script_message_handler_in_world(content_, kTopMoveHandler, kWorld);
+      WebKitUserScript* script =
+          webkit_user_script_new_for_world(kTopMoveScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
+      webkit_user_content_manager_add_script(content_, script);
+      webkit_user_script_unref(script);
+    }
     web_ = WEBKIT_WEB_VIEW(related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
-                                                  en.settings, nullptr)
+                                                  en.settings, "user-content-manager", content_, nullptr)
                                    : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", en.context, "settings",
-                                                  en.settings, nullptr));
+                                                  en.settings, "user-content-manager", content_, nullptr));
+    topMoves_.clear();
+    provisional_ = false;
     window_ = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_));
     widgetW_ = std::max(1, int(std::lround(std::max(1.0, viewport_.width) * registry_->scale)));
@@ -707,15 +758,20 @@ class WebKitView : public platform::WebView {
   static void onLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
+      self->provisional_ = true;
       self->loading_ = true;
       ++self->generation_;
       self->titlePending_ = false;
       return;
     }
+    if (event == WEBKIT_LOAD_REDIRECTED) return;
+    self->provisional_ = false;
     if (event == WEBKIT_LOAD_COMMITTED) {
       self->committed_ = true;
       self->answered_ = true;
       self->ownPending_ = false;
+      // What the page before told of its moves is void with it.
+      self->topMoves_.clear();
     }
     if (event != WEBKIT_LOAD_FINISHED) return;
     self->answered_ = true;
@@ -776,6 +832,7 @@ class WebKitView : public platform::WebView {
 
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
+    self->provisional_ = false;
     self->answered_ = true;
     self->skipFinish_ = true;
     // Our own stop, a new load over this one, or a move the game kept: no failure.
@@ -803,6 +860,45 @@ class WebKitView : public platform::WebView {
     return allow;
   }
 
+  // The top page is about to move there (kTopMoveScript).
+  static void onTopMove(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!value || !jsc_value_is_string(value)) return;
+    gchar* text = jsc_value_to_string(value);
+    if (self->topMoves_.size() >= kTopMovesKept) self->topMoves_.pop_front();
+    self->topMoves_.push_back(withoutFragment(text ? text : ""));
+    g_free(text);
+  }
+
+  // Whether a navigation the engine asks about is one of the top page rather
+  // than of a frame inside it. A redirect belongs to the top page while its
+  // own load is still on the way; any other move the page told of first.
+  bool isTopMove(const std::string& target, bool redirect) {
+    if (!engine().topMovesTold) return true;
+    if (redirect) return provisional_;
+    auto it = std::find(topMoves_.begin(), topMoves_.end(), withoutFragment(target));
+    if (it == topMoves_.end()) return false;
+    topMoves_.erase(topMoves_.begin(), it + 1);
+    return true;
+  }
+
+  // The top page's answer has come for a load nobody asked the game about:
+  // a move the page's navigation API keeps from it (a frame of another site
+  // moving the top page). The game is asked now, late, before the page
+  // shows; false when it keeps the page where it is.
+  bool askUntold(WebKitURIRequest* request) {
+    if (!engine().topMovesTold || ownPending_ || !request) return true;
+    const gchar* uri = webkit_uri_request_get_uri(request);
+    std::string target = uri ? uri : "";
+    if (target.empty() || target == letGo_) return true;
+    letGo_ = target;
+    bool allow = askToMove(target, false);
+    if (!registry_->alive(this)) return true;
+    if (allow) moving();
+    return allow;
+  }
+
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
@@ -811,8 +907,12 @@ class WebKitView : public platform::WebView {
       // it (a server that sent its head and hung) is begun again as one
       // that sent nothing.
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-      if (webkit_response_policy_decision_is_main_frame_main_resource(response) &&
-          !webkit_response_policy_decision_is_mime_type_supported(response)) {
+      bool main = webkit_response_policy_decision_is_main_frame_main_resource(response);
+      if (main && !self->askUntold(webkit_response_policy_decision_get_request(response))) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      if (main && !webkit_response_policy_decision_is_mime_type_supported(response)) {
         webkit_policy_decision_ignore(decision);
         if (self->loading_) self->queue(true, "the engine cannot show this page");
         self->loading_ = false;
@@ -838,10 +938,12 @@ class WebKitView : public platform::WebView {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target == "about:blank" &&
         self->wanted_ != "about:blank" && !webkit_navigation_action_is_user_gesture(action))
       return FALSE;
-    self->ownPending_ = false;
     // A frame inside the page loading its own content is no move of the page.
     const gchar* frame = webkit_navigation_action_get_frame_name(action);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && frame && *frame && !redirect) return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !self->isTopMove(target, redirect)) return FALSE;
+    self->ownPending_ = false;
+    self->letGo_ = target;
     g_object_ref(decision);
     bool allow = self->askToMove(target, self->byUser(action));
     // The handler may have dropped the view; the decision still needs an answer.
@@ -914,6 +1016,10 @@ class WebKitView : public platform::WebView {
   bool skipFinish_ = false;  // the next finish ends a load already judged
   std::string ownUri_;
   bool ownPending_ = false;
+  WebKitUserContentManager* content_ = nullptr;
+  std::deque<std::string> topMoves_;  // moves the top page told of, the oldest first
+  bool provisional_ = false;          // the top page's load has begun and has not yet arrived
+  std::string letGo_;                 // the last move of the top page the game was asked about
   double loadBegunMs_ = 0;
   bool answered_ = false;  // the engine has said anything of the load: a response, a commit, an end
   bool retried_ = false;   // the load was begun again once for want of an answer

@@ -306,8 +306,8 @@ void BattleScene::checkPOP() {
   notice.visible = true;
   setChildIndex(notice, numChildren() - 1);
   noticePress_ = notice.onPress.connect([this](platform::PointerEvent&) { _closeNotice(); });
-  need("Esc_btn").alpha = 0.5;
-  need("advance_btn").alpha = 0.5;
+  // The notice asks for a tap first: the buttons beside it wait, the help's too.
+  for (const char* name : {"Esc_btn", "advance_btn", "help_btn"}) need(name).alpha = 0.5;
   notice_openFlg = 1;
   waitFlg = 1;
 }
@@ -318,13 +318,14 @@ void BattleScene::_closeNotice() {
   auto& notice = need("notice_pop");
   notice.park();
   notice.visible = false;
-  need("Esc_btn").alpha = 1;
-  need("advance_btn").alpha = 1;
+  for (const char* name : {"Esc_btn", "advance_btn", "help_btn"}) need(name).alpha = 1;
   notice_openFlg = 0;
   noticePress_.disconnect();
 }
 
 void BattleScene::_help() {
+  // Under the start notice the sheet would open unseen, beneath it.
+  if (notice_openFlg == 1) return;
   parentMC->sound.clickSE();
   auto& help = need("help");
   Popup::open(help);

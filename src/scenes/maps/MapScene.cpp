@@ -105,6 +105,11 @@ void MapScene::bindControls() {
       MakerButtons::dim(parentMC->settings, &need("notice_pop.line_btn"));
     });
   }
+  // An open sheet or notice is the only thing a press reaches: one beside it
+  // lands on its cover and stops there.
+  for (const char* sheet : {"help.cover", "notice_pop.cover"})
+    if (auto* c = &need(sheet))
+      handles.push_back(c->onPress.connect([](platform::PointerEvent& e) { e.stopPropagation(); }));
   bind("map_detail", [this] {
     if (open_pop == 0) return;
     parentMC->sound.clickSE();
@@ -114,8 +119,8 @@ void MapScene::bindControls() {
 }
 
 void MapScene::shiftForScreen() {
-  // The layout holds the header and the menu to the display's edges.
-  // The menu stands above the maker's footer ad; with no server no ad ever
+  // The layout holds the header and the menu to the display's edges. The
+  // menu stands above the maker's footer ad; with no server no ad ever
   // comes, so the menu takes the display's bottom edge instead of leaving the
   // ad's empty bed under it. Decided once, so the menu never moves under a finger.
   constexpr double kFooterBand = 100;
