@@ -46,7 +46,7 @@ int main() {
     app::Driver driver(options, out);
     driver.run("record LAST_RUSH_TIME 1", 1);
     driver.run("launch", 2);
-    driver.game()->toGame(1);
+    driver.game()->nav().toGame(1);
     driver.run("frames 10", 3);
     murko::GameScene* scene = driver.game()->live<murko::GameScene>();
     if (!scene) {

@@ -188,11 +188,11 @@ void benchDraws(const std::string& only, const desktop::FontFace& face) {
 // each, and the rest made the way the scene makes its own.
 double areaFrameMicros(int count, int frames) {
   Game game({"record LAST_RUSH_TIME 1", "launch"});
-  game.main().toGame(1);
+  game.main().nav().toGame(1);
   game.run("frames 10");
   murko::GameScene* scene = game.main().live<murko::GameScene>();
   if (!scene) return 0;
-  auto& random = game.main().myUtil;
+  auto& random = game.main().myUtil();
   auto* zombie = scene->find("zombie");
   for (int i = int(scene->targetArray.size()); i < count; ++i) {
     auto t = std::make_unique<murko::Target>(*scene);

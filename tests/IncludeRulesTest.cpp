@@ -21,17 +21,9 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"common", {"platform", "tables", "common", "services"}},
     {"services", {"platform", "tables", "common", "services"}},
     {"overlays", {"platform", "tables", "common", "services", "overlays"}},
+    // A scene reaches the shell through its GameContext, the Scene base and the maker buttons.
     {"scenes", {"platform", "tables", "common", "services", "overlays", "scenes", "shell"}},
     {"shell", {"platform", "tables", "common", "services", "overlays", "scenes", "shell"}},
-};
-
-// Upward includes of today, each to go when the shell is reached through a
-// narrower interface. The list must stay exact: a fixed one is taken off it.
-const std::set<std::string> kKnownUpward = {
-    "common/Ad.cpp -> shell/Main.hpp",
-    "overlays/Appjisha.cpp -> shell/Main.hpp",
-    "overlays/OverlayWebView.cpp -> shell/Main.hpp",
-    "overlays/Zengamen.cpp -> shell/Main.hpp",
 };
 
 }  // namespace
@@ -39,7 +31,6 @@ const std::set<std::string> kKnownUpward = {
 TEST(IncludeRules, EachLayerIncludesOnlyFromTheLayersBelowIt) {
   const fs::path src = fs::path(MURKO_SOURCE_ASSETS).parent_path() / "src";
   const std::regex include(R"re(^\s*#\s*include\s*"([a-z]+)/([^"]+)")re");
-  std::set<std::string> upward;
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     const fs::path& p = entry.path();
@@ -55,12 +46,11 @@ TEST(IncludeRules, EachLayerIncludesOnlyFromTheLayersBelowIt) {
     while (std::getline(in, line)) {
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1].str() + "/" + m[2].str();
-      if (allowed->second.count(m[1].str())) continue;
       const std::string edge = rel + " -> " + to;
-      if (kKnownUpward.count(edge)) upward.insert(edge);
-      else ADD_FAILURE() << edge << ": " << layer << " may not include from " << m[1].str();
+      // Main is the composition root: only the shell itself builds on it.
+      if (to == "shell/Main.hpp" && layer != "shell") ADD_FAILURE() << edge << ": only the shell includes Main";
+      if (!allowed->second.count(m[1].str())) ADD_FAILURE() << edge << ": " << layer << " may not include from " << m[1].str();
     }
   }
   EXPECT_GT(files, 100);
-  EXPECT_EQ(upward, kKnownUpward) << "an upward include listed here is gone: take it off the list";
 }

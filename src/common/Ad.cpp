@@ -1,6 +1,8 @@
 #include "common/Ad.hpp"
 
-#include "shell/Main.hpp"
+#include "common/AdSlots.hpp"
+#include "common/MyUtil.hpp"
+#include "common/PlayState.hpp"
 
 namespace murko {
 
@@ -20,7 +22,7 @@ bool isLinkTap(const std::string& current, const std::string& location, const st
   return byUser && cut == adUrl && current != location && cut != location && compFlg == 1 && current == adUrl_ram;
 }
 
-Ad::Ad(Main& oya_, platform::Stage& target_stage, std::string url, int adNo)
+Ad::Ad(AdSlots& oya_, platform::Stage& target_stage, std::string url, int adNo)
     : adUrl(std::move(url)), AdNo(adNo), oya(&oya_), stage(&target_stage) {
   webView = oya->platform().webViews.create();
   viewHandles_.push_back(webView->onError.connect([this](const std::string&) { onError(); }));
@@ -149,7 +151,7 @@ void Ad::load() {
   timerCnt = 0;
   ngFlg = 0;
   compFlg = 0;
-  adUrl_ram = adUrl + "&xram=" + std::to_string(oya->myUtil.xGetRandom(1, 1000));
+  adUrl_ram = adUrl + "&xram=" + std::to_string(oya->myUtil().xGetRandom(1, 1000));
   location_ = adUrl_ram;
   try {
     webView->load(adUrl_ram);
@@ -253,7 +255,7 @@ void Ad::onError() {
 }
 
 void Ad::onTick() {
-  if (oya->chudanFlg == 1) return;
+  if (oya->play().chudanFlg == 1) return;
   ++timerCnt;
   if (timerCnt < (ngFlg == 1 ? reload_sec_ng : reload_sec)) return;
   // A stopped slot keeps its count high, so the first tick after a new start reloads.
@@ -271,7 +273,7 @@ void Ad::onLocationChanging(const std::string& location, bool byUser, bool& allo
   if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg, byUser)) {
     // A tap on the ad: the game stays, the link opens in the browser.
     allow = false;
-    oya->myUtil.webOpen(location);
+    oya->myUtil().webOpen(location);
     return;
   }
   // Anything else, a move the page made by itself included, goes on inside the view.

@@ -13,17 +13,17 @@
 
 namespace murko {
 
-class Main;
+class AdSlots;
 
 // One ad page of the maker's server in a web view over the stage: the footer
 // (ad number 10) or an icon (1 to 4). It loads when first placed, reloads every
 // `reload_sec` ticks while started (`reload_sec_ng` after a failure), judges a
-// page by its title and tells the shell after every change whether its ad is on
+// page by its title and tells its slots after every change whether its ad is on
 // screen. It never takes the view away: it parks it above the stage.
 class Ad : public platform::Queryable {
  public:
   // Nothing is loaded yet. An empty `url` (no server) makes a slot that never loads.
-  Ad(Main& oya, platform::Stage& target_stage, std::string url, int AdNo);
+  Ad(AdSlots& oya, platform::Stage& target_stage, std::string url, int AdNo);
   ~Ad() override;
   Ad(const Ad&) = delete;
   Ad& operator=(const Ad&) = delete;
@@ -70,7 +70,7 @@ class Ad : public platform::Queryable {
   int adX = 0, adY = 0, adW = 0, adH = 0;
   int setFlg = 0;
   int AdNo;
-  Main* oya;
+  AdSlots* oya;
   platform::Stage* stage;
 
   std::optional<platform::FieldValue> field(std::string_view name) const override;

@@ -12,7 +12,7 @@ std::string addressOf(const std::string& domain, int appID, const std::string& v
 
 }  // namespace
 
-AdAppJisha::AdAppJisha(OverlayHost& oya2, Main& oya, platform::Stage& stage, const std::string& domain, int appID,
+AdAppJisha::AdAppJisha(OverlayHost& oya2, Overlays& oya, platform::Stage& stage, const std::string& domain, int appID,
                        const std::string& vNo, int width, int height)
     : OverlayWebView(oya2, oya, stage, addressOf(domain, appID, vNo, width, height),
                      Kind{.loadsOnSet = false, .loadsOnStart = true, .stopsLoading = false}) {}

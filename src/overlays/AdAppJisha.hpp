@@ -7,7 +7,7 @@ namespace murko {
 // only when the overlay is opened.
 class AdAppJisha : public OverlayWebView {
  public:
-  AdAppJisha(OverlayHost& oya2, Main& oya, platform::Stage& stage, const std::string& domain, int appID,
+  AdAppJisha(OverlayHost& oya2, Overlays& oya, platform::Stage& stage, const std::string& domain, int appID,
              const std::string& vNo, int width, int height);
   // Takes the rectangle of the page area, in the overlay's coordinates.
   void _set(int x, int y, int width, int height);

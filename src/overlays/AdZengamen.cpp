@@ -11,7 +11,7 @@ std::string addressOf(const std::string& domain, int appID, const std::string& v
 
 }  // namespace
 
-AdZengamen::AdZengamen(OverlayHost& oya2, Main& oya, platform::Stage& stage, const std::string& domain, int appID,
+AdZengamen::AdZengamen(OverlayHost& oya2, Overlays& oya, platform::Stage& stage, const std::string& domain, int appID,
                        const std::string& vNo)
     : OverlayWebView(oya2, oya, stage, addressOf(domain, appID, vNo),
                      Kind{.loadsOnSet = true, .loadsOnStart = false, .stopsLoading = true}) {}

@@ -7,7 +7,7 @@ namespace murko {
 // a stop or a pause also stops the load under way.
 class AdZengamen : public OverlayWebView {
  public:
-  AdZengamen(OverlayHost& oya2, Main& oya, platform::Stage& stage, const std::string& domain, int appID,
+  AdZengamen(OverlayHost& oya2, Overlays& oya, platform::Stage& stage, const std::string& domain, int appID,
              const std::string& vNo);
   void _set(int x, int y);
 };

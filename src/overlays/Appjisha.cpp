@@ -1,10 +1,12 @@
 #include "overlays/Appjisha.hpp"
 
-#include "shell/Main.hpp"
+#include "common/SoundDirector.hpp"
+#include "common/VisibleArea.hpp"
+#include "overlays/Overlays.hpp"
 
 namespace murko {
 
-Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
+Appjisha::Appjisha(Overlays& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
     : platform::Clip("Appjisha"), oya(&shell) {
   shell.assets().build(*this, "Appjisha");
   _in = find("_in");
@@ -12,7 +14,7 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
   moji = find("moji");
   loading = find("loading");
 
-  const VisibleArea& area = shell.visibleArea;
+  const VisibleArea& area = shell.visibleArea();
   displayWidth = area.width;
   displaynHeight = area.height;
   // The caption, the page and the close button keep to the display's top
@@ -37,7 +39,7 @@ Appjisha::Appjisha(Main& shell, platform::Stage& stage, const std::string& domai
   adZengamen = std::make_unique<AdAppJisha>(*this, shell, stage, domain, appID, vNo, width, height);
   if (close_btn) {
     closePress_ = close_btn->onPress.connect([this](platform::PointerEvent&) {
-      oya->clickSE();
+      oya->sound().clickSE();
       call_stop(0);
     });
   }

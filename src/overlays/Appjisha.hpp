@@ -9,13 +9,15 @@
 
 namespace murko {
 
+class Overlays;
+
 // The page of the maker's other apps, nearly as large as the display, with a
 // caption and a close button. A scene's recommendation button pauses the small
-// ads through the shell and opens it; closing or a failed page releases them.
+// ads (Overlays) and opens it; closing or a failed page releases them.
 class Appjisha : public platform::Clip, public platform::Queryable, public OverlayHost {
  public:
   // Fitted to the display and parked off the stage; nothing is loaded yet.
-  Appjisha(Main& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
+  Appjisha(Overlays& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
   ~Appjisha() override;
 
   void _start();
@@ -31,7 +33,7 @@ class Appjisha : public platform::Clip, public platform::Queryable, public Overl
   platform::Clip* moji = nullptr;
   platform::Clip* loading = nullptr;
   std::unique_ptr<AdAppJisha> adZengamen;
-  Main* oya;
+  Overlays* oya;
   int stat = 0;  // 0 never shown, 2 the page has come up, 9 the page failed
   int displayWidth = 640;
   int displaynHeight = 960;

@@ -1,7 +1,8 @@
 #include "overlays/OverlayWebView.hpp"
 
 #include "common/Ad.hpp"
-#include "shell/Main.hpp"
+#include "common/MyUtil.hpp"
+#include "overlays/Overlays.hpp"
 
 namespace murko {
 
@@ -20,7 +21,7 @@ void coverDisplay(platform::Clip& dim, int displayWidth, int displaynHeight) {
   dim.setShape(cover);
 }
 
-OverlayWebView::OverlayWebView(OverlayHost& host, Main& shell, platform::Stage&, std::string url, Kind kind)
+OverlayWebView::OverlayWebView(OverlayHost& host, Overlays& shell, platform::Stage&, std::string url, Kind kind)
     : adUrl(std::move(url)), oya(&shell), oya2(&host), kind_(kind) {
   webView = oya->platform().webViews.create();
   viewHandles_.push_back(webView->onError.connect([this](const std::string&) { onError(); }));
@@ -39,7 +40,7 @@ bool OverlayWebView::load() {
   compFlg = 0;
   // No server: there is nothing to load, which counts as a refused load.
   if (adUrl.empty()) return false;
-  adUrl_ram = adUrl + "&xram=" + std::to_string(oya->myUtil.xGetRandom(1, 1000));
+  adUrl_ram = adUrl + "&xram=" + std::to_string(oya->myUtil().xGetRandom(1, 1000));
   location_ = adUrl_ram;
   try {
     webView->load(adUrl_ram);
@@ -129,7 +130,7 @@ void OverlayWebView::onLocationChanging(const std::string& location, bool byUser
   bool ownRedirect = at != std::string::npos && at > 0;
   if (!ownRedirect && isLinkTap(location_, location, adUrl, adUrl_ram, compFlg, byUser)) {
     allow = false;
-    oya->myUtil.webOpen(location);
+    oya->myUtil().webOpen(location);
     return;
   }
   allow = true;

@@ -12,7 +12,7 @@
 
 namespace murko {
 
-class Main;
+class Overlays;
 
 // What holds an overlay's web view: told when the page has come up or failed.
 class OverlayHost {
@@ -38,7 +38,7 @@ class OverlayWebView : public platform::Queryable {
     bool loadsOnStart;  // a start without a good page starts a load
     bool stopsLoading;  // _stop and _chudan also stop a load under way
   };
-  OverlayWebView(OverlayHost& oya2, Main& oya, platform::Stage& stage, std::string url, Kind kind);
+  OverlayWebView(OverlayHost& oya2, Overlays& oya, platform::Stage& stage, std::string url, Kind kind);
   ~OverlayWebView() override;
   OverlayWebView(const OverlayWebView&) = delete;
   OverlayWebView& operator=(const OverlayWebView&) = delete;
@@ -56,7 +56,7 @@ class OverlayWebView : public platform::Queryable {
   int StartFlg = 0;
   int setFlg = 0;
   int adX = 0, adY = 0, adW = 0, adH = 0;
-  Main* oya;
+  Overlays* oya;
   OverlayHost* oya2;
 
   std::optional<platform::FieldValue> field(std::string_view name) const override;

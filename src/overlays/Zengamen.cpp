@@ -1,19 +1,21 @@
 #include "overlays/Zengamen.hpp"
 
-#include "shell/Main.hpp"
+#include "common/SoundDirector.hpp"
+#include "common/VisibleArea.hpp"
+#include "overlays/Overlays.hpp"
 
 namespace murko {
 
-Zengamen::Zengamen(Main& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
+Zengamen::Zengamen(Overlays& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
     : platform::Clip("Zengamen"), oya(&shell), stage_(stage) {
   shell.assets().build(*this, "Zengamen");
   haikei = find("haikei");
   loading = find("loading");
-  if (auto* dim = find("dim")) coverDisplay(*dim, shell.displayWidth, shell.displaynHeight);
+  if (auto* dim = find("dim")) coverDisplay(*dim, shell.visibleArea().width, shell.visibleArea().height);
   adZengamen = std::make_unique<AdZengamen>(*this, shell, stage, domain, appID, vNo);
   if (auto* close = find("haikei.close_btn")) {
     closePress_ = close->onPress.connect([this](platform::PointerEvent&) {
-      oya->clickSE();
+      oya->sound().clickSE();
       call_zengamen_stop(0);
     });
   }

@@ -10,14 +10,16 @@
 
 namespace murko {
 
+class Overlays;
+
 // The full-screen ad: a 480 by 400 ad page over a dimmed game, with a close
 // button once the page is up. Its page loads from start-up on; the shell opens
 // it over the first title or area scene of a run. A page not up within 3000 ms
 // of the opening is given up for that time; a failed page never shows again.
 class Zengamen : public platform::Clip, public platform::Queryable, public OverlayHost {
  public:
-  // Parked off the stage; the shell adds it to its display.
-  Zengamen(Main& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
+  // Parked off the stage; Overlays adds it to the shell's display.
+  Zengamen(Overlays& oya, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo);
   ~Zengamen() override;
 
   void _start();
@@ -32,7 +34,7 @@ class Zengamen : public platform::Clip, public platform::Queryable, public Overl
   platform::Clip* haikei = nullptr;
   platform::Clip* loading = nullptr;
   std::unique_ptr<AdZengamen> adZengamen;
-  Main* oya;
+  Overlays* oya;
   int stat = 0;  // 0 never shown, 2 the page has come up, 9 the page failed
   std::unique_ptr<platform::Timer> timer;
   int timerFlg = 0;

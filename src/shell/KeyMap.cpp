@@ -112,11 +112,11 @@ const std::vector<KeyMap::Binding>& KeyMap::of(std::string_view sceneClass) {
 }
 
 std::string KeyMap::press(Main& shell, std::string_view key) {
-  Scene* scene = shell.liveScene();
+  Scene* scene = shell.nav().liveScene();
   if (!scene) return {};
   platform::Stage& stage = shell.stage();
   // The device screen in stage units: a button parked beside it is not on show.
-  const VisibleArea& area = shell.visibleArea;
+  const VisibleArea& area = shell.visibleArea();
   for (const auto& binding : of(scene->sceneClass())) {
     if (binding.key != key) continue;
     for (std::string_view path : binding.buttons) {

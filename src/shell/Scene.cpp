@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
 
-Scene::Scene(Main& oya, const std::string& symbol) : platform::Clip(symbol), parentMC(&oya) {
+Scene::Scene(GameContext& oya, const std::string& symbol) : platform::Clip(symbol), parentMC(&oya) {
   oya.assets().build(*this, symbol);
   auto loading = oya.assets().createClip("Loading");
   loading->setName("loading");
@@ -20,8 +20,8 @@ platform::Clip* Scene::waku(int adNo) const { return getChildByName("waku" + std
 void Scene::wireSoundButton(platform::Clip* button, std::function<void()> then) {
   if (!button) return;
   handles.push_back(button->onPress.connect([this, button, then = std::move(then)](platform::PointerEvent&) {
-    parentMC->clickSE();
-    parentMC->flipSound(button);
+    parentMC->sound.clickSE();
+    parentMC->sound.flipSound(button);
     if (then) then();
   }));
 }
@@ -32,11 +32,11 @@ void Scene::showKeys(platform::Clip& sheet) const {
 
 void Scene::wireOwnAppsButton(platform::Clip* button, std::function<bool()> allowed) {
   if (!button) return;
-  MakerButtons::dim(*parentMC, button);
+  MakerButtons::dim(parentMC->settings, button);
   handles.push_back(button->onPress.connect([this, allowed = std::move(allowed)](platform::PointerEvent&) {
-    if (!MakerButtons::available(*parentMC) || (allowed && !allowed())) return;
-    parentMC->clickSE();
-    parentMC->openOwnApps();
+    if (!MakerButtons::available(parentMC->settings) || (allowed && !allowed())) return;
+    parentMC->sound.clickSE();
+    parentMC->overlays.openOwnApps();
   }));
 }
 
@@ -52,6 +52,8 @@ platform::Clip& Scene::need(std::string_view path) {
   standIns_.emplace(std::string(path), &kept);
   return kept;
 }
+
+void Scene::placeIcons(std::initializer_list<int> adNos) { parentMC->ads.placeIcons(*this, newsViewer(), adNos); }
 
 void Scene::removeLoading() {
   if (auto* loading = getChildByName("loading")) parentMC->stage().discard(removeChild(*loading));

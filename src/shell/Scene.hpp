@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,16 +10,16 @@
 
 namespace murko {
 
-class Main;
+struct GameContext;
 
 // What every scene is: a clip built from its layout by the constructor, with
-// the `loading` cover on top until the shell's gate calls _start() once;
-// _remove() runs just before the shell drops it and must detach everything the
+// the `loading` cover on top until the navigator's gate calls _start() once;
+// _remove() runs just before the navigator drops it and must detach everything the
 // scene attached (its handles), stop its ads and timers.
 class Scene : public platform::Clip, public platform::Queryable {
  public:
   // Lays out `symbol` and puts the loading cover on top.
-  Scene(Main& oya, const std::string& symbol);
+  Scene(GameContext& oya, const std::string& symbol);
 
   virtual const char* sceneClass() const = 0;
   virtual void _start() = 0;
@@ -35,7 +36,8 @@ class Scene : public platform::Clip, public platform::Queryable {
   // lookup says which kind of part it is.
   platform::Clip* maybe(std::string_view path) const { return find(path); }
 
-  Main* parentMC;
+  // The game as a scene sees it; the shell owns it and outlives every scene.
+  GameContext* parentMC;
 
  protected:
   // A part the scene cannot do without. The layout is the game's own, so a
@@ -45,6 +47,9 @@ class Scene : public platform::Clip, public platform::Queryable {
   platform::Clip& need(std::string_view path);
   // Takes the loading cover off; the first step of every _start().
   void removeLoading();
+  // For _start: places icon slot N over this scene's guide `icon<N>` (or its
+  // news viewer's) for each N given, then starts the footer.
+  void placeIcons(std::initializer_list<int> adNos);
   // The sound and own-apps buttons that every scene has. A press on the sound
   // button clicks and flips the sound, then runs `then` (a news viewer
   // following it); the own-apps button, dimmed and silent without a server,

@@ -311,7 +311,7 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
       {[&] { return frame >= stepAt + 5; },
        [&] {
          seen["after space"] = game->live<murko::StoryScene>()->openning->currentFrame();
-         game->toJapan();
+         game->nav().toJapan();
        }},
       // Once the notice is up and its press guard has run out, however slow the machine.
       {[&] { return game->live<murko::Japan>() && game->live<murko::Japan>()->find("notice_pop")->x == 320 && game->live<murko::Japan>()->waitFlg == 0; },

@@ -229,12 +229,12 @@ TEST_F(GameTextTest, NumberBoxesHoldTheLargestStock) {
     std::vector<const char*> fields;
   };
   const std::vector<Box> boxes = {
-      {"Japan map", [](murko::Main& m) { m.toJapan(1); }, {"major_data.stock_txt"}},
-      {"world map", [](murko::Main& m) { m.toWorld(2); }, {"major_data.stock_txt"}},
-      {"area", [](murko::Main& m) { m.toGame(1); }, {"Stock_Box.stock_txt"}},
-      {"shop", [](murko::Main& m) { m.toShop(1, 1); }, {"major_data.stock_txt"}},
-      {"records", [](murko::Main& m) { m.toData(1, 1); }, {"get_allZombie_txt"}},
-      {"battle", [](murko::Main& m) { m.toBattle(4); }, {"Hp_Box.my_HP", "Hp_Box.max_HP"}},
+      {"Japan map", [](murko::Main& m) { m.nav().toJapan(1); }, {"major_data.stock_txt"}},
+      {"world map", [](murko::Main& m) { m.nav().toWorld(2); }, {"major_data.stock_txt"}},
+      {"area", [](murko::Main& m) { m.nav().toGame(1); }, {"Stock_Box.stock_txt"}},
+      {"shop", [](murko::Main& m) { m.nav().toShop(1, 1); }, {"major_data.stock_txt"}},
+      {"records", [](murko::Main& m) { m.nav().toData(1, 1); }, {"get_allZombie_txt"}},
+      {"battle", [](murko::Main& m) { m.nav().toBattle(4); }, {"Hp_Box.my_HP", "Hp_Box.max_HP"}},
   };
   // A stock of fourteen digits, and 2^53, the largest whole stock the record keeps exactly.
   for (double stock : {99999999999999.0, 9007199254740992.0, 1234.0}) {

@@ -26,7 +26,7 @@ TEST(OpeningScreenshot, EveryStopFillsTallAndWideDisplays) {
     int line = 1;
     for (const std::string& cmd : {"options --screen " + screen, std::string("launch"), std::string("frames 12")})
       ASSERT_TRUE(d.run(cmd, line++)) << out.str();
-    d.game()->toStart();
+    d.game()->nav().toStart();
     ASSERT_TRUE(d.run("frames 10", line++));
     auto* story = d.game()->live<murko::StoryScene>();
     ASSERT_NE(story, nullptr);

@@ -38,7 +38,7 @@ TEST(WideDisplayClip, NoPixelOutsideTheDisplayChangesWhilePeopleWalkBeyondIt) {
   s.tapOn("t1");
   s.frames(12);
   ASSERT_EQ(s.main().liveScene()->sceneClass(), std::string("GameScene"));
-  const double left = -(s.main().displayWidth - 640) / 2.0, right = 640 - left;
+  const double left = -(s.main().visibleArea().width - 640) / 2.0, right = 640 - left;
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2000, 900, 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(surface, nullptr);

@@ -16,7 +16,7 @@ bool frameShown(AdGame& g) { return g.main().live<murko::HomeScene>()->find("wak
 
 // Icon slot 1 placed at (20, 24) and started, its first page under way.
 murko::Ad& startedIcon(AdGame& g) {
-  murko::Ad& ad = *g.main().ad_icon1;
+  murko::Ad& ad = *g.main().ads().ad_icon1;
   g.loadsOf("");
   ad._set(20, 24, 120, 120, 40);
   ad._start();
@@ -33,7 +33,7 @@ TEST(Ad, ASlotNeverPlacedLoadsNothing) {
     EXPECT_EQ(load.find("icon_no=3"), std::string::npos) << load;
     EXPECT_EQ(load.find("icon_no=4"), std::string::npos) << load;
   }
-  for (auto* ad : {g.main().ad_icon3.get(), g.main().ad_icon4.get()}) {
+  for (auto* ad : {g.main().ads().ad_icon3.get(), g.main().ads().ad_icon4.get()}) {
     EXPECT_EQ(ad->ngFlg, 99);
     EXPECT_TRUE(parked(*ad));
   }
@@ -41,7 +41,7 @@ TEST(Ad, ASlotNeverPlacedLoadsNothing) {
 
 TEST(Ad, WithoutAServerASlotLoadsNothingAndNeverShows) {
   AdGame g({}, {});
-  murko::Ad& ad = *g.main().ad_icon1;
+  murko::Ad& ad = *g.main().ads().ad_icon1;
   ad._set(20, 24, 120, 120, 40);
   ad._start();
   g.ticks(45);
@@ -53,8 +53,8 @@ TEST(Ad, WithoutAServerASlotLoadsNothingAndNeverShows) {
 
 TEST(Ad, TheAddressesCarryTheAppTheIconAndAFreshRandomNumber) {
   AdGame g;
-  EXPECT_EQ(g.main().ad_fotter->adUrl, "http://ads.test/ad/murko/murko_fotter.php?app_id=49&v_no=1.1.0");
-  EXPECT_EQ(g.main().ad_icon3->adUrl, "http://ads.test/ad/murko/murko_icon.php?app_id=49&icon_no=3&v_no=1.1.0");
+  EXPECT_EQ(g.main().ads().ad_fotter->adUrl, "http://ads.test/ad/murko/murko_fotter.php?app_id=49&v_no=1.1.0");
+  EXPECT_EQ(g.main().ads().ad_icon3->adUrl, "http://ads.test/ad/murko/murko_icon.php?app_id=49&icon_no=3&v_no=1.1.0");
   murko::Ad& ad = startedIcon(g);
   const std::string prefix = ad.adUrl + "&xram=";
   ASSERT_EQ(ad.adUrl_ram.rfind(prefix, 0), 0u);
@@ -190,7 +190,7 @@ TEST(Ad, ASlotStoppedFortyTicksShowsItsOldPageAtOnceAndReloadsOnTheNextTick) {
 TEST(Ad, TicksInTheBackgroundDoNotCount) {
   AdGame g;
   murko::Ad& ad = startedIcon(g);
-  g.main().chudanFlg = 1;
+  g.main().play().chudanFlg = 1;
   g.ticks(50);
   EXPECT_EQ(ad.timerCnt, 0);
 }
@@ -262,7 +262,7 @@ TEST(Ad, PlacementsFollowTheScreenShape) {
        }) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", std::to_string(c.w) + "x" + std::to_string(c.h)});
-    murko::Ad& ad = *g.main().ad_icon1;
+    murko::Ad& ad = *g.main().ads().ad_icon1;
     auto expectPlaced = [&](auto place, const platform::Rect& r) {
       place();
       EXPECT_EQ(ad.adX, r.x);
@@ -277,7 +277,7 @@ TEST(Ad, PlacementsFollowTheScreenShape) {
     expectPlaced([&] { ad._setOnlyDisplayBanner(300, 40); }, c.banner300);
     EXPECT_EQ(g.loadsOf("murko_icon.php"), 0) << "the Only placements never load";
     // The shell's footer sits on the display's bottom edge.
-    EXPECT_EQ(g.main().ad_fotter->adY, c.displayFotter.y);
+    EXPECT_EQ(g.main().ads().ad_fotter->adY, c.displayFotter.y);
     expectPlaced([&] { ad._setDisplayBanner(300, 40); }, c.banner300);
     EXPECT_EQ(g.loadsOf("murko_icon.php"), 1);
   }

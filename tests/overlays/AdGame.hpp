@@ -72,7 +72,7 @@ inline bool iconShown(AdGame& g) { return g.main().live<murko::HomeScene>()->fin
 
 // A shown icon ad, so that pausing and resuming the small slots can be seen.
 inline void showIcon(AdGame& g) {
-  murko::Ad& ad = *g.main().ad_icon1;
+  murko::Ad& ad = *g.main().ads().ad_icon1;
   ad._set(20, 24, 120, 120, 40);
   ad._start();
   AdGame::view(ad).complete("Ad");

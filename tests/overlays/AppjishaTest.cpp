@@ -16,7 +16,7 @@ TEST(Appjisha, AsksForAPageOfItsOwnAreaAndFitsTheDisplay) {
                                          {"768x1024", 700, 840, -30, 100, 630, 52}}) {
     SCOPED_TRACE(c.screen);
     AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", c.screen});
-    murko::Appjisha& a = *g.main().ad_appJisha;
+    murko::Appjisha& a = *g.main().overlays().ad_appJisha;
     EXPECT_EQ(a.adZengamen->adUrl, "http://ads.test/prof/index.php?app_id=49&v_no=1.1.0&width=" +
                                        std::to_string(c.width) + "&height=" + std::to_string(c.height));
     EXPECT_EQ(g.loadsOf("/prof/index.php"), 0) << "nothing loads before it opens";
@@ -33,8 +33,8 @@ TEST(Appjisha, AsksForAPageOfItsOwnAreaAndFitsTheDisplay) {
 TEST(Appjisha, OpensWithItsPageAndClosingReleasesTheShell) {
   AdGame g;
   showIcon(g);
-  murko::Appjisha& a = *g.main().ad_appJisha;
-  g.main().call_appJisha_start();
+  murko::Appjisha& a = *g.main().overlays().ad_appJisha;
+  g.main().overlays().call_appJisha_start();
   EXPECT_FALSE(iconShown(g));
   a._start();
   EXPECT_TRUE(open(a));
@@ -48,13 +48,13 @@ TEST(Appjisha, OpensWithItsPageAndClosingReleasesTheShell) {
   EXPECT_EQ(r.y, 100);
   EXPECT_EQ(r.width, 620);
   EXPECT_EQ(r.height, 840);
-  EXPECT_EQ(g.main().osusumeFlg, 1);
+  EXPECT_EQ(g.main().play().osusumeFlg, 1);
   g.run("tap-on /Main.Appjisha.close_btn");
   EXPECT_TRUE(parkedOff(a));
-  EXPECT_EQ(g.main().osusumeFlg, 0);
+  EXPECT_EQ(g.main().play().osusumeFlg, 0);
   EXPECT_TRUE(iconShown(g));
   // Opened again it shows the page at once, without a new load.
-  g.main().call_appJisha_start();
+  g.main().overlays().call_appJisha_start();
   a._start();
   EXPECT_TRUE(open(a));
   EXPECT_EQ(g.loadsOf("/prof/index.php"), 0);
@@ -64,18 +64,18 @@ TEST(Appjisha, OpensWithItsPageAndClosingReleasesTheShell) {
 TEST(Appjisha, AFailedPageResumesTheSmallAdsAndClearsTheFlagEvenWhenOpenedAgain) {
   AdGame g;
   showIcon(g);
-  murko::Appjisha& a = *g.main().ad_appJisha;
-  g.main().call_appJisha_start();
+  murko::Appjisha& a = *g.main().overlays().ad_appJisha;
+  g.main().overlays().call_appJisha_start();
   a._start();
   AdGame::view(*a.adZengamen->webView).complete("ページが見つかりません");
   EXPECT_EQ(a.stat, 9);
   EXPECT_TRUE(parkedOff(a));
-  EXPECT_EQ(g.main().osusumeFlg, 0);
+  EXPECT_EQ(g.main().play().osusumeFlg, 0);
   EXPECT_TRUE(iconShown(g));
   // A later open of the failed page lets the shell go at once.
-  g.main().call_appJisha_start();
+  g.main().overlays().call_appJisha_start();
   a._start();
   EXPECT_TRUE(parkedOff(a));
-  EXPECT_EQ(g.main().osusumeFlg, 0);
+  EXPECT_EQ(g.main().play().osusumeFlg, 0);
   EXPECT_TRUE(iconShown(g));
 }

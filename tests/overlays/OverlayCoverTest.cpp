@@ -38,8 +38,8 @@ TEST(OverlayCover, BothOverlaysDimTheWholeDisplayOnEveryShape) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.screen);
     AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", s.screen});
-    murko::Zengamen& z = *g.main().ad_zengamen;
-    murko::Appjisha& a = *g.main().ad_appJisha;
+    murko::Zengamen& z = *g.main().overlays().ad_zengamen;
+    murko::Appjisha& a = *g.main().overlays().ad_appJisha;
     z._start();
     a._start();
     for (platform::Clip* overlay : {static_cast<platform::Clip*>(&z), static_cast<platform::Clip*>(&a)}) {
@@ -56,7 +56,7 @@ TEST(OverlayCover, TheOwnAppsCaptionStandsOnTheDisplayAboveItsPage) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(s.screen);
     AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", s.screen});
-    murko::Appjisha& a = *g.main().ad_appJisha;
+    murko::Appjisha& a = *g.main().overlays().ad_appJisha;
     a._start();
     platform::Rect caption = a.moji->bounds(&g.main().stage());
     platform::Rect page = a._in->bounds(&g.main().stage());

@@ -8,7 +8,7 @@
 
 TEST(Zengamen, ItsPageStartsLoadingAtStartUpWhileTheOverlayIsParked) {
   AdGame g;
-  murko::Zengamen& z = *g.main().ad_zengamen;
+  murko::Zengamen& z = *g.main().overlays().ad_zengamen;
   EXPECT_TRUE(parkedOff(z));
   EXPECT_EQ(z.adZengamen->adUrl, "http://ads.test/app_cm/300x250_disp.php?app_id=49&v_no=1.1.0");
   EXPECT_EQ(g.loadsOf("300x250_disp.php"), 1);
@@ -21,7 +21,7 @@ TEST(Zengamen, ItsPageStartsLoadingAtStartUpWhileTheOverlayIsParked) {
 TEST(Zengamen, APageThatComesUpInTimeShowsWithItsCloseButtonAndPausesTheSmallAds) {
   AdGame g;
   showIcon(g);
-  murko::Zengamen& z = *g.main().ad_zengamen;
+  murko::Zengamen& z = *g.main().overlays().ad_zengamen;
   z._start();
   EXPECT_TRUE(open(z));
   EXPECT_TRUE(z.loading->visible);
@@ -37,7 +37,7 @@ TEST(Zengamen, APageThatComesUpInTimeShowsWithItsCloseButtonAndPausesTheSmallAds
   EXPECT_EQ(r.width, 480);
   EXPECT_EQ(r.height, 400);
   EXPECT_FALSE(iconShown(g));
-  EXPECT_EQ(g.main().ad_icon1->timerFlg, 0);
+  EXPECT_EQ(g.main().ads().ad_icon1->timerFlg, 0);
   // The abort timer was disarmed: nothing happens at 3000 ms.
   g.run("sleep-ms 500");
   EXPECT_TRUE(open(z));
@@ -62,7 +62,7 @@ TEST(Zengamen, APageThatComesUpInTimeShowsWithItsCloseButtonAndPausesTheSmallAds
 TEST(Zengamen, APageNotUpWithin3000msIsGivenUpAndEveryLaterStartWaitsAgain) {
   AdGame g;
   showIcon(g);
-  murko::Zengamen& z = *g.main().ad_zengamen;
+  murko::Zengamen& z = *g.main().overlays().ad_zengamen;
   auto& view = AdGame::view(*z.adZengamen->webView);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
@@ -84,12 +84,12 @@ TEST(Zengamen, AFailedPageIsNeverShownAgain) {
   for (std::string how : {"error", "bad title", "error while open"}) {
     SCOPED_TRACE(how);
     AdGame g;
-    murko::Zengamen& z = *g.main().ad_zengamen;
+    murko::Zengamen& z = *g.main().overlays().ad_zengamen;
     auto& view = AdGame::view(*z.adZengamen->webView);
     if (how == "error while open") {
       z._start();
       showIcon(g);
-      g.main().ad_chudan_all();
+      g.main().ads().ad_chudan_all();
       view.fail("offline");
       EXPECT_TRUE(iconShown(g)) << "the small ads are resumed";
     } else if (how == "error") {
@@ -107,7 +107,7 @@ TEST(Zengamen, AFailedPageIsNeverShownAgain) {
 
 TEST(Zengamen, WithoutAServerItFailsAtOnceAndStaysHidden) {
   AdGame g({}, {});
-  murko::Zengamen& z = *g.main().ad_zengamen;
+  murko::Zengamen& z = *g.main().overlays().ad_zengamen;
   EXPECT_EQ(z.stat, 9);
   z._start();
   EXPECT_TRUE(parkedOff(z));
@@ -115,7 +115,7 @@ TEST(Zengamen, WithoutAServerItFailsAtOnceAndStaysHidden) {
 
 TEST(Zengamen, RemovedItLeavesTheDisplayAndIgnoresItsButton) {
   AdGame g;
-  murko::Zengamen& z = *g.main().ad_zengamen;
+  murko::Zengamen& z = *g.main().overlays().ad_zengamen;
   z._start();
   z._remove();
   EXPECT_EQ(z.parent(), nullptr);
@@ -125,7 +125,7 @@ TEST(Zengamen, RemovedItLeavesTheDisplayAndIgnoresItsButton) {
 
 TEST(Zengamen, LinkTapsOnTheUpPageOpenOutsideButTheNetworksOwnHostStaysInside) {
   AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--ad-network-overlay-fragment", "cm.adnet"});
-  murko::Zengamen& z = *g.main().ad_zengamen;
+  murko::Zengamen& z = *g.main().overlays().ad_zengamen;
   auto& view = AdGame::view(*z.adZengamen->webView);
   view.complete("CM");
   z._start();
@@ -134,18 +134,18 @@ TEST(Zengamen, LinkTapsOnTheUpPageOpenOutsideButTheNetworksOwnHostStaysInside) {
   EXPECT_TRUE(g.opened().empty());
 
   AdGame h;
-  auto& other = AdGame::view(*h.main().ad_zengamen->adZengamen->webView);
+  auto& other = AdGame::view(*h.main().overlays().ad_zengamen->adZengamen->webView);
   other.complete("CM");
-  h.main().ad_zengamen->_start();
+  h.main().overlays().ad_zengamen->_start();
   h.opened();
   EXPECT_FALSE(other.navigate("http://shop.example/app"));
   EXPECT_EQ(h.opened(), std::vector<std::string>{"OPEN http://shop.example/app"});
 
   // A move the page's own script makes is no tap: it stays inside.
   AdGame s;
-  auto& moving = AdGame::view(*s.main().ad_zengamen->adZengamen->webView);
+  auto& moving = AdGame::view(*s.main().overlays().ad_zengamen->adZengamen->webView);
   moving.complete("CM");
-  s.main().ad_zengamen->_start();
+  s.main().overlays().ad_zengamen->_start();
   s.opened();
   EXPECT_TRUE(moving.navigate("http://shop.example/app", false));
   EXPECT_TRUE(s.opened().empty());

@@ -21,7 +21,7 @@ namespace {
 struct Area : GameSession {
   explicit Area(int area, const Seeds& seeds = {}, const std::vector<std::string>& options = {})
       : GameSession(seeds, options) {
-    main().toGame(area);
+    main().nav().toGame(area);
     frames(10);
     EXPECT_NE(main().live<murko::GameScene>(), nullptr);
   }
@@ -263,7 +263,7 @@ TEST(AreaScene, ARushCountsItsSecondsAndEndsIntoTheCoolTime) {
     EXPECT_EQ(a.scene().rushStat, 0);
     EXPECT_EQ(a.driver->clip("rush_btn")->currentFrame(), 1);
     EXPECT_EQ(a.driver->clip("menu_box.world_btn")->currentFrame(), 3);
-    EXPECT_EQ(a.stored("LAST_RUSH_TIME"), a.main().now());
+    EXPECT_EQ(a.stored("LAST_RUSH_TIME"), a.main().context().now());
     a.frames(24);
     EXPECT_EQ(a.text("rush_btn.dispTime"), "あと39:59");
     a.frames(80);
@@ -368,7 +368,7 @@ TEST(AreaScene, LockedButtonsDoNothingWhileRushingAndHelpHaltsTheRush) {
   a.frames(48);
   EXPECT_EQ(a.scene().rushCnt, counted + 2);
   a.pressOn("menu_box.sound_btn");
-  EXPECT_EQ(a.main().soundNg, 1);
+  EXPECT_EQ(a.main().sound().soundNg, 1);
   EXPECT_EQ(a.driver->clip("menu_box.sound_btn")->currentFrame(), 2);
 }
 
@@ -408,12 +408,12 @@ TEST(AreaScene, TheFirstCatchNoticeShowsOncePerRun) {
   Area a(1, {{"stock", 1}});
   EXPECT_EQ(a.driver->clip("notice_pop")->currentFrame(), 3);
   EXPECT_TRUE(a.driver->clip("notice_pop")->visible);
-  EXPECT_EQ(a.main().eatPopFlg, 1);
+  EXPECT_EQ(a.main().play().eatPopFlg, 1);
   a.frames(22);
   a.press(320, 480);
   EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
   EXPECT_NE(a.main().live<murko::GameScene>(), nullptr) << "the first-catch notice only closes";
-  a.main().toGame(1);
+  a.main().nav().toGame(1);
   a.frames(10);
   EXPECT_FALSE(a.driver->clip("notice_pop")->visible);
   Area none(1, {{"stock", 2}});

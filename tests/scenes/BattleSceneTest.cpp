@@ -14,7 +14,7 @@ using murko::BattleScene;
 // A launched game on a seeded record, switched straight into a battle.
 struct Battle : GameSession {
   Battle(int area, const Seeds& seeds, const std::vector<std::string>& options = {}) : GameSession(seeds, options) {
-    main().toBattle(area);
+    main().nav().toBattle(area);
   }
   BattleScene& scene() { return *main().live<murko::BattleScene>(); }
   void tap(const std::string& path) { tapOn(path); }
@@ -319,7 +319,7 @@ TEST(BattleScene, HordeOfFourRowsOfNineFromTheMapBefore) {
   };
   for (const Case& c : std::vector<Case>{{2, 1}, {10, 9}, {11, 9}, {4, 3}}) {
     Battle b(c.area, {{"stock", 10}});
-    auto kinds = *b.main().enemyTable->getMapHito(c.map);
+    auto kinds = *b.main().enemyTable().getMapHito(c.map);
     for (int r = 1; r <= 4; ++r) {
       auto* row = b.scene().rows[r];
       ASSERT_NE(row, nullptr);
@@ -422,12 +422,12 @@ TEST(BattleScene, WarningCutShortByAHitKeepsItsCountForTheNextOne) {
 TEST(BattleScene, LossPopUpShowsIconsTwoToFourOnItsGuidesAndDropsIconOne) {
   Battle b(4, {{"stock", 30}, {"Next_Area_Jpn", 4}}, {"--server", "http://ads.test", "--scripted-http"});
   b.untilFight();
-  EXPECT_EQ(b.main().ad_icon1->StartFlg, 1);
+  EXPECT_EQ(b.main().ads().ad_icon1->StartFlg, 1);
   b.engage();
   b.frames(2000);
   ASSERT_EQ(b.clip("battle_pop")->currentFrame(), 2);
-  EXPECT_EQ(b.main().ad_icon1->StartFlg, 0);
-  murko::Ad* icons[] = {b.main().ad_icon2.get(), b.main().ad_icon3.get(), b.main().ad_icon4.get()};
+  EXPECT_EQ(b.main().ads().ad_icon1->StartFlg, 0);
+  murko::Ad* icons[] = {b.main().ads().ad_icon2.get(), b.main().ads().ad_icon3.get(), b.main().ads().ad_icon4.get()};
   for (int n = 2; n <= 4; ++n) {
     auto guide = b.clip("battle_pop.icon" + std::to_string(n))->bounds(nullptr);
     EXPECT_EQ(icons[n - 2]->StartFlg, 1) << n;

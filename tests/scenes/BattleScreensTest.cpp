@@ -103,7 +103,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
   const char* dir = std::getenv("MURKO_SCREENSHOTS");
   if (!dir) GTEST_SKIP() << "set MURKO_SCREENSHOTS to a folder";
   auto shoot = [&](app::Driver& d, const std::string& name) {
-    writePng(d.app()->stage, d.game()->displaynHeight, std::string(dir) + "/" + name + ".png");
+    writePng(d.app()->stage, d.game()->visibleArea().height, std::string(dir) + "/" + name + ".png");
   };
   auto run = [](app::Driver& d, const std::string& cmd) { ASSERT_TRUE(d.run(cmd, 0)); };
   {
@@ -115,7 +115,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "record stock 123456");
     run(d, "record Next_Area_Jpn 4");
     run(d, "launch");
-    d.game()->toBattle(4);
+    d.game()->nav().toBattle(4);
     run(d, "frames 14");
     shoot(d, "battle_enemy_pop");
     run(d, "frames 120");
@@ -148,7 +148,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     run(d, "record stock 20");
     run(d, "record Next_Area_Jpn 12");
     run(d, "launch");
-    d.game()->toBattle(12);
+    d.game()->nav().toBattle(12);
     auto& s = *d.game()->live<murko::BattleScene>();
     run(d, "frames 14");
     for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");
@@ -167,7 +167,7 @@ TEST(BattleScreens, StartViewFightAndBothOutcomes) {
     app::Driver d(o, out);
     run(d, "record stock 800");
     run(d, "launch");
-    d.game()->toBattle(2);
+    d.game()->nav().toBattle(2);
     auto& s = *d.game()->live<murko::BattleScene>();
     run(d, "frames 14");
     for (int i = 0; i < 400 && s.unable_esc() == 1; ++i) run(d, "frames 1");

@@ -12,7 +12,7 @@ using murko::DataScene;
 namespace {
 
 struct Records : GameSession {
-  explicit Records(const Seeds& seeds = {}) : GameSession(seeds) { main().toData(1, 3); }
+  explicit Records(const Seeds& seeds = {}) : GameSession(seeds) { main().nav().toData(1, 3); }
 };
 
 }  // namespace

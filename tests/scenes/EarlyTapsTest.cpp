@@ -27,16 +27,16 @@ const Seeds kWorld = {{"storyView", 1},     {"stock", 50000},  {"Next_Area_Jpn",
 const std::vector<SceneCase> kScenes = {
     {"HomeScene", {}, {}},
     {"HomeScene returning", {{"storyView", 1}, {"pushFlg", 1}}, {}},
-    {"StoryScene", {}, [](murko::Main& m) { m.toStory(1); }},
-    {"Japan fresh", {{"storyView", 1}}, [](murko::Main& m) { m.toJapan(); }},
-    {"Japan", kMidJapan, [](murko::Main& m) { m.toJapan(2, 1); }},
-    {"World", kWorld, [](murko::Main& m) { m.toWorld(3, 1); }},
-    {"GameScene", kMidJapan, [](murko::Main& m) { m.toGame(1); }},
-    {"GameScene world", kWorld, [](murko::Main& m) { m.toGame(10, 1); }},
-    {"BattleScene", kMidJapan, [](murko::Main& m) { m.toBattle(3); }},
-    {"BattleScene world", kWorld, [](murko::Main& m) { m.toBattle(12); }},
-    {"ItemScene", kMidJapan, [](murko::Main& m) { m.toShop(1, 2); }},
-    {"DataScene", kMidJapan, [](murko::Main& m) { m.toData(1, 2); }},
+    {"StoryScene", {}, [](murko::Main& m) { m.nav().toStory(1); }},
+    {"Japan fresh", {{"storyView", 1}}, [](murko::Main& m) { m.nav().toJapan(); }},
+    {"Japan", kMidJapan, [](murko::Main& m) { m.nav().toJapan(2, 1); }},
+    {"World", kWorld, [](murko::Main& m) { m.nav().toWorld(3, 1); }},
+    {"GameScene", kMidJapan, [](murko::Main& m) { m.nav().toGame(1); }},
+    {"GameScene world", kWorld, [](murko::Main& m) { m.nav().toGame(10, 1); }},
+    {"BattleScene", kMidJapan, [](murko::Main& m) { m.nav().toBattle(3); }},
+    {"BattleScene world", kWorld, [](murko::Main& m) { m.nav().toBattle(12); }},
+    {"ItemScene", kMidJapan, [](murko::Main& m) { m.nav().toShop(1, 2); }},
+    {"DataScene", kMidJapan, [](murko::Main& m) { m.nav().toData(1, 2); }},
 };
 
 // Double taps on a grid over the whole stage, in one frame.
@@ -65,7 +65,7 @@ TEST(EarlyTaps, AGridOfDoubleTapsInEachOfTheFirstFramesOfEverySceneRunsClean) {
       tapGrid(app);
       for (int i = 0; i < 30; ++i) app.frame();
       if (auto* battle = game.main().live<murko::BattleScene>()) {
-        EXPECT_TRUE(game.main().enemyTable->hasArmy(battle->CallObjNo));
+        EXPECT_TRUE(game.main().enemyTable().hasArmy(battle->CallObjNo));
       }
     }
   }
@@ -75,7 +75,7 @@ TEST(EarlyTaps, NoBattleIsBuiltForAnAreaWithoutAnArmy) {
   GameSession game({{"storyView", 1}, {"standBy1", 1}});
   game.frames(12);
   for (int area : {-1, 0, 1, 19, 1000}) {
-    game.main().toBattle(area);
+    game.main().nav().toBattle(area);
     EXPECT_EQ(game.main().live<murko::BattleScene>(), nullptr) << area;
   }
   EXPECT_STREQ(game.main().liveScene()->sceneClass(), "HomeScene");

@@ -54,8 +54,8 @@ TEST(EndingScreen, CoversTheWholeDisplayWithItsTextsAndButtonsOnEveryShape) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(shape.screen + (world ? " world" : " japan"));
       GameSession s(theEnd(world), {"--screen", shape.screen});
-      if (world) s.main().toWorld(10);
-      else s.main().toJapan(9);
+      if (world) s.main().nav().toWorld(10);
+      else s.main().nav().toJapan(9);
       s.frames(12);
       for (int i = 0; i < 80 && field(s, "news_open") == 1; ++i) {
         s.tap(320, 480);

@@ -22,16 +22,16 @@ const Seeds kWorldOpen = {{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 4}, {"standBy
 std::vector<Start> starts() {
   return {
       {"the title", {}, [](murko::Main&) {}},
-      {"the opening", {}, [](murko::Main& m) { m.toStory(1); }},
-      {"the Japan map", {{"Next_Area_Jpn", 4}, {"standBy4", 1}}, [](murko::Main& m) { m.toJapan(); }},
-      {"the Japan map's news", {{"Next_Area_Jpn", 4}, {"news_playFlg", 3}}, [](murko::Main& m) { m.toJapan(); }},
-      {"the world map", kWorldOpen, [](murko::Main& m) { m.toWorld(); }},
-      {"an area of Japan", {{"Next_Area_Jpn", 4}}, [](murko::Main& m) { m.toGame(3); }},
-      {"a country", kWorldOpen, [](murko::Main& m) { m.toGame(11); }},
-      {"a battle in Japan", {{"Next_Area_Jpn", 4}, {"stock", 5000}}, [](murko::Main& m) { m.toBattle(4); }},
-      {"a battle in the world", kWorldOpen, [](murko::Main& m) { m.toBattle(12); }},
-      {"the shop", {{"stock", 5000}}, [](murko::Main& m) { m.toShop(1); }},
-      {"the records", {}, [](murko::Main& m) { m.toData(1); }},
+      {"the opening", {}, [](murko::Main& m) { m.nav().toStory(1); }},
+      {"the Japan map", {{"Next_Area_Jpn", 4}, {"standBy4", 1}}, [](murko::Main& m) { m.nav().toJapan(); }},
+      {"the Japan map's news", {{"Next_Area_Jpn", 4}, {"news_playFlg", 3}}, [](murko::Main& m) { m.nav().toJapan(); }},
+      {"the world map", kWorldOpen, [](murko::Main& m) { m.nav().toWorld(); }},
+      {"an area of Japan", {{"Next_Area_Jpn", 4}}, [](murko::Main& m) { m.nav().toGame(3); }},
+      {"a country", kWorldOpen, [](murko::Main& m) { m.nav().toGame(11); }},
+      {"a battle in Japan", {{"Next_Area_Jpn", 4}, {"stock", 5000}}, [](murko::Main& m) { m.nav().toBattle(4); }},
+      {"a battle in the world", kWorldOpen, [](murko::Main& m) { m.nav().toBattle(12); }},
+      {"the shop", {{"stock", 5000}}, [](murko::Main& m) { m.nav().toShop(1); }},
+      {"the records", {}, [](murko::Main& m) { m.nav().toData(1); }},
   };
 }
 

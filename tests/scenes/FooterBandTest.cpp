@@ -65,9 +65,9 @@ std::vector<Part> adBands(AdGame& g) {
   g.frames(1);
   std::vector<Part> out;
   murko::Main& m = g.main();
-  std::pair<const char*, murko::Ad*> slots[] = {{"footer ad", m.ad_fotter.get()}, {"icon ad 1", m.ad_icon1.get()},
-                                                {"icon ad 2", m.ad_icon2.get()}, {"icon ad 3", m.ad_icon3.get()},
-                                                {"icon ad 4", m.ad_icon4.get()}};
+  std::pair<const char*, murko::Ad*> slots[] = {{"footer ad", m.ads().ad_fotter.get()}, {"icon ad 1", m.ads().ad_icon1.get()},
+                                                {"icon ad 2", m.ads().ad_icon2.get()}, {"icon ad 3", m.ads().ad_icon3.get()},
+                                                {"icon ad 4", m.ads().ad_icon4.get()}};
   for (auto [name, slot] : slots) {
     if (!slot || !slot->webView) continue;
     auto r = slot->webView->viewport();
@@ -129,7 +129,7 @@ TEST(FooterBand, NoButtonOfTheBattleOrTheNewsViewerSitsUnderTheFooterAd) {
     SCOPED_TRACE(screen);
     {
       AdGame g({{"stock", 10}}, options(screen));
-      g.main().toBattle(2);
+      g.main().nav().toBattle(2);
       g.frames(60);
       ASSERT_NE(g.main().live<murko::BattleScene>(), nullptr);
       expectClearOfAds(g, "battle", {"help_btn"});
@@ -139,7 +139,7 @@ TEST(FooterBand, NoButtonOfTheBattleOrTheNewsViewerSitsUnderTheFooterAd) {
     }
     {
       AdGame g({{"storyView", 1}, {"pushFlg", 1}}, options(screen));
-      g.main().toJapan();
+      g.main().nav().toJapan();
       g.frames(12);
       auto* map = mapOf(g);
       ASSERT_NE(map, nullptr);
@@ -172,7 +172,7 @@ std::vector<SceneCase> sceneCases() {
   };
   auto scrollTo = [](double x) {
     return [x](AdGame& g) {
-      g.main().toWorld();
+      g.main().nav().toWorld();
       g.frames(12);
       g.main().liveScene()->find("MAP")->x = x;
     };
@@ -180,20 +180,20 @@ std::vector<SceneCase> sceneCases() {
   return {
       {"title", {}, [](AdGame& g) { g.frames(2); }, {"start_btn"}},
       {"opening", {}, [](AdGame& g) {
-         g.main().toStory(1);
+         g.main().nav().toStory(1);
          g.frames(60);
        }, {}},
       {"japan map", japanOpen(), [](AdGame& g) {
-         g.main().toJapan(3);
+         g.main().nav().toJapan(3);
          g.frames(12);
        }, {"data_btn"}},
       {"japan map, an army waits", {{"Next_Area_Jpn", 6}, {"storyView", 1}, {"standBy6", 1}},
        [](AdGame& g) {
-         g.main().toJapan(6);
+         g.main().nav().toJapan(6);
          g.frames(12);
        }, {}},
       {"japan map help", japanOpen(), [=](AdGame& g) {
-         g.main().toJapan();
+         g.main().nav().toJapan();
          g.frames(12);
          tapOn(g, "menu_box.help_btn");
        }, {}},
@@ -202,7 +202,7 @@ std::vector<SceneCase> sceneCases() {
          s.push_back({"noticeFlg", 1});
          return s;
        }(), [](AdGame& g) {
-         g.main().toJapan(9);
+         g.main().nav().toJapan(9);
          // The notice takes a press once its short wait is over.
          g.frames(36);
        }, {}},
@@ -214,11 +214,11 @@ std::vector<SceneCase> sceneCases() {
          s.push_back({"ALL_COMPLETE", 1});
          return s;
        }(), [](AdGame& g) {
-         g.main().toJapan();
+         g.main().nav().toJapan();
          g.frames(14);
        }, {}},
       {"own-apps page", japanOpen(), [=](AdGame& g) {
-         g.main().toJapan();
+         g.main().nav().toJapan();
          g.frames(12);
          tapOn(g, "osusume_btn");
          g.frames(2);
@@ -227,59 +227,59 @@ std::vector<SceneCase> sceneCases() {
       {"world map, middle", worldOpen(), scrollTo(328), {}},
       {"world map, east", worldOpen(), scrollTo(-40), {}},
       {"world map help", worldOpen(), [=](AdGame& g) {
-         g.main().toWorld();
+         g.main().nav().toWorld();
          g.frames(12);
          tapOn(g, "menu_box.help_btn");
        }, {}},
       {"area", japanOpen(), [](AdGame& g) {
-         g.main().toGame(1);
+         g.main().nav().toGame(1);
          g.frames(30);
        }, {"Stock_Box", "osusume_btn"}},
       {"area help", japanOpen(), [=](AdGame& g) {
-         g.main().toGame(1);
+         g.main().nav().toGame(1);
          g.frames(30);
          tapOn(g, "menu_box.help_btn");
        }, {"help.sheet"}},
       {"shop", japanOpen(), [](AdGame& g) {
-         g.main().toShop(1, 1);
+         g.main().nav().toShop(1, 1);
          g.frames(12);
        }, {"major_data.sign_txt", "major_data.stock_bar"}},
       {"shop dialog", japanOpen(), [=](AdGame& g) {
-         g.main().toShop(1, 1);
+         g.main().nav().toShop(1, 1);
          g.frames(12);
          tapOn(g, "Item4");
        }, {}},
       {"records", japanOpen(), [](AdGame& g) {
-         g.main().toData(1, 1);
+         g.main().nav().toData(1, 1);
          g.frames(12);
        }, {}},
       // The fight, once the start's notice is closed, and what it opens.
       {"battle", japanOpen(), [=](AdGame& g) {
-         g.main().toBattle(2);
+         g.main().nav().toBattle(2);
          g.frames(300);
          tapOn(g, "notice_pop");
        }, {"help_btn"}},
       {"battle help", japanOpen(), [=](AdGame& g) {
-         g.main().toBattle(2);
+         g.main().nav().toBattle(2);
          g.frames(300);
          tapOn(g, "notice_pop");
          tapOn(g, "help_btn");
        }, {}},
       {"battle escape question", japanOpen(), [=](AdGame& g) {
-         g.main().toBattle(2);
+         g.main().nav().toBattle(2);
          g.frames(300);
          tapOn(g, "notice_pop");
          tapOn(g, "Esc_btn");
        }, {}},
       {"news list", japanOpen(), [](AdGame& g) {
-         g.main().toJapan();
+         g.main().nav().toJapan();
          g.frames(12);
          mapOf(g)->callNewsPOP(0);
          g.frames(2);
        }, {}},
       // Past the sandstorm's sound, during which the viewer takes no press.
       {"news report", japanOpen(), [](AdGame& g) {
-         g.main().toJapan();
+         g.main().nav().toJapan();
          g.frames(12);
          mapOf(g)->callNewsPOP(1);
          g.frames(120);
@@ -289,7 +289,7 @@ std::vector<SceneCase> sceneCases() {
          s.push_back({"LAST_RUSH_TIME", 1});
          return s;
        }(), [](AdGame& g) {
-         g.main().toGame(1);
+         g.main().nav().toGame(1);
          g.frames(30);
        }, {}},
   };
@@ -331,15 +331,15 @@ TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
     std::function<void(AdGame&)> reach;
   };
   const std::vector<Case> cases = {
-      {"japan map", [](AdGame& g) { g.main().toJapan(); }},
-      {"world map", [](AdGame& g) { g.main().toWorld(); }},
+      {"japan map", [](AdGame& g) { g.main().nav().toJapan(); }},
+      {"world map", [](AdGame& g) { g.main().nav().toWorld(); }},
       {"area", [](AdGame& g) {
-         g.main().toGame(1);
+         g.main().nav().toGame(1);
          g.frames(18);
        }},
       // The help button answers once the start's notice is closed.
       {"battle", [](AdGame& g) {
-         g.main().toBattle(2);
+         g.main().nav().toBattle(2);
          g.frames(300);
          g.run("tap-on notice_pop");
          g.frames(4);
@@ -364,8 +364,8 @@ TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
         EXPECT_EQ(keys->visible, keyboard);
         if (!keyboard) continue;
         murko::Main& m = g.main();
-        platform::Rect display{(m.stageWidth - m.displayWidth) / 2.0, (m.stageHeight - m.displaynHeight) / 2.0,
-                               double(m.displayWidth), double(m.displaynHeight)};
+        platform::Rect display{(m.settings().stageWidth - m.visibleArea().width) / 2.0, (m.settings().stageHeight - m.visibleArea().height) / 2.0,
+                               double(m.visibleArea().width), double(m.visibleArea().height)};
         auto k = keys->bounds(nullptr);
         EXPECT_TRUE(k.x >= display.x && k.y >= display.y && k.x + k.width <= display.x + display.width &&
                     k.y + k.height <= display.y + display.height)
@@ -444,10 +444,10 @@ TEST(FooterBand, EveryButtonOfEverySceneActsWhenPressedAtItsCentreBesideTheAds) 
         // and only what a finger there reaches: a part under a pop-up is not
         // pressed, but no other part may take a part's middle.
         murko::Main& m = g.main();
-        double left = (m.stageWidth - m.displayWidth) / 2.0, top = (m.stageHeight - m.displaynHeight) / 2.0;
+        double left = (m.settings().stageWidth - m.visibleArea().width) / 2.0, top = (m.settings().stageHeight - m.visibleArea().height) / 2.0;
         std::erase_if(parts, [&](const Part& p) {
           double x = p.r.x + p.r.width / 2, y = p.r.y + p.r.height / 2;
-          if (x < left || x > left + m.displayWidth || y < top || y > top + m.displaynHeight) return true;
+          if (x < left || x > left + m.visibleArea().width || y < top || y > top + m.visibleArea().height) return true;
           const platform::Clip* hit = m.stage().hitTest(x, y);
           for (auto* c = hit; c; c = c->parent()) {
             if (c == p.clip) return false;
@@ -498,12 +498,12 @@ TEST(FooterBand, WithNoServerTheMapsMenuStandsOnTheDisplaysBottomEdge) {
       AdGame g(worldOpen(), {"--screen", screen});
       g.frames(12);
       if (world)
-        g.main().toWorld();
+        g.main().nav().toWorld();
       else
-        g.main().toJapan();
+        g.main().nav().toJapan();
       g.frames(12);
       murko::Main& m = g.main();
-      double bottom = (m.stageHeight + m.displaynHeight) / 2.0;
+      double bottom = (m.settings().stageHeight + m.visibleArea().height) / 2.0;
       auto* menu = m.liveScene()->find("menu_box");
       ASSERT_NE(menu, nullptr);
       double lowest = 0;

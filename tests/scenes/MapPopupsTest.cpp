@@ -77,7 +77,7 @@ TEST(MapPopups, PressesUnderTheHelpSheetOrAWinNoticeDoNothing) {
     }
     s.frames(22);  // past the notice's press guard
     const int frame = s.clip(sheet)->currentFrame();
-    const int sound = s.main().soundNg;
+    const int sound = s.main().sound().soundNg;
     auto* scene = dynamic_cast<murko::MapScene*>(s.main().liveScene());
     ASSERT_NE(scene, nullptr);
     const int selected = scene->open_pop;
@@ -92,7 +92,7 @@ TEST(MapPopups, PressesUnderTheHelpSheetOrAWinNoticeDoNothing) {
       ASSERT_EQ(s.main().liveScene(), scene) << press;
       EXPECT_EQ(s.clip(sheet)->x, 320) << press;
       EXPECT_EQ(s.clip(sheet)->currentFrame(), frame) << press;
-      EXPECT_EQ(s.main().soundNg, sound) << press;
+      EXPECT_EQ(s.main().sound().soundNg, sound) << press;
       EXPECT_EQ(scene->news_open, 0) << press;
       EXPECT_EQ(scene->open_pop, selected) << press;
       EXPECT_TRUE(s.sounds().empty()) << press;

@@ -146,7 +146,7 @@ TEST(MapTaps, ClosingTheReportAndTheNoticeOverACountryLeavesThePlayerOnTheMap) {
   for (int n = 10; n <= 15; ++n) seeds.push_back({"standBy" + std::to_string(n), 1});
   GameSession s(seeds);
   s.frames(10);
-  s.main().toWorld(7);
+  s.main().nav().toWorld(7);
   s.frames(12);
   ASSERT_EQ(s.main().liveScene()->sceneClass(), std::string("World"));
   ASSERT_EQ(s.clip("MAP")->x, -40);

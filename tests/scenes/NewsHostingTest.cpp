@@ -14,7 +14,7 @@ namespace {
 struct Session : GameSession {
   using GameSession::GameSession;
   void waitForSounds() {
-    for (int i = 0; i < 24 * 10 && main().sePlayFlg == 1; ++i) frames(1);
+    for (int i = 0; i < 24 * 10 && main().sound().sePlayFlg == 1; ++i) frames(1);
     frames(1);
   }
 };
@@ -24,7 +24,7 @@ struct Session : GameSession {
 TEST(NewsHosting, AfterAWonBattleTheMapPlaysItsNewsThenTheWinNotice) {
   Session r({{"storyView", 1}, {"Next_Area_Jpn", 3}, {"Cleared_Area", 2}, {"news_playFlg", 2}, {"noticeFlg", 1},
          {"standBy2", 1}});
-  r.main().toJapan(2);
+  r.main().nav().toJapan(2);
   r.frames(10);
   auto* japan = r.main().live<murko::Japan>();
   ASSERT_NE(japan, nullptr);
@@ -52,7 +52,7 @@ TEST(NewsHosting, AfterAWonBattleTheMapPlaysItsNewsThenTheWinNotice) {
 
 TEST(NewsHosting, TheOpeningReplayedFromAnAreaReturnsWithTheListOpen) {
   Session r({{"storyView", 1}, {"standBy2", 1}, {"news_playFlg", 0}});
-  r.main().toGame(1);
+  r.main().nav().toGame(1);
   r.frames(10);
   auto* area = r.main().live<murko::GameScene>();
   ASSERT_NE(area, nullptr);
@@ -71,7 +71,7 @@ TEST(NewsHosting, TheOpeningReplayedFromAnAreaReturnsWithTheListOpen) {
 TEST(NewsHosting, TheFirstNewsPlaysWithItsJingleAndTheFirstNoticeFollows) {
   Session r({{"storyView", 1}, {"news_playFlg", 1}});
   r.driver->app()->sound.takeStarted();
-  r.main().toJapan();
+  r.main().nav().toJapan();
   r.frames(10);
   auto* japan = r.main().live<murko::Japan>();
   auto* news = japan->newsPop;
@@ -79,7 +79,7 @@ TEST(NewsHosting, TheFirstNewsPlaysWithItsJingleAndTheFirstNoticeFollows) {
   bool jingle = false;
   for (auto& s : r.driver->app()->sound.takeStarted()) jingle |= s.name == "NewsSound";
   EXPECT_TRUE(jingle);
-  EXPECT_EQ(r.main().sePlayFlg, 1);
+  EXPECT_EQ(r.main().sound().sePlayFlg, 1);
   r.tap(320, 480);  // ignored while the jingle plays
   EXPECT_EQ(news->readTextNo, 1);
   EXPECT_EQ(news->frameNo, 1);

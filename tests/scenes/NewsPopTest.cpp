@@ -37,12 +37,12 @@ struct Assets {
 };
 
 struct Host : murko::NewsHost {
-  murko::Main* m = nullptr;
+  murko::GameContext* m = nullptr;
   int resets = 0, soundFlips = 0, stories = 0;
   void _resetSound() override { ++resets; }
   void _news_sound() override { ++soundFlips; }
   void toViewStory(int) override { ++stories; }
-  murko::Main* newsShell() override { return m; }
+  murko::GameContext* newsShell() override { return m; }
 };
 
 struct NewsFixture : ::testing::Test {
@@ -66,7 +66,7 @@ struct NewsFixture : ::testing::Test {
     int line = 1;
     for (auto& [k, v] : seeds) ASSERT_TRUE(driver->run("record " + k + " " + std::to_string(v), line++));
     ASSERT_TRUE(driver->run("launch", line++)) << out.str();
-    host.m = driver->game();
+    host.m = &driver->game()->context();
     auto pop = std::make_unique<murko::NewsPop>(host, 2, 98);
     news = pop.get();
     driver->game()->liveScene()->addChild(std::move(pop));
@@ -154,14 +154,14 @@ TEST_F(NewsFixture, AReportFromTheListComesAfterSeventeenFramesOfSandstorm) {
 
 TEST_F(NewsFixture, AutoPlaySteppingWaitsForSoundsAndTheLastTapCloses) {
   launch({{"Next_Area_Jpn", 3}});
-  driver->game()->newsSokuhou();  // the host's breaking-news jingle
+  driver->game()->sound().newsSokuhou();  // the host's breaking-news jingle
   news->autoPlayMode(2);
   EXPECT_FALSE(at("News.news_telop")->visible);
   EXPECT_FALSE(at("prev_btn")->visible);
   EXPECT_EQ(at("video_btn")->currentFrame(), 2);
   press("tapArea");
   EXPECT_EQ(news->readTextNo, 1);  // ignored while the jingle plays
-  while (driver->game()->sePlayFlg == 1) frame();
+  while (driver->game()->sound().sePlayFlg == 1) frame();
   frame();
   EXPECT_TRUE(at("News.news_telop")->visible);
   press("video_btn");  // nothing during auto-play
@@ -169,10 +169,10 @@ TEST_F(NewsFixture, AutoPlaySteppingWaitsForSoundsAndTheLastTapCloses) {
   std::vector<std::string> seen{caption()};
   for (int tap = 0; tap < 3; ++tap) {
     press("tapArea");
-    EXPECT_EQ(driver->game()->sePlayFlg, 1);
+    EXPECT_EQ(driver->game()->sound().sePlayFlg, 1);
     press("tapArea");  // ignored: the caption sound plays
     seen.push_back(caption());
-    while (driver->game()->sePlayFlg == 1) frame();
+    while (driver->game()->sound().sePlayFlg == 1) frame();
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"2-1-1t", "2-1-2t", "2-1-3t", "2-2-1t"}));
   EXPECT_EQ(news->movieFlg, 1);

@@ -40,7 +40,7 @@ struct Player : GameSession {
   }
   void watchNewsToTheEnd(int& news_open) {
     until([&] { return news_open == 0; }, 24 * 120, [&](int n) {
-      if (n % 12 == 0 && main().sePlayFlg == 0) tap(320, 480);
+      if (n % 12 == 0 && main().sound().sePlayFlg == 0) tap(320, 480);
     });
   }
   void hunt(double untilStock) {
@@ -125,7 +125,7 @@ TEST(Playthrough, ScreenshotOfACatch) {
   const char* dir = std::getenv("MURKO_SCREENSHOTS");
   if (!dir) GTEST_SKIP() << "set MURKO_SCREENSHOTS to a folder to draw the catch";
   Player p;
-  p.main().toGame(3);
+  p.main().nav().toGame(3);
   p.frames(12);
   p.closeNoticeIfShown();
   double before = p.record("stock");

@@ -20,7 +20,7 @@ struct Shop : GameSession {
   explicit Shop(const Seeds& seeds = {}, int backNo = 3, int countryNo = 2, const std::string& screen = "",
                 std::vector<std::string> options = {})
       : GameSession(seeds, withScreen(options, screen)) {
-    main().toShop(backNo, countryNo);
+    main().nav().toShop(backNo, countryNo);
     EXPECT_TRUE(run("frames 12"));  // past the gate: the shop has started
     sounds();
   }
@@ -228,14 +228,14 @@ TEST(Shop, BackReturnsToWhereTheShopWasCalledFrom) {
 
 TEST(Shop, SoundSwitchFlipsAndIsKept) {
   Shop s;
-  EXPECT_EQ(s.game().mainSoundFlg, 5);
+  EXPECT_EQ(s.game().sound().mainSoundFlg, 5);
   EXPECT_EQ(s.clip("menu_box.sound_btn").currentFrame(), 1);
   s.press("menu_box.sound_btn");
-  EXPECT_EQ(s.game().soundNg, 1);
+  EXPECT_EQ(s.game().sound().soundNg, 1);
   EXPECT_EQ(s.game().so->number("soundNg"), 1);
   EXPECT_EQ(s.clip("menu_box.sound_btn").currentFrame(), 2);
   s.press("menu_box.sound_btn");
-  EXPECT_EQ(s.game().soundNg, 0);
+  EXPECT_EQ(s.game().sound().soundNg, 0);
   EXPECT_EQ(s.clip("menu_box.sound_btn").currentFrame(), 1);
 }
 
@@ -243,11 +243,11 @@ TEST(Shop, OwnAppsButtonOpensThePage) {
   Shop s({}, 3, 2, "", {"--server", "http://ads.test", "--scripted-http"});
   s.press("osusume_btn");
   EXPECT_EQ(s.sounds(), "ClickSound\n");
-  EXPECT_EQ(s.game().osusumeFlg, 1);
+  EXPECT_EQ(s.game().play().osusumeFlg, 1);
   // Without a server the page cannot come up and the game goes straight on.
   Shop offline;
   offline.press("osusume_btn");
-  EXPECT_EQ(offline.game().osusumeFlg, 0);
+  EXPECT_EQ(offline.game().play().osusumeFlg, 0);
 }
 
 TEST(Shop, TallScreensPushTheTopUpAndTheMenuDown) {
@@ -262,8 +262,8 @@ TEST(Shop, TallScreensPushTheTopUpAndTheMenuDown) {
 
 TEST(Shop, AdReadinessShowsItsFrame) {
   Shop s;
-  s.game().callBackAdOK(3);
+  s.game().ads().callBackAdOK(3);
   EXPECT_TRUE(s.clip("waku3").visible);
-  s.game().callBackAdNG(3);
+  s.game().ads().callBackAdNG(3);
   EXPECT_FALSE(s.clip("waku3").visible);
 }

@@ -61,8 +61,8 @@ struct StoryFixture : ::testing::Test {
   murko::StoryScene* story() { return game().live<murko::StoryScene>(); }
   // Builds the story through the shell and lets its gate pass.
   void startStory(int callObjNo = 0, int position = 0) {
-    if (callObjNo == 0) game().toStart();
-    else game().toStory(1, callObjNo, position);
+    if (callObjNo == 0) game().nav().toStart();
+    else game().nav().toStory(1, callObjNo, position);
     frames(10);
     ASSERT_NE(story(), nullptr);
     ASSERT_NE(story()->openning, nullptr);
@@ -153,7 +153,7 @@ TEST_F(StoryFixture, ClosingTheGameDuringTheOpeningLeavesItUnseen) {
   launch();
   EXPECT_FALSE(game().so->get("storyView").has_value());
   EXPECT_EQ(game().so->number("news_playFlg"), 0);
-  game().toStart();
+  game().nav().toStart();
   EXPECT_NE(game().live<murko::StoryScene>(), nullptr);
 }
 
@@ -227,7 +227,7 @@ TEST_F(StoryFixture, TheTextBoxEndsAsFarAboveTheDisplaysBottomOnEveryShape) {
       }
       ASSERT_TRUE(box && cue && words) << "frame " << stop;
       auto b = box->bounds(nullptr), w = words->bounds(nullptr), q = cue->bounds(nullptr);
-      margins.push_back(game().visibleArea.bottom() - b.bottom());
+      margins.push_back(game().visibleArea().bottom() - b.bottom());
       EXPECT_DOUBLE_EQ(margins.back(), margins.front()) << "frame " << stop;
       EXPECT_GE(w.y, b.y) << "frame " << stop;
       EXPECT_LE(w.bottom(), b.bottom()) << "frame " << stop;

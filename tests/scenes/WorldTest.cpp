@@ -28,7 +28,7 @@ struct WorldMap {
     driver = std::make_unique<app::Driver>(o, out);
     for (auto& [k, v] : seeds) EXPECT_TRUE(driver->run("record " + k + " " + std::to_string(v), line++));
     EXPECT_TRUE(driver->run("launch", line++)) << out.str();
-    driver->game()->toWorld(stayPosition);
+    driver->game()->nav().toWorld(stayPosition);
     frames(11);
   }
   void frames(int n) { EXPECT_TRUE(do_("frames " + std::to_string(n))); }
@@ -148,10 +148,10 @@ TEST(World, ANameIsNeverCutByTheDisplaysEdgeNorHiddenByTheRecordsButton) {
     for (const std::string& cmd : {std::string("options --screen ") + screen, std::string("record Next_Area_Jpn 10"),
                                    std::string("record Next_Area_Wrd 11"), std::string("launch")})
       ASSERT_TRUE(d.run(cmd, line++)) << out.str();
-    d.game()->toWorld(1);
+    d.game()->nav().toWorld(1);
     ASSERT_TRUE(d.run("frames 11", line++));
     auto& shell = *d.game();
-    double half = (shell.displayWidth - shell.stageWidth) / 2;
+    double half = (shell.visibleArea().width - shell.settings().stageWidth) / 2;
     for (double mapX = -40; mapX <= 680; mapX += 8) {
       d.clip("MAP")->x = mapX;
       ASSERT_TRUE(d.run("frames 1", line++));
@@ -161,14 +161,14 @@ TEST(World, ANameIsNeverCutByTheDisplaysEdgeNorHiddenByTheRecordsButton) {
         ASSERT_TRUE(land && name && name->textContent());
         auto landBox = land->bounds(nullptr);
         // (A land showing less than a few units is as good as off the display.)
-        if (landBox.right() <= -half + 4 || landBox.x >= shell.stageWidth + half - 4) continue;
+        if (landBox.right() <= -half + 4 || landBox.x >= shell.settings().stageWidth + half - 4) continue;
         const auto& text = name->textContent()->text;
         int glyphs = 0;
         for (unsigned char c : text) glyphs += (c & 0xc0) != 0x80;
         auto box = name->bounds(nullptr);
         double mid = box.x + box.width / 2, inked = glyphs * name->textContent()->size / 2;
         EXPECT_GE(mid - inked, -half) << text << " at map x " << mapX;
-        EXPECT_LE(mid + inked, shell.stageWidth + half) << text << " at map x " << mapX;
+        EXPECT_LE(mid + inked, shell.settings().stageWidth + half) << text << " at map x " << mapX;
         auto button = d.clip("data_btn")->bounds(nullptr);
         bool under = mid + inked > button.x && mid - inked < button.right() && box.bottom() > button.y &&
                      box.y < button.bottom();
@@ -374,7 +374,7 @@ TEST(World, NamesNeverMeetEachOtherNorAMarker) {
     ASSERT_TRUE(d.run(std::string("options --screen ") + screen, line++));
     for (auto& [k, v] : seeds) ASSERT_TRUE(d.run("record " + k + " " + std::to_string(v), line++));
     ASSERT_TRUE(d.run("launch", line++)) << out.str();
-    d.game()->toWorld(1);
+    d.game()->nav().toWorld(1);
     ASSERT_TRUE(d.run("frames 11", line++));
     auto& world = *d.game()->live<murko::World>();
     auto inked = [&](int k) {
@@ -398,8 +398,8 @@ TEST(World, NamesNeverMeetEachOtherNorAMarker) {
         for (const char* m : {"MAP.boss_icon", "MAP.select_icon"})
           if (auto* c = d.clip(m); c && c->visible && c->x > -1000) markers.push_back({m, c->bounds(nullptr)});
         auto& shell = *d.game();
-        double edge = (shell.displayWidth - shell.stageWidth) / 2;
-        auto shown = [&](const platform::Rect& r) { return r.right() > -edge && r.x < shell.stageWidth + edge; };
+        double edge = (shell.visibleArea().width - shell.settings().stageWidth) / 2;
+        auto shown = [&](const platform::Rect& r) { return r.right() > -edge && r.x < shell.settings().stageWidth + edge; };
         for (int k = 1; k <= 10; ++k) {
           auto a = inked(k);
           if (!shown(a)) continue;  // off the display: nobody reads it

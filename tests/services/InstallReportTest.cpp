@@ -71,7 +71,7 @@ TEST(InstallReport, FramesGoOnWhileTheServerHasNotAnswered) {
   for (int i = 0; i < 48; ++i) d->app()->frame();
   EXPECT_TRUE(d->app()->platform().http.busy());
   EXPECT_FALSE(d->game()->so->has("install"));
-  EXPECT_EQ(d->game()->timerCnt, 2);  // 58 frames ran meanwhile
+  EXPECT_EQ(d->game()->play().timerCnt, 2);  // 58 frames ran meanwhile
   server.release();
   d->run("settle", 3);
   EXPECT_EQ(d->game()->so->whole("install"), 1);

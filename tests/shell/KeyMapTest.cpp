@@ -49,7 +49,7 @@ TEST(KeyMap, EscapeClosesTheJapanNoticeThenTheHelpSheetThenDoesNothing) {
 
 TEST(KeyMap, EscapeInTheAreaClosesItsHelpSheetThenGoesBackToTheMap) {
   Keys g({{"storyView", 1}, {"Next_Area_Jpn", 3}});
-  g.main().toGame(2);
+  g.main().nav().toGame(2);
   g.frames(10);
   EXPECT_EQ(g.key("F1"), 1);
   EXPECT_EQ(g.main().live<murko::GameScene>()->open_helpFlg, 1);
@@ -63,7 +63,7 @@ TEST(KeyMap, EscapeInTheAreaClosesItsHelpSheetThenGoesBackToTheMap) {
 
 TEST(KeyMap, EscapeInBattleAsksFirstAndASecondEscapeAnswersNo) {
   Keys g({{"storyView", 1}, {"stock", 5000}, {"standBy2", 1}, {"restart_pos", 2}});
-  g.main().toBattle(2);
+  g.main().nav().toBattle(2);
   g.frames(10);
   EXPECT_EQ(g.key("Escape"), 0) << "the start view refuses escape";
   g.frames(240);
@@ -94,7 +94,7 @@ TEST(KeyMap, SpaceAndReturnCloseTheMapsNoticeAndHelpSheetOnceATapWould) {
   EXPECT_EQ(g.key("Return"), 1);
   EXPECT_EQ(g.x("help"), -3000);
   EXPECT_EQ(g.key("Return"), 0) << "nothing left to read on";
-  g.main().toGame(1);
+  g.main().nav().toGame(1);
   g.frames(10);
   g.key("F1");
   ASSERT_EQ(g.main().live<murko::GameScene>()->open_helpFlg, 1);
@@ -104,7 +104,7 @@ TEST(KeyMap, SpaceAndReturnCloseTheMapsNoticeAndHelpSheetOnceATapWould) {
 
 TEST(KeyMap, SpaceFightsTheBattleToItsEndButOnlyEscapeClosesTheOutcome) {
   Keys g({{"storyView", 1}, {"stock", 50000}, {"standBy2", 1}, {"restart_pos", 3}});
-  g.main().toBattle(2);
+  g.main().nav().toBattle(2);
   g.frames(10);
   EXPECT_EQ(g.key("Space"), 0) << "the start view has no advance yet";
   g.frames(240);
@@ -130,11 +130,11 @@ TEST(KeyMap, EscapeClosesTheFullScreenAdBeforeAnythingOfTheScene) {
   Keys g({{"pushFlg", 1}, {"install", 1}, {"storyView", 1}}, {"--scripted-http", "--server", "http://ads.test"});
   g.frames(10);
   g.run("webview-complete http://ads.test/app_cm \"CM\"");
-  ASSERT_EQ(g.main().ad_zengamen->x, 0);
+  ASSERT_EQ(g.main().overlays().ad_zengamen->x, 0);
   EXPECT_EQ(g.key("Return"), 0) << "the ad covers the start button";
   EXPECT_STREQ(g.main().liveScene()->sceneClass(), "HomeScene");
   g.key("Escape");
-  EXPECT_EQ(g.main().ad_zengamen->x, -3000);
+  EXPECT_EQ(g.main().overlays().ad_zengamen->x, -3000);
   EXPECT_EQ(g.key("Return"), 1);
   EXPECT_STREQ(g.main().liveScene()->sceneClass(), "Japan");
 }
@@ -161,25 +161,25 @@ TEST(KeyMap, EveryBoundButtonIsOneTheSceneLaysOut) {
   };
   g.frames(10);
   check("HomeScene");
-  g.main().toJapan();
+  g.main().nav().toJapan();
   g.frames(10);
   check("Japan");
-  g.main().toWorld();
+  g.main().nav().toWorld();
   g.frames(10);
   check("World");
-  g.main().toGame(1);
+  g.main().nav().toGame(1);
   g.frames(10);
   check("GameScene");
-  g.main().toBattle(2);
+  g.main().nav().toBattle(2);
   g.frames(10);
   check("BattleScene");
-  g.main().toShop(1, 1);
+  g.main().nav().toShop(1, 1);
   g.frames(10);
   check("ItemScene");
-  g.main().toData(1, 1);
+  g.main().nav().toData(1, 1);
   g.frames(10);
   check("DataScene");
-  g.main().toStory(1, 1, 1);
+  g.main().nav().toStory(1, 1, 1);
   g.frames(10);
   check("StoryScene");
 }
@@ -191,7 +191,7 @@ TEST(KeyMap, EveryBoundButtonIsOneTheSceneLaysOut) {
 // button is dimmed with the others); once it is closed, both open the help.
 TEST(KeyMap, NeitherF1NorTheHelpButtonOpensTheHelpUnderTheBattlesStartNotice) {
   Keys g({{"storyView", 1}, {"stock", 5000}, {"Next_Area_Jpn", 2}});
-  g.main().toBattle(2);
+  g.main().nav().toBattle(2);
   auto* battle = g.main().live<murko::BattleScene>();
   ASSERT_NE(battle, nullptr);
   for (int i = 0; i < 1000 && g.clip("help_btn")->currentFrame() != 1; ++i) g.frames(1);

@@ -32,8 +32,8 @@ TEST(Main, ClearedAreaCheckFollowsTheRecord) {
            {{{"Next_Area_Jpn", 3}, {"ALL_COMPLETE", 1}}, 19},
        }) {
     Game g(c.seeds);
-    EXPECT_EQ(g.main().checkSO_CA(), c.expected);
-    EXPECT_EQ(g.main().clearArea, c.expected);
+    EXPECT_EQ(g.main().context().checkSO_CA(), c.expected);
+    EXPECT_EQ(g.main().play().clearArea, c.expected);
   }
 }
 
@@ -49,57 +49,57 @@ TEST(Main, KeepsProgressAndRepairsAnImpossibleFrontier) {
 TEST(Main, MapMusicGoesOnAcrossTheTitleAndTheMaps) {
   Game g;
   g.sounds();
-  g.main().setMainSound(murko::Music::map);
+  g.main().sound().setMainSound(murko::Music::map);
   EXPECT_TRUE(g.sounds().empty());
-  g.main().setMainSound(murko::Music::town, 7);  // town track 7 starts at volume 1
-  ASSERT_TRUE(g.main().mainChannel);
-  EXPECT_EQ(g.main().mainChannel->volume(), 1);
-  g.main().soundNg = 1;
-  g.main().soundSet();  // off: muted at once
-  EXPECT_EQ(g.main().mainChannel->volume(), 0);
-  g.main().soundNg = 0;
-  g.main().soundSet();  // on again: the music volume, not 1
-  EXPECT_EQ(g.main().mainChannel->volume(), 0.5);
+  g.main().sound().setMainSound(murko::Music::town, 7);  // town track 7 starts at volume 1
+  ASSERT_TRUE(g.main().sound().mainChannel);
+  EXPECT_EQ(g.main().sound().mainChannel->volume(), 1);
+  g.main().sound().soundNg = 1;
+  g.main().sound().soundSet();  // off: muted at once
+  EXPECT_EQ(g.main().sound().mainChannel->volume(), 0);
+  g.main().sound().soundNg = 0;
+  g.main().sound().soundSet();  // on again: the music volume, not 1
+  EXPECT_EQ(g.main().sound().mainChannel->volume(), 0.5);
   EXPECT_EQ(g.main().so->whole("soundNg"), 0);
 }
 
 TEST(Main, BattleTrackComesFromTheLiveBattle) {
   Game g;
-  g.main().toBattle(2);
-  g.main().setMainSound(murko::Music::silence);  // the battle has already asked for its own track
+  g.main().nav().toBattle(2);
+  g.main().sound().setMainSound(murko::Music::silence);  // the battle has already asked for its own track
   g.main().live<murko::BattleScene>()->selectMusic = 3;
   g.sounds();
-  g.main().setMainSound(murko::Music::battle, 0);
+  g.main().sound().setMainSound(murko::Music::battle, 0);
   EXPECT_EQ(g.sounds(), std::vector<std::string>{"BattleSound3"});
 }
 
 TEST(Main, RestartWithoutAnyCodeStartsNothing) {
   Game g;
-  g.main().mainSoundFlg = 0;
+  g.main().sound().mainSoundFlg = 0;
   g.sounds();
-  g.main().setMainSound(murko::Music::resume);
+  g.main().sound().setMainSound(murko::Music::resume);
   EXPECT_TRUE(g.sounds().empty());
 }
 
 TEST(Main, EffectsCutEachOtherButClicksCutNothing) {
   Game g;
-  g.main().newsSokuhou();
-  auto jingle = g.main().seChannel;
+  g.main().sound().newsSokuhou();
+  auto jingle = g.main().sound().seChannel;
   ASSERT_TRUE(jingle);
-  g.main().clickSE();
+  g.main().sound().clickSE();
   EXPECT_TRUE(jingle->playing());
-  EXPECT_EQ(g.main().sePlayFlg, 1);
-  g.main().playTextSE();
+  EXPECT_EQ(g.main().sound().sePlayFlg, 1);
+  g.main().sound().playTextSE();
   EXPECT_FALSE(jingle->playing());
-  EXPECT_EQ(g.main().sePlayFlg, 1);
+  EXPECT_EQ(g.main().sound().sePlayFlg, 1);
   g.frames(24 * 5);  // the typing ends and clears the flag
-  EXPECT_EQ(g.main().sePlayFlg, 0);
+  EXPECT_EQ(g.main().sound().sePlayFlg, 0);
   g.sounds();
-  g.main().sunaArashiSE(1);  // with nothing playing, just starts the noise
+  g.main().sound().sunaArashiSE(1);  // with nothing playing, just starts the noise
   EXPECT_EQ(g.sounds(), std::vector<std::string>{"NoiseSound"});
-  EXPECT_EQ(g.main().sePlayFlg, 1);
-  g.main().sunaArashiSE(0);
-  EXPECT_EQ(g.main().sePlayFlg, 0);
+  EXPECT_EQ(g.main().sound().sePlayFlg, 1);
+  g.main().sound().sunaArashiSE(0);
+  EXPECT_EQ(g.main().sound().sePlayFlg, 0);
 }
 
 TEST(Main, FooterReadinessChangesNoFrame) {
@@ -107,10 +107,10 @@ TEST(Main, FooterReadinessChangesNoFrame) {
   auto* waku = g.main().liveScene()->waku(1);
   ASSERT_NE(waku, nullptr);
   waku->visible = false;
-  g.main().callBackAdOK(10);
-  g.main().callBackAdNG(10);
+  g.main().ads().callBackAdOK(10);
+  g.main().ads().callBackAdNG(10);
   EXPECT_FALSE(waku->visible);
-  g.main().callBackAdOK(1);
+  g.main().ads().callBackAdOK(1);
   EXPECT_TRUE(waku->visible);
 }
 
@@ -137,7 +137,7 @@ TEST(Main, ExitSavesPlayTimeAndEndsWithCodeZero) {
 
 TEST(Main, IconThreeReadinessShowsTheFrameOfTheAreasNewsViewer) {
   Game g;
-  g.main().toGame(1);
+  g.main().nav().toGame(1);
   g.frames(10);
   auto* scene = g.main().liveScene();
   ASSERT_NE(scene->newsViewer(), nullptr);
@@ -145,9 +145,9 @@ TEST(Main, IconThreeReadinessShowsTheFrameOfTheAreasNewsViewer) {
   auto* waku3 = scene->newsViewer()->getChildByName("waku3");
   ASSERT_NE(waku3, nullptr);
   EXPECT_FALSE(waku3->visible);
-  g.main().callBackAdOK(3);
+  g.main().ads().callBackAdOK(3);
   EXPECT_TRUE(waku3->visible);
-  g.main().callBackAdNG(3);
+  g.main().ads().callBackAdNG(3);
   EXPECT_FALSE(waku3->visible);
 }
 

@@ -31,27 +31,27 @@ const Seeds kSeeds{{"storyView", 1}, {"stock", 1000}, {"Next_Area_Jpn", 3}};
 
 std::vector<Place> places() {
   return {
-      {"Japan map", [](GameSession& s) { s.main().toJapan(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
-      {"world map", [](GameSession& s) { s.main().toWorld(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
+      {"Japan map", [](GameSession& s) { s.main().nav().toJapan(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
+      {"world map", [](GameSession& s) { s.main().nav().toWorld(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
       {"area scene",
        [](GameSession& s) {
-         s.main().eatPopFlg = 1;      // no first-catch hint over the buttons
-         s.main().infoDialogFlg = 1;  // and no full-screen ad
-         s.main().toGame(1);
+         s.main().play().eatPopFlg = 1;      // no first-catch hint over the buttons
+         s.main().play().infoDialogFlg = 1;  // and no full-screen ad
+         s.main().nav().toGame(1);
        },
        {"osusume_btn"}},
-      {"shop", [](GameSession& s) { s.main().toShop(1, 1); }, {"osusume_btn"}},
-      {"records", [](GameSession& s) { s.main().toData(1, 1); }, {"osusume_btn"}},
+      {"shop", [](GameSession& s) { s.main().nav().toShop(1, 1); }, {"osusume_btn"}},
+      {"records", [](GameSession& s) { s.main().nav().toData(1, 1); }, {"osusume_btn"}},
       {"news viewer",
        [](GameSession& s) {
-         s.main().toJapan();
+         s.main().nav().toJapan();
          s.frames(12);
          s.main().live<murko::Japan>()->callNewsPOP();
        },
        {"newsPop.videoBox.osusume_btn"}},
       {"ending notice",
        [](GameSession& s) {
-         s.main().toJapan();
+         s.main().nav().toJapan();
          s.frames(12);
          s.main().live<murko::Japan>()->callNotice(11);
        },
@@ -59,7 +59,7 @@ std::vector<Place> places() {
        true},
       {"battle won",
        [](GameSession& s) {
-         s.main().toBattle(2);
+         s.main().nav().toBattle(2);
          s.frames(12);
          s.main().live<murko::BattleScene>()->toWin();
        },
@@ -91,7 +91,7 @@ TEST(MakerButtons, WithoutAServerTheyAreDimmedAndAPressDoesNothing) {
       s.tapOn(button);
       s.frames(1);
       if (!place.pressReachesWhatIsBehind) { EXPECT_EQ(s.sounds(), std::vector<std::string>{}); }
-      EXPECT_EQ(s.main().osusumeFlg, 0);
+      EXPECT_EQ(s.main().play().osusumeFlg, 0);
       EXPECT_EQ(requests(s), "ok\n");
       if (place.pressReachesWhatIsBehind) place.go(s), s.frames(12);
     }
@@ -118,7 +118,7 @@ TEST(MakerButtons, WithAServerTheyLookAndWorkAsAlways) {
     s.tapOn(first);
     s.frames(1);
     if (first.find("osusume_btn") != std::string::npos) {
-      EXPECT_EQ(s.main().osusumeFlg, 1);
+      EXPECT_EQ(s.main().play().osusumeFlg, 1);
       EXPECT_NE(requests(s).find("WEBVIEW http://murko.test/prof/index.php"), std::string::npos);
     } else {
       EXPECT_NE(requests(s).find("OPEN http://murko.test/api_v1/"), std::string::npos);
@@ -131,7 +131,7 @@ TEST(MakerButtons, WithAServerTheyLookAndWorkAsAlways) {
 TEST(MakerButtons, WithNothingToOpenAddressesAPressSaysSoOnce) {
   GameSession s(kSeeds, {"--server", "http://murko.test", "--scripted-http"});
   s.driver->app()->urls.present = false;
-  s.main().toJapan();
+  s.main().nav().toJapan();
   s.frames(12);
   EXPECT_EQ(s.clip("/Main.OpenerNotice"), nullptr) << "made before it was needed";
   s.tapOn("review_btn");

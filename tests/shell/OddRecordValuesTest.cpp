@@ -64,7 +64,7 @@ TEST(OddRecordValues, AnAreaPlaysOnEveryKindOfStoredValueAndSavesFiniteNumbers) 
       auto run = [&](const std::string& command) { return driver.run(command, ++line); };
       run("launch");
       run("frames 12");
-      driver.game()->toGame(1);
+      driver.game()->nav().toGame(1);
       for (int i = 0; i < 20 && run("frames 100"); ++i) run("tap 320 " + std::to_string(300 + i * 20));
       run("expect-scene GameScene");
       auto* stockText = driver.clip("Stock_Box.stock_txt");

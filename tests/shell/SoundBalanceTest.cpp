@@ -31,21 +31,21 @@ double heard(const std::string& sound, double gain) {
 TEST(SoundBalance, TheCatchStandsAboveTheMusicAndThePressUnderIt) {
   GameSession game;
   murko::Main& m = game.main();
-  ASSERT_EQ(m.soundNg, 0);
-  const double music = heard("MapSound", m.mainTransform);
-  const double area = heard("TownSound1", m.mainTransform);
-  const double catchSound = heard("HoshokuSound", m.hoshokuSoundTransform);
-  const double click = heard("ClickSound", m.clickSoundTransform);
-  const double refused = heard("UntouchSound", m.clickSoundTransform);
+  ASSERT_EQ(m.sound().soundNg, 0);
+  const double music = heard("MapSound", m.sound().mainTransform);
+  const double area = heard("TownSound1", m.sound().mainTransform);
+  const double catchSound = heard("HoshokuSound", m.sound().hoshokuSoundTransform);
+  const double click = heard("ClickSound", m.sound().clickSoundTransform);
+  const double refused = heard("UntouchSound", m.sound().clickSoundTransform);
   EXPECT_NEAR(music, area, 0.5) << "every piece of music at one loudness";
   EXPECT_GE(catchSound - area, 2.0) << "the catch over the area's music";
   EXPECT_LE(click, music) << "a press no louder than the music";
   EXPECT_LE(refused, music) << "a refused press no louder than the music";
   EXPECT_LE(click, catchSound - 4.0);
   // The effects of the hunt and the menus: the press is the quietest of them.
-  for (auto [sound, gain] : std::vector<std::pair<std::string, double>>{{"BuySound", m.clickSoundTransform},
-                                                                        {"NoticeSound", m.soundTransform100},
-                                                                        {"HoshokuSound", m.hoshokuSoundTransform}}) {
+  for (auto [sound, gain] : std::vector<std::pair<std::string, double>>{{"BuySound", m.sound().clickSoundTransform},
+                                                                        {"NoticeSound", m.sound().soundTransform100},
+                                                                        {"HoshokuSound", m.sound().hoshokuSoundTransform}}) {
     SCOPED_TRACE(sound);
     EXPECT_LT(click, heard(sound, gain));
   }

@@ -35,7 +35,7 @@ double norma(int area) { return area <= 9 ? 200 : area <= 14 ? 500 : 1000; }
 
 // The shop's prices, as its buttons show them (the bot reads the price off the
 // button before it presses).
-double price(const murko::Main& game, int item) { return game.enemyTable->getCostArray()[item]; }
+double price(const murko::Main& game, int item) { return game.enemyTable().getCostArray()[item]; }
 
 std::string fmt(double v) {
   char b[64];
@@ -251,7 +251,7 @@ bool Bot::newsOrNotice(int news_open) {
   if (news_open) {
     if (auto* pop = dynamic_cast<murko::NewsPop*>(game.liveScene()->newsViewer()))
       if (pop->playNo == 19) sawNews19_ = true;
-    if ((frames_ - lastTap_) >= 12 && game.sePlayFlg == 0) tap(320, 480);
+    if ((frames_ - lastTap_) >= 12 && game.sound().sePlayFlg == 0) tap(320, 480);
     noticeSince_ = -1;
     return true;
   }
@@ -365,7 +365,7 @@ void Bot::onArea() {
   }
   if (area->rushStat == 0 && options_.waitForRush && !leave) {
     // The phone is put down until the next rush can start.
-    double wait = kRushInterval - (game().now() - area->lastRushTime);
+    double wait = kRushInterval - (game().context().now() - area->lastRushTime);
     if (wait > 0) {
       run("sleep-ms " + fmt(std::ceil(wait) + 1000));
       rows_[latest].sleptMs += std::ceil(wait) + 1000;
@@ -480,7 +480,7 @@ void Bot::report(std::ostream& out) const {
   out << "area  name              frames  catches  rushes  bought  won  lost          stock at end\n";
   AreaRow total;
   int last = latestArea();
-  const auto& table = *driver_->game()->enemyTable;
+  const auto& table = driver_->game()->enemyTable();
   for (int n = 1; n <= std::min(last, 18); ++n) {
     const auto& r = rows_[n];
     double catches = record("Area_Norma" + std::to_string(n));
@@ -507,7 +507,7 @@ void Bot::report(std::ostream& out) const {
   std::snprintf(b, sizeof b,
                 "play time %.2f game hours (%ld frames at 24 a second); wall clock let run for rushes %.1f hours; "
                 "records screen play time %s s\n",
-                frames_ / 24.0 / 3600.0, frames_, total.sleptMs / 3'600'000.0, fmt(record("play_jikan") + driver_->game()->timerCnt).c_str());
+                frames_ / 24.0 / 3600.0, frames_, total.sleptMs / 3'600'000.0, fmt(record("play_jikan") + driver_->game()->play().timerCnt).c_str());
   out << b;
   std::string past = past32_ ? "passed 2^32 in area " + std::to_string(past32_) : "stayed within 32 bits";
   std::snprintf(b, sizeof b, "levels bought: bonus %s, rushUP %s, walkUP %s; the stock %s\n",

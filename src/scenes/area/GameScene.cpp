@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 #include "common/NumberPop.hpp"
 #include "scenes/area/RushCurtain.hpp"
 #include "shell/MakerButtons.hpp"
@@ -30,8 +30,8 @@ std::string wholeText(double n) {
 
 }  // namespace
 
-GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "GameScene") {
-  progress = &oya.progress();
+GameScene::GameScene(GameContext& oya, int selectCountry, int backNews) : Scene(oya, "GameScene") {
+  progress = &oya.progress;
   targetList_.list = &targetArray;
   rushList_.list = &rushOnlyTargetArray;
   auto* box = &need("Stock_Box");
@@ -46,9 +46,9 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   callObjNo = selectCountry;
   if (auto* in = maybe("Haikei._in")) in->gotoAndStop(std::clamp(callObjNo, 1, in->totalFrames()));
   selectMusic = callObjNo >= 1 && callObjNo <= 18 ? kTrack[callObjNo] : 0;
-  if (backNewsFlg == 0) oya.setMainSound(Music::town, selectMusic);
+  if (backNewsFlg == 0) oya.sound.setMainSound(Music::town, selectMusic);
 
-  const EnemyTable& tables = *oya.enemyTable;
+  const EnemyTable& tables = oya.enemyTable;
   auto level = [&](const RecordKey& item, const std::vector<double>& table) {
     int l = progress->whole(item);
     return l >= 1 && l < static_cast<int>(table.size()) ? table[l] : 0.0;
@@ -63,7 +63,7 @@ GameScene::GameScene(Main& oya, int selectCountry, int backNews) : Scene(oya, "G
   for (int n = 1; n < static_cast<int>(markers_.size()); ++n) markers_[n] = getChildByName("t" + std::to_string(n));
   adaptToScreen();
 
-  if (auto* b = menu("sound_btn")) b->gotoAndStop(oya.soundNg == 0 ? 1 : 2);
+  if (auto* b = menu("sound_btn")) b->gotoAndStop(oya.sound.soundNg == 0 ? 1 : 2);
   if (auto* b = menu("world_btn")) b->gotoAndStop(3);
 
   stock = progress->number(record::stock);
@@ -171,8 +171,8 @@ platform::Clip* GameScene::marker(int n) const {
 void GameScene::adaptToScreen() {
   // The layout holds the ads, the menu and the edge markers to the display's
   // edges; the touch field grows with the display, about its centre.
-  const double dw = parentMC->displayWidth - parentMC->stageWidth;
-  const double up = (parentMC->displaynHeight - parentMC->stageHeight) / 2.0;
+  const double dw = parentMC->visibleArea.width - parentMC->settings.stageWidth;
+  const double up = (parentMC->visibleArea.height - parentMC->settings.stageHeight) / 2.0;
   auto* tap = &need("tapArea");
   if (tap) {
     tap->setWidth(tap->width() + dw);
@@ -217,7 +217,7 @@ void GameScene::attachHandlers() {
 void GameScene::_start() {
   removeLoading();
   loop_ = parentMC->stage().onEnterFrame([this] { play_loop(); });
-  parentMC->placeIcons(*this, {1, 2});
+  placeIcons({1, 2});
 
   auto pop = std::make_unique<NewsPop>(*this, 1, callObjNo);
   pop->park();
@@ -236,16 +236,16 @@ void GameScene::_start() {
   toTop(newsViewer());
   toTop(&need("help"));
 
-  if (firstPlayFlg == 1 && parentMC->eatPopFlg == 0) {
+  if (firstPlayFlg == 1 && parentMC->play.eatPopFlg == 0) {
     showNotice(3);
-    parentMC->eatPopFlg = 1;
+    parentMC->play.eatPopFlg = 1;
   }
   if (backNewsFlg == 1) callNewsPOP(0);
 }
 
 void GameScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2, 3, 4});
+  parentMC->ads.stopAds({kFooter, 1, 2, 3, 4});
   loop_.disconnect();
   if (newsPop) {
     newsPop->_remove();
@@ -262,7 +262,7 @@ void GameScene::showStock() {
 }
 
 std::vector<int> GameScene::getMapTable(int country) const {
-  auto list = parentMC->enemyTable->getMapHito(country);
+  auto list = parentMC->enemyTable.getMapHito(country);
   return list ? *list : std::vector<int>(10, 1);
 }
 
@@ -344,14 +344,14 @@ void GameScene::restackHumans() {
 }
 
 void GameScene::play_loop() {
-  if (open_helpFlg == 1 || parentMC->osusumeFlg == 1) return;
+  if (open_helpFlg == 1 || parentMC->play.osusumeFlg == 1) return;
 
   if (standByPopFlg == 1 && rushStat != 2 && calledpopFlg == 0) {
     calledpopFlg = 1;
     if (NextAreaNo >= 3 && NextAreaNo <= 18) {
       showNotice(1);
       const int index = NextAreaNo >= 10 ? NextAreaNo + 1 : NextAreaNo;
-      need("notice_pop.Next_Area_txt").setText(parentMC->enemyTable->getEnemyName(index) + "エリア");
+      need("notice_pop.Next_Area_txt").setText(parentMC->enemyTable.getEnemyName(index) + "エリア");
     } else if (NextAreaNo == 2) {
       showNotice(4);
       for (const char* name : {"news_btn", "world_btn"})
@@ -462,8 +462,8 @@ void GameScene::setLockedLook(bool locked) {
 
 void GameScene::_rush_btn() {
   if (rushStat != 1) return;
-  parentMC->clickSE();
-  parentMC->setMainSound(Music::rush);
+  parentMC->sound.clickSE();
+  parentMC->sound.setMainSound(Music::rush);
   rushStat = 2;
   if (auto* b = maybe("rush_btn")) b->gotoAndStop(3);
   showRushTime(std::to_string(Rush_FinishTime) + "秒");
@@ -490,7 +490,7 @@ void GameScene::_rush_btn() {
 }
 
 void GameScene::endRush() {
-  parentMC->setMainSound(Music::town, selectMusic);
+  parentMC->sound.setMainSound(Music::town, selectMusic);
   lastRushTime = parentMC->now();
   progress->set(record::LAST_RUSH_TIME, lastRushTime);
   progress->flush();
@@ -546,7 +546,7 @@ void GameScene::_Hissu_Check() {
 // --- notice, help, menu ---
 
 void GameScene::showNotice(int frame) {
-  parentMC->_noticeSE();
+  parentMC->sound._noticeSE();
   if (auto* pop = maybe("notice_pop")) {
     Popup::open(*pop);
     pop->visible = true;
@@ -559,7 +559,7 @@ void GameScene::showNotice(int frame) {
 void GameScene::onNotice() {
   if (!(popWaitFlg == 1 && popCnt > 20)) return;
   calledpopFlg = 0;
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   const bool toMap = standByPopFlg == 1;
   standByPopFlg = 0;
   if (auto* pop = maybe("notice_pop")) {
@@ -569,12 +569,12 @@ void GameScene::onNotice() {
   popWaitFlg = 0;
   popCnt = 0;
   if (!toMap) return;
-  if (NextAreaNo >= 10) parentMC->toWorld(NextAreaNo - 9);
-  else if (NextAreaNo >= 2) parentMC->toJapan(NextAreaNo);
+  if (NextAreaNo >= 10) parentMC->nav.toWorld(NextAreaNo - 9);
+  else if (NextAreaNo >= 2) parentMC->nav.toJapan(NextAreaNo);
 }
 
 void GameScene::onHelp() {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   if (auto* help = maybe("help")) {
     help->gotoAndStop(1);
     showKeys(*help);
@@ -585,7 +585,7 @@ void GameScene::onHelp() {
 }
 
 void GameScene::onHelpSheet() {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   if (auto* help = maybe("help")) {
     help->park();
     help->visible = false;
@@ -595,22 +595,22 @@ void GameScene::onHelpSheet() {
 
 void GameScene::onShop() {
   if (rushStat == 2) return;
-  parentMC->clickSE();
-  parentMC->toShop(3, callObjNo);
+  parentMC->sound.clickSE();
+  parentMC->nav.toShop(3, callObjNo);
 }
 
 void GameScene::onMap() {
   if (rushStat == 2) return;
-  parentMC->clickSE();
-  if (callObjNo >= 10) parentMC->toWorld(callObjNo - 8);
-  else parentMC->toJapan(callObjNo >= 1 ? callObjNo : 1);
+  parentMC->sound.clickSE();
+  if (callObjNo >= 10) parentMC->nav.toWorld(callObjNo - 8);
+  else parentMC->nav.toJapan(callObjNo >= 1 ? callObjNo : 1);
 }
 
 // --- news ---
 
 void GameScene::callNews() {
   if (rushStat == 2) return;
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   callNewsPOP(0);
 }
 
@@ -623,15 +623,15 @@ void GameScene::callNewsPOP(int autoPlay) {
   if (autoPlay == 0) newsPop->NewsOpen();
 }
 
-void GameScene::_resetSound() { parentMC->setMainSound(Music::town, selectMusic); }
+void GameScene::_resetSound() { parentMC->sound.setMainSound(Music::town, selectMusic); }
 
 void GameScene::_news_sound() {
-  parentMC->clickSE();
-  parentMC->flipSound(menu("sound_btn"));
+  parentMC->sound.clickSE();
+  parentMC->sound.flipSound(menu("sound_btn"));
 }
 
 void GameScene::toViewStory(int storyNo) {
-  if (storyNo == 1) parentMC->toStory(1, 3, callObjNo);
+  if (storyNo == 1) parentMC->nav.toStory(1, 3, callObjNo);
 }
 
 // --- driver ---

@@ -22,7 +22,7 @@ class NewsPop;
 
 class GameScene : public Scene, public NewsHost {
  public:
-  GameScene(Main& oya, int selectCountry, int backNewsFlg = 0);
+  GameScene(GameContext& oya, int selectCountry, int backNewsFlg = 0);
   ~GameScene() override;
   const char* sceneClass() const override { return "GameScene"; }
   void _start() override;
@@ -57,7 +57,7 @@ class GameScene : public Scene, public NewsHost {
   void _resetSound() override;
   void _news_sound() override;
   void toViewStory(int storyNo) override;
-  Main* newsShell() override { return parentMC; }
+  GameContext* newsShell() override { return parentMC; }
 
   Progress* progress = nullptr;
   platform::Clip* zombie = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "scenes/area/GameScene.hpp"
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
@@ -103,8 +103,8 @@ void Target::play_loop(int mode) {
   }
 
   if (kyoriX <= eatX && kyoriY <= eatY) {
-    Main& shell = *callObj_.parentMC;
-    shell.playSound("HoshokuSound", 0, 1, shell.hoshokuSoundTransform);
+    GameContext& shell = *callObj_.parentMC;
+    shell.sound.playSound("HoshokuSound", 0, 1, shell.sound.hoshokuSoundTransform);
     stat = 2;
     timer_cnt = 0;
     callObj_.eatFlg = 1;
@@ -231,7 +231,7 @@ void Target::idou(double nextX, double nextY, double mode) {
 }
 
 void Target::respawn(int asRushOnly) {
-  Main& shell = *callObj_.parentMC;
+  GameContext& shell = *callObj_.parentMC;
   stat = 0;
   timer_cnt = 0;
   if (auto* t = callObj_.marker(shell.myUtil.xGetRandom(1, 8))) {

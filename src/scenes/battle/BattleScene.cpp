@@ -6,7 +6,8 @@
 #include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "common/NumberPop.hpp"
-#include "shell/Main.hpp"
+#include "scenes/battle/BattleRows.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
@@ -48,7 +49,7 @@ std::size_t charCount(const std::string& s) {
 
 }  // namespace
 
-BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), CallObjNo(callObjNo) {
+BattleScene::BattleScene(GameContext& oya, int callObjNo) : Scene(oya, "BattleScene"), CallObjNo(callObjNo) {
   // The parts every frame uses, found once.
   haikei_ = &need("Haikei");
   goal_ = &need("goal");
@@ -61,7 +62,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   // Music; the effect sounds take their volumes when they are played.
   selectMusic = musicOf(CallObjNo);
-  oya.setMainSound(Music::battle, selectMusic);
+  oya.sound.setMainSound(Music::battle, selectMusic);
 
   armyRestY = horde_->y;
   need("smork").visible = false;
@@ -82,16 +83,16 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   handles.push_back(need("help").onPress.connect([this](platform::PointerEvent&) { removeHelp(); }));
 
-  const EnemyTable& table = *oya.enemyTable;
+  const EnemyTable& table = oya.enemyTable;
   aspdArray = table.enemyAspdArray.at(CallObjNo);
 
   need("Haikei._in").gotoAndStop(CallObjNo);
 
   // The horde's rows, shown from the start view on.
-  oya.activateBitmapLine(CallObjNo == 11 ? 9 : CallObjNo - 1);
+  oya.rows.activateBitmapLine(CallObjNo == 11 ? 9 : CallObjNo - 1);
   auto& contents = need("zombie_Army.Contents");
-  for (int r = 1; r <= oya.Lane && r < static_cast<int>(oya.zombiePartsArray.size()); ++r) {
-    auto& owned = oya.zombiePartsArray[r];
+  for (int r = 1; r <= oya.settings.Lane && r < static_cast<int>(oya.rows.zombiePartsArray.size()); ++r) {
+    auto& owned = oya.rows.zombiePartsArray[r];
     if (!owned) continue;
     auto* row = dynamic_cast<ZombieParts*>(owned.get());
     if (!row) continue;
@@ -115,7 +116,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   kidou = std::make_unique<Kidou2>(this, horde_);
 
   // Strength texts.
-  double stock = oya.progress().number(record::stock);
+  double stock = oya.progress.number(record::stock);
   auto& maxText = need("Hp_Box.max_HP");
   auto& myText = *myHP_;
   std::string maxLine = "/ " + MyUtil::spritNumber(stock) + "体";
@@ -134,10 +135,10 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
   handles.push_back(need("advance_btn").onRelease.connect([this](platform::PointerEvent&) { _advanceMouseUP(); }));
 
   // Only the frontier battle keeps a checkpoint: its next attempt starts at the enemy reached.
-  if (CallObjNo <= 9) Latest_Area = oya.progress().whole(record::Next_Area_Jpn) == CallObjNo ? 1 : 0;
-  else Latest_Area = oya.progress().whole(record::Next_Area_Wrd) == CallObjNo - 8 ? 1 : 0;
+  if (CallObjNo <= 9) Latest_Area = oya.progress.whole(record::Next_Area_Jpn) == CallObjNo ? 1 : 0;
+  else Latest_Area = oya.progress.whole(record::Next_Area_Wrd) == CallObjNo - 8 ? 1 : 0;
   if (Latest_Area == 1) {
-    int pos = oya.progress().whole(record::restart_pos);
+    int pos = oya.progress.whole(record::restart_pos);
     if (pos == 2 || pos == 3) restart(pos);
   }
 
@@ -162,7 +163,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 
   // Upgrades shorten the cool-down; the top level makes it negative.
   ASPD = 20;
-  int level = oya.progress().whole(record::AspdUP);
+  int level = oya.progress.whole(record::AspdUP);
   if (level >= 1 && level <= 3) ASPD += static_cast<int>(table.getAttackSpeedItemArray()[level]);
 
   need("Esc_btn").visible = true;
@@ -183,7 +184,7 @@ BattleScene::BattleScene(Main& oya, int callObjNo) : Scene(oya, "BattleScene"), 
 BattleScene::~BattleScene() = default;
 
 
-std::vector<double> BattleScene::enemy_StatusSet(int area) const { return parentMC->enemyTable->getEnemyHP().at(area); }
+std::vector<double> BattleScene::enemy_StatusSet(int area) const { return parentMC->enemyTable.getEnemyHP().at(area); }
 
 void BattleScene::restart(int pos) {
   enemyNo = pos;
@@ -195,7 +196,7 @@ void BattleScene::restart(int pos) {
 
 void BattleScene::_start() {
   removeLoading();
-  parentMC->placeIcons(*this, {1});
+  placeIcons({1});
   for (int n = enemyNo; n <= 3; ++n) {
     std::string name = (CallObjNo <= 9 ? "J" + std::to_string(CallObjNo) : "W" + std::to_string(CallObjNo - 9)) + "-" +
                        std::to_string(n);
@@ -295,11 +296,11 @@ void BattleScene::checkHaikei() {
 
 void BattleScene::checkPOP() {
   auto& notice = need("notice_pop");
-  if (CallObjNo != 2 || parentMC->progress().whole(record::restart_pos) > 1) {
+  if (CallObjNo != 2 || parentMC->progress.whole(record::restart_pos) > 1) {
     notice.visible = false;
     return;
   }
-  parentMC->_noticeSE();
+  parentMC->sound._noticeSE();
   Popup::open(notice);
   notice.gotoAndStop(8);
   notice.visible = true;
@@ -313,7 +314,7 @@ void BattleScene::checkPOP() {
 
 void BattleScene::_closeNotice() {
   if (waitFlg == 1) return;
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   auto& notice = need("notice_pop");
   notice.park();
   notice.visible = false;
@@ -325,7 +326,7 @@ void BattleScene::_closeNotice() {
 void BattleScene::_help() {
   // Under the start notice the sheet would open unseen, beneath it.
   if (notice_openFlg == 1) return;
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   auto& help = need("help");
   Popup::open(help);
   help.gotoAndStop(2);
@@ -338,7 +339,7 @@ void BattleScene::removeHelp() {
   auto& help = need("help");
   help.park();
   help.visible = false;
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   helpOpenFlg = 0;
 }
 
@@ -346,7 +347,7 @@ void BattleScene::_Esc_btn() {
   if (notice_openFlg == 1 || unable_esc() == 1) return;
   // The question is already up, or the battle is over.
   if (EscCheckFlg == 1 || !loop_.connected()) return;
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   auto& pop = need("battle_pop");
   Popup::open(pop);
   pop.gotoAndStop(3);
@@ -359,7 +360,7 @@ void BattleScene::_Esc_btn() {
 }
 
 void BattleScene::_yes() {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   yes_.disconnect();
   no_.disconnect();
   need("battle_pop").gotoAndStop(1);
@@ -368,7 +369,7 @@ void BattleScene::_yes() {
 }
 
 void BattleScene::_no() {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   yes_.disconnect();
   no_.disconnect();
   auto& pop = need("battle_pop");
@@ -380,14 +381,14 @@ void BattleScene::_no() {
 }
 
 void BattleScene::leaveToMap() {
-  if (CallObjNo <= 9) parentMC->toJapan(CallObjNo);
-  else parentMC->toWorld(CallObjNo - 8);
+  if (CallObjNo <= 9) parentMC->nav.toJapan(CallObjNo);
+  else parentMC->nav.toWorld(CallObjNo - 8);
 }
 
 // --- outcome ---
 
 void BattleScene::toClear() {
-  parentMC->progress().winBattle(CallObjNo);
+  parentMC->progress.winBattle(CallObjNo);
   auto& goal = *goal_;
   kidou->start(goal.x, goal.y);
   phase = Phase::intoTown;
@@ -396,9 +397,9 @@ void BattleScene::toClear() {
 void BattleScene::toWin() {
   loop_.disconnect();
   phase = Phase::won;
-  parentMC->winSE();
+  parentMC->sound.winSE();
   stopStepSound();
-  parentMC->setMainSound(Music::silence);
+  parentMC->sound.setMainSound(Music::silence);
   auto& pop = need("battle_pop");
   Popup::raise(pop);
   pop.gotoAndStop(1);
@@ -407,20 +408,20 @@ void BattleScene::toWin() {
   pop.visible = true;
   need("battle_pop.battle_msg1").setText(enemyName + "軍に勝利！");
   need("battle_pop.battle_msg2").setText(enemyName + "エリアを\n開放した!!");
-  parentMC->progress().set(record::noticeFlg, 1);
+  parentMC->progress.set(record::noticeFlg, 1);
   tw_ = need("battle_pop.tw_btn").onPress.connect([this](platform::PointerEvent&) { _tw(); });
   line_ = need("battle_pop.line_btn").onPress.connect([this](platform::PointerEvent&) { _line(); });
-  MakerButtons::dim(*parentMC, &need("battle_pop.tw_btn"));
-  MakerButtons::dim(*parentMC, &need("battle_pop.line_btn"));
-  parentMC->progress().flush();
+  MakerButtons::dim(parentMC->settings, &need("battle_pop.tw_btn"));
+  MakerButtons::dim(parentMC->settings, &need("battle_pop.line_btn"));
+  parentMC->progress.flush();
   need("Esc_btn").visible = false;
   need("advance_btn").visible = false;
 }
 
 void BattleScene::toLose() {
   loop_.disconnect();
-  parentMC->loseSE();
-  parentMC->setMainSound(Music::silence);
+  parentMC->sound.loseSE();
+  parentMC->sound.setMainSound(Music::silence);
   auto& pop = need("battle_pop");
   Popup::raise(pop);
   Popup::open(pop);
@@ -431,14 +432,14 @@ void BattleScene::toLose() {
   pop.visible = true;
   // The loss pop-up shows icons 2 to 4 on its own guides; the scene's icon 1 goes.
   for (int n = 2; n <= 4; ++n)
-    if (auto* guide = pop.find("icon" + std::to_string(n))) parentMC->placeIcon(n, *guide);
-  parentMC->stopAds({1});
+    if (auto* guide = pop.find("icon" + std::to_string(n))) parentMC->ads.placeIcon(n, *guide);
+  parentMC->ads.stopAds({1});
   need("Esc_btn").visible = false;
   need("advance_btn").visible = false;
 }
 
 void BattleScene::_close_btn() {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   stopStepSound();
   if (need("battle_pop").currentFrame() == 1) {
     tw_.disconnect();
@@ -448,14 +449,14 @@ void BattleScene::_close_btn() {
   leaveToMap();
 }
 
-void BattleScene::_tw() { parentMC->_tw(enemyName + "エリアを開放しました！"); }
-void BattleScene::_line() { parentMC->_line(enemyName + "エリアを開放しました！"); }
+void BattleScene::_tw() { parentMC->server._tw(enemyName + "エリアを開放しました！"); }
+void BattleScene::_line() { parentMC->server._line(enemyName + "エリアを開放しました！"); }
 
 // --- sound ---
 
 void BattleScene::playStepSound() {
   if (stepChannel_) stepChannel_->stop();
-  stepChannel_ = parentMC->playSound("StepSound", 0, kStepLoops, parentMC->soundTransform70);
+  stepChannel_ = parentMC->sound.playSound("StepSound", 0, kStepLoops, parentMC->sound.soundTransform70);
 }
 
 void BattleScene::stopStepSound() {
@@ -474,7 +475,7 @@ void BattleScene::OnOffSE(int) {
 
 void BattleScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2, 3, 4});
+  parentMC->ads.stopAds({kFooter, 1, 2, 3, 4});
   loop_.disconnect();
   view_.disconnect();
   advancePress_.disconnect();
@@ -606,8 +607,8 @@ void BattleScene::coolDown() {
 }
 
 void BattleScene::enemyHits() {
-  auto& progress = parentMC->progress();
-  parentMC->playSound("DamageSound", 0, 1, parentMC->soundTransform50);
+  auto& progress = parentMC->progress;
+  parentMC->sound.playSound("DamageSound", 0, 1, parentMC->sound.soundTransform50);
   nowHP -= enemy_power;
   progress.set(record::stock, nowHP);
   dmgPop();
@@ -654,15 +655,15 @@ void BattleScene::warnOfTheEnemysHit() {
 // The player's attack ordered by last frame's tap; false when it felled the
 // last enemy, which ends the frame.
 bool BattleScene::playerHits() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   auto* enemy = currentEnemy();
   goAttack = 0;
-  parentMC->playSound("AttackSound", 0, 1, parentMC->soundTransform70);
+  parentMC->sound.playSound("AttackSound", 0, 1, parentMC->sound.soundTransform70);
   enemy_nowHP[enemyNo] -= 5;
   EnemyDamageStartFlg = 1;
   EnemyAttackStartFlg = 0;
   if (enemy_nowHP[enemyNo] <= 0) {
-    parentMC->deadEnemy();
+    parentMC->sound.deadEnemy();
     EnemyAttackStartFlg = 0;
     EnemyDamageStartFlg = 0;
     enemy->colorTransform = kNormal;
@@ -679,7 +680,7 @@ bool BattleScene::playerHits() {
     }
     if (Latest_Area == 1) {
       progress.set(record::restart_pos, enemyNo);
-      parentMC->buySE();
+      parentMC->sound.buySE();
       saveText_->setText("クリア状況をセーブしました。");
       saveFlg = 1;
       progress.flush();
@@ -790,14 +791,14 @@ void BattleScene::_advance() {
   if (enemyNo == 4) {
     if (phase == Phase::atTheGate) {
       phase = Phase::toTheGate;
-      parentMC->clickSE();
+      parentMC->sound.clickSE();
       playStepSound();
     }
     return;
   }
   if (phase == Phase::arriving) return;
   if (phase == Phase::halted || phase == Phase::stepping) {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     if (phase == Phase::halted) {
       phase = Phase::stepping;
       playStepSound();
@@ -813,7 +814,7 @@ void BattleScene::_advance() {
     ebar.x = 253;
     ebar.y = 335;
   } else if (phase == Phase::fighting && attackStandBy == 1) {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     goAttack = 1;
     attackStandBy = 0;
   }

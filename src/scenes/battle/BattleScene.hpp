@@ -19,7 +19,7 @@ class BattleScene : public Scene {
  public:
   // callObjNo must be an area with an army (EnemyTable::hasArmy); the shell
   // refuses to switch to any other.
-  BattleScene(Main& oya, int callObjNo);
+  BattleScene(GameContext& oya, int callObjNo);
   ~BattleScene() override;
   const char* sceneClass() const override { return "BattleScene"; }
   void _start() override;

@@ -5,10 +5,8 @@
 
 namespace murko {
 
-class Main;
-
 // A row of the battle's horde: ten slots t1..t10 standing 75 apart. The rows
-// are built by the shell for each battle and placed by the battle scene.
+// are built afresh for each battle (BattleRows) and placed by the battle scene.
 class ZombieParts : public platform::Clip {
  public:
   static constexpr int kSlots = 10;
@@ -20,7 +18,6 @@ class ZombieParts : public platform::Clip {
   army* slot(int k) const { return k >= 1 && k <= kSlots ? t[k] : nullptr; }
 
   army* t[kSlots + 1] = {};
-  Main* main = nullptr;
   int no = 0;
 };
 

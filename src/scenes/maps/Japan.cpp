@@ -1,6 +1,6 @@
 #include "scenes/maps/Japan.hpp"
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
@@ -15,14 +15,14 @@ std::string key(const char* name, int n) { return name + std::to_string(n); }
 
 }  // namespace
 
-Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
+Japan::Japan(GameContext& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "Japan", 1, "", kShareMessage, stayPosition, backNewsFlg) {
-  auto& progress = oya.progress();
+  auto& progress = oya.progress;
   bindControls();
   need("menu_box.world_btn").gotoAndStop(2);
   shiftForScreen();
 
-  NormaArray = oya.enemyTable->getAreaNormaArray();
+  NormaArray = oya.enemyTable.getAreaNormaArray();
   // Known before _start: a press may come before it.
   ClearedArea = progress.whole(record::Next_Area_Jpn) - 1;
 
@@ -45,14 +45,14 @@ Japan::Japan(Main& oya, int stayPosition, int backNewsFlg)
 }
 
 void Japan::regionRules() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   int c = progress.whole(record::Next_Area_Jpn);
   auto showButton = [this](int i) {
     auto* t = &need(key("t", i));
     if (!t) return;
     t->visible = true;
     handles.push_back(t->onPress.connect([this, i](platform::PointerEvent&) {
-      parentMC->clickSE();
+      parentMC->sound.clickSE();
       _checkSD(i);
     }));
   };
@@ -85,7 +85,7 @@ void Japan::regionRules() {
 }
 
 void Japan::completion() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   int last = new_country == 0 ? kRegions : new_country;
   for (int i = 1; i <= last; ++i) {
     bool complete = progress.whole(record::Area_Comp, i) == 1;
@@ -104,16 +104,16 @@ void Japan::completion() {
 
 void Japan::_start() {
   removeLoading();
-  parentMC->placeIcons(*this, {1, 2});
-  auto& progress = parentMC->progress();
+  placeIcons({1, 2});
+  auto& progress = parentMC->progress;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
-  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->sound.soundNg == 0 ? 1 : 2);
   startNews(98);
   autoPlayQueuedNews();
   if (completePopFlg == 0) {
     int next = progress.whole(record::Next_Area_Jpn), army2 = progress.whole(record::standBy, 2);
-    if (parentMC->firstplayPopFlg != 1 && next == 2 && army2 == 0) noticeAfterNews(9);
-    if (parentMC->firstplayPopFlg != 2 && next == 2 && army2 == 1) noticeAfterNews(6);
+    if (parentMC->play.firstplayPopFlg != 1 && next == 2 && army2 == 0) noticeAfterNews(9);
+    if (parentMC->play.firstplayPopFlg != 2 && next == 2 && army2 == 1) noticeAfterNews(6);
   }
   if (progress.whole(record::noticeFlg) == 1) noticeAfterNews(7);
   _checkSD(stayPosition);
@@ -121,7 +121,7 @@ void Japan::_start() {
 }
 
 void Japan::play_loop() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   loopNews();
   loopDeferredNotice();
   loopCompletionNotice();
@@ -136,7 +136,7 @@ void Japan::play_loop() {
 }
 
 void Japan::noticeTexts(int frame) {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   auto text = [this](const char* name, const std::string& value) {
     need(std::string("notice_pop.") + name).setText(value);
   };
@@ -145,7 +145,7 @@ void Japan::noticeTexts(int frame) {
     case 6:
       progress.set(record::noticeFlg, 0);
       progress.flush();
-      parentMC->firstplayPopFlg = frame == 9 ? 1 : 2;
+      parentMC->play.firstplayPopFlg = frame == 9 ? 1 : 2;
       break;
     case 7: {
       progress.set(record::noticeFlg, 0);
@@ -161,17 +161,17 @@ void Japan::noticeTexts(int frame) {
   }
 }
 
-void Japan::toJapanOrWorld() { parentMC->toWorld(); }
+void Japan::toJapanOrWorld() { parentMC->nav.toWorld(); }
 
 void Japan::onDoubleClick(int selectNo) {
   if (selectNo <= ClearedArea) toCity(selectNo);
-  else if (parentMC->progress().whole(record::standBy, selectNo) == 1) parentMC->toBattle(selectNo);
+  else if (parentMC->progress.whole(record::standBy, selectNo) == 1) parentMC->nav.toBattle(selectNo);
 }
 
-void Japan::toCity(int selectTown) { parentMC->toGame(selectTown); }
+void Japan::toCity(int selectTown) { parentMC->nav.toGame(selectTown); }
 
 void Japan::_tap(int selectTown) {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   placeOver("select_icon", selectTown, 7);
   auto* panel = &need("map_detail");
   if (!panel) return;

@@ -9,7 +9,7 @@ namespace murko {
 // army that stands by there. Every visit rebuilds everything from the record.
 class Japan : public MapScene {
  public:
-  Japan(Main& oya, int stayPosition = 1, int backNewsFlg = 0);
+  Japan(GameContext& oya, int stayPosition = 1, int backNewsFlg = 0);
   const char* sceneClass() const override { return "Japan"; }
   void _start() override;
 

@@ -6,7 +6,7 @@
 #include "common/Popup.hpp"
 #include "common/TextFit.hpp"
 #include "scenes/news/NewsPop.hpp"
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
@@ -19,7 +19,7 @@ std::string key(const char* name, int n) { return name + std::to_string(n); }
 
 }  // namespace
 
-MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string root, std::string shareMessage,
+MapScene::MapScene(GameContext& oya, const std::string& symbol, int mapNo, std::string root, std::string shareMessage,
                    int stayPosition, int backNewsFlg)
     : Scene(oya, symbol),
       stayPosition(stayPosition),
@@ -27,7 +27,7 @@ MapScene::MapScene(Main& oya, const std::string& symbol, int mapNo, std::string 
       mapNo_(mapNo),
       root_(std::move(root)),
       shareMessage_(std::move(shareMessage)) {
-  oya.setMainSound(Music::map);
+  oya.sound.setMainSound(Music::map);
   // The markers move every frame: found once.
   bossIcon_ = onMap("boss_icon");
   selectIcon_ = onMap("select_icon");
@@ -46,33 +46,33 @@ void MapScene::show(const std::string& mapPath, bool on) {
 }
 
 // The name table holds an empty slot between Japan and the world.
-std::string MapScene::areaName(int n) const { return parentMC->enemyTable->getEnemyName(n <= 9 ? n : n + 1); }
+std::string MapScene::areaName(int n) const { return parentMC->enemyTable.getEnemyName(n <= 9 ? n : n + 1); }
 
 int MapScene::rate(int n) const {
   if (n < 1 || n >= static_cast<int>(NormaArray.size()) || NormaArray[n] <= 0) return 0;
-  return parentMC->progress().infectionRate(n, NormaArray[n]);
+  return parentMC->progress.infectionRate(n, NormaArray[n]);
 }
 
 void MapScene::bindControls() {
   bind("menu_box.world_btn", [this] {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     toJapanOrWorld();
   });
   bind("menu_box.news_btn", [this] {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     callNewsPOP();
   });
   bind("menu_box.shop_btn", [this] {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     if (open_pop == 0) open_pop = 1;
-    parentMC->toShop(mapNo_, open_pop);
+    parentMC->nav.toShop(mapNo_, open_pop);
   });
   bind("data_btn", [this] {
-    parentMC->clickSE();
-    parentMC->toData(mapNo_, open_pop);
+    parentMC->sound.clickSE();
+    parentMC->nav.toData(mapNo_, open_pop);
   });
   bind("menu_box.help_btn", [this] {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     if (auto* help = maybe("help")) {
       help->gotoAndStop(3);
       showKeys(*help);
@@ -80,29 +80,29 @@ void MapScene::bindControls() {
     }
   });
   bind("help", [this] {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     need("help").park();
   });
   wireSoundButton(&need("menu_box.sound_btn"), [this] {
     if (newsPop) newsPop->soundFrameSynchro();
   });
   wireOwnAppsButton(&need("osusume_btn"));
-  bind("review_btn", [this] { parentMC->_review(); });
-  bind("tw_btn", [this] { parentMC->_tw(shareMessage_); });
-  bind("line_btn", [this] { parentMC->_line(shareMessage_); });
-  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(*parentMC, &need(name));
+  bind("review_btn", [this] { parentMC->server._review(); });
+  bind("tw_btn", [this] { parentMC->server._tw(shareMessage_); });
+  bind("line_btn", [this] { parentMC->server._line(shareMessage_); });
+  for (const char* name : {"review_btn", "tw_btn", "line_btn"}) MakerButtons::dim(parentMC->settings, &need(name));
   bind("notice_pop", [this] {
     if (waitFlg == 1) return;
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     hideNotice();
   });
   // The ending notice's own share buttons; a press on them also reaches the notice.
   if (auto* notice = maybe("notice_pop")) {
     notice->addFrameScript(11, [this] {
-      bind("notice_pop.tw_btn", [this] { parentMC->_tw(kEndingMessage); });
-      bind("notice_pop.line_btn", [this] { parentMC->_line(kEndingMessage); });
-      MakerButtons::dim(*parentMC, &need("notice_pop.tw_btn"));
-      MakerButtons::dim(*parentMC, &need("notice_pop.line_btn"));
+      bind("notice_pop.tw_btn", [this] { parentMC->server._tw(kEndingMessage); });
+      bind("notice_pop.line_btn", [this] { parentMC->server._line(kEndingMessage); });
+      MakerButtons::dim(parentMC->settings, &need("notice_pop.tw_btn"));
+      MakerButtons::dim(parentMC->settings, &need("notice_pop.line_btn"));
     });
   }
   // An open sheet or notice is the only thing a press reaches: one beside it
@@ -112,7 +112,7 @@ void MapScene::bindControls() {
       handles.push_back(c->onPress.connect([](platform::PointerEvent& e) { e.stopPropagation(); }));
   bind("map_detail", [this] {
     if (open_pop == 0) return;
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     onDoubleClick(open_pop);
   });
   need("help").park();
@@ -124,14 +124,14 @@ void MapScene::shiftForScreen() {
   // comes, so the menu takes the display's bottom edge instead of leaving the
   // ad's empty bed under it. Decided once, so the menu never moves under a finger.
   constexpr double kFooterBand = 100;
-  if (!MakerButtons::available(*parentMC))
+  if (!MakerButtons::available(parentMC->settings))
     need("menu_box").y += kFooterBand;
 }
 
-void MapScene::checkAllComplete() { parentMC->progress().checkAllComplete(); }
+void MapScene::checkAllComplete() { parentMC->progress.checkAllComplete(); }
 
 void MapScene::header(bool completeIsFull) {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   int sum = 0;
   for (int n = 1; n <= 18; ++n) {
     percent[n] = completeIsFull && progress.whole(record::Area_Comp, n) == 1 ? 100 : std::clamp(rate(n), 0, 100);
@@ -153,7 +153,7 @@ void MapScene::startNews(int callObjNo) {
 }
 
 bool MapScene::autoPlayQueuedNews() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   int news = progress.whole(record::news_playFlg);
   if (news == 0) return false;
   callNewsPOP(news);
@@ -170,7 +170,7 @@ void MapScene::noticeAfterNews(int frame) {
 
 void MapScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2, 3, 4});
+  parentMC->ads.stopAds({kFooter, 1, 2, 3, 4});
   if (newsPop) {
     newsPop->_remove();
     parentMC->stage().discard(removeChild(*newsPop));
@@ -202,7 +202,7 @@ void MapScene::loopDeferredNotice() {
 }
 
 void MapScene::loopCompletionNotice() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   if (progress.whole(record::news_playFlg) == 0 && progress.whole(record::noticeFlg) == 0 && news_open == 0 && completePopFlg != 0)
     callNotice(progress.whole(record::ALL_COMPLETE) == 1 ? 11 : 2);
 }
@@ -230,7 +230,7 @@ void MapScene::loopMarkers() {
 void MapScene::callNotice(int selectFrame) {
   auto* notice = &need("notice_pop");
   if (!notice) return;
-  parentMC->_noticeSE();
+  parentMC->sound._noticeSE();
   notice->gotoAndStop(selectFrame);
   Popup::open(*notice);
   noticeTexts(selectFrame);
@@ -266,9 +266,9 @@ void MapScene::callNewsPOP(int autoPlay) {
   newsPop->y = 0;
   newsPop->visible = true;
   news_open = 1;
-  parentMC->stopAds({1, 2});
+  parentMC->ads.stopAds({1, 2});
   if (autoPlay != 0) {
-    parentMC->newsSokuhou();
+    parentMC->sound.newsSokuhou();
     newsPop->autoPlayMode(autoPlay);
   } else {
     newsPop->NewsOpen();
@@ -303,18 +303,18 @@ void MapScene::setLockedText(const std::string& text) {
 }
 
 void MapScene::flipSound() {
-  parentMC->flipSound(&need("menu_box.sound_btn"));
+  parentMC->sound.flipSound(&need("menu_box.sound_btn"));
 }
 
-void MapScene::_resetSound() { parentMC->setMainSound(Music::map); }
+void MapScene::_resetSound() { parentMC->sound.setMainSound(Music::map); }
 
 void MapScene::_news_sound() {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   flipSound();
 }
 
 void MapScene::toViewStory(int storyNo) {
-  if (storyNo == 1) parentMC->toStory(1, mapNo_, open_pop);
+  if (storyNo == 1) parentMC->nav.toStory(1, mapNo_, open_pop);
 }
 
 std::optional<platform::FieldValue> MapScene::field(std::string_view name) const {

@@ -34,7 +34,7 @@ class MapScene : public Scene, public NewsHost {
   void _resetSound() override;
   void _news_sound() override;
   void toViewStory(int storyNo) override;
-  Main* newsShell() override { return parentMC; }
+  GameContext* newsShell() override { return parentMC; }
 
   // The rate of area n in percent, rounded up, not capped.
   int rate(int n) const;
@@ -61,7 +61,7 @@ class MapScene : public Scene, public NewsHost {
   // mapNo: 1 the Japan map, 2 the world map (the return code the shop, the
   // records and the story use). root: where the buttons, overlays and markers
   // live ("" or "MAP.").
-  MapScene(Main& oya, const std::string& symbol, int mapNo, std::string root, std::string shareMessage,
+  MapScene(GameContext& oya, const std::string& symbol, int mapNo, std::string root, std::string shareMessage,
            int stayPosition, int backNewsFlg);
 
   // Something on the map itself, if it is there: a button, an overlay or a marker.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
@@ -40,9 +40,9 @@ constexpr ArrowRule kArrows[] = {
 
 }  // namespace
 
-World::World(Main& oya, int stayPosition, int backNewsFlg)
+World::World(GameContext& oya, int stayPosition, int backNewsFlg)
     : MapScene(oya, "World", 2, "MAP.", kShareMessage, stayPosition, backNewsFlg) {
-  auto& progress = oya.progress();
+  auto& progress = oya.progress;
   bindControls();
   need("menu_box.world_btn").gotoAndStop(1);
   shiftForScreen();
@@ -56,8 +56,8 @@ World::World(Main& oya, int stayPosition, int backNewsFlg)
   handles.push_back(oya.stage().onMove.connect([this](platform::PointerEvent& e) { swipeHandler(e.stageX); }));
   handles.push_back(oya.stage().onRelease.connect([this](platform::PointerEvent&) { offSwipe(); }));
 
-  NormaArray = oya.enemyTable->getAreaNormaArray();
-  seihaNormaArray = oya.enemyTable->getSeihaNormaArray();
+  NormaArray = oya.enemyTable.getAreaNormaArray();
+  seihaNormaArray = oya.enemyTable.getSeihaNormaArray();
 
   for (int k = 1; k <= kButtons; ++k) {
     show(key("t", k), false);
@@ -126,13 +126,13 @@ void World::bindCountry(int k) {
   // Countries act on the release, so that a swipe can still cancel them.
   handles.push_back(t->onRelease.connect([this, k](platform::PointerEvent&) {
     if (swipeMode == 1 || pressedCountry_ != k) return;
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     _checkSD(k);
   }));
 }
 
 void World::completion() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   for (int n = 1; n <= 18; ++n) {
     if (progress.whole(record::Area_Comp, n) != 0 || rate(n) < 100) continue;
     progress.completeArea(n);
@@ -141,7 +141,7 @@ void World::completion() {
 }
 
 void World::countryRules() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   int w = progress.whole(record::Next_Area_Wrd);
   for (int k = 2; k <= kButtons; ++k) {
     int a = k + 8;
@@ -163,8 +163,8 @@ void World::countryRules() {
 
 void World::_start() {
   removeLoading();
-  parentMC->placeIcons(*this, {1, 2});
-  auto& progress = parentMC->progress();
+  placeIcons({1, 2});
+  auto& progress = parentMC->progress;
   handles.push_back(parentMC->stage().onEnterFrame([this] { play_loop(); }));
   startNews(99);
   setChildIndex(need("MAP"), 0);
@@ -175,11 +175,11 @@ void World::_start() {
   need("MAP").x = scrollFor(stayPosition);
   keepNamesOnDisplay();
   if (backNewsFlg == 1) callNewsPOP();
-  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  need("menu_box.sound_btn").gotoAndStop(parentMC->sound.soundNg == 0 ? 1 : 2);
 }
 
 void World::play_loop() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   loopNews();
   if (progress.whole(record::standBy, 19) != 1) arrow();
   loopCompletionNotice();
@@ -217,8 +217,8 @@ void World::arrow() {
 void World::keepNamesOnDisplay() {
   auto* map = &need("MAP");
   if (!map) return;
-  double half = (parentMC->displayWidth - parentMC->stageWidth) / 2.0;
-  double left = -half + 4, right = parentMC->stageWidth + half - 4;
+  double half = (parentMC->visibleArea.width - parentMC->settings.stageWidth) / 2.0;
+  double left = -half + 4, right = parentMC->settings.stageWidth + half - 4;
   if (nameX_.empty()) {
     nameX_.assign(kButtons + 1, 0);
     nameY_.assign(kButtons + 1, 0);
@@ -322,7 +322,7 @@ void World::_checkSD(int funNo) {
 }
 
 void World::_tap(int selectCountry) {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   int k = selectCountry;
   placeOver("select_icon", k, 0);
   auto* panel = &need("map_detail");
@@ -354,15 +354,15 @@ void World::_tap(int selectCountry) {
 }
 
 void World::onDoubleClick(int selectNo) {
-  if (selectNo == 1) parentMC->toJapan();
-  else if (selectNo <= ClearedArea) parentMC->toGame(selectNo + 8);
-  else if (parentMC->progress().whole(record::standBy, selectNo + 8) == 1) parentMC->toBattle(selectNo + 8);
+  if (selectNo == 1) parentMC->nav.toJapan();
+  else if (selectNo <= ClearedArea) parentMC->nav.toGame(selectNo + 8);
+  else if (parentMC->progress.whole(record::standBy, selectNo + 8) == 1) parentMC->nav.toBattle(selectNo + 8);
 }
 
-void World::toJapanOrWorld() { parentMC->toJapan(); }
+void World::toJapanOrWorld() { parentMC->nav.toJapan(); }
 
 void World::noticeTexts(int frame) {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   auto text = [this](const char* name, const std::string& value) {
     need(std::string("notice_pop.") + name).setText(value);
   };

@@ -10,7 +10,7 @@ namespace murko {
 // arrow at the stage edge points to the next country while it is off screen.
 class World : public MapScene {
  public:
-  World(Main& oya, int stayPosition = 1, int backNewsFlg = 0);
+  World(GameContext& oya, int stayPosition = 1, int backNewsFlg = 0);
   const char* sceneClass() const override { return "World"; }
   void _start() override;
   std::optional<platform::FieldValue> field(std::string_view name) const override;

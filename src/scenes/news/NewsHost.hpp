@@ -2,7 +2,7 @@
 
 namespace murko {
 
-class Main;
+struct GameContext;
 
 // What a scene that embeds the news viewer offers it. The host sets news_open
 // to 1 whenever it shows the viewer and calls the viewer's play_loop() every
@@ -17,7 +17,7 @@ class NewsHost {
   virtual void _news_sound() = 0;
   // Replays a story; the story scene comes back to the host with the list open.
   virtual void toViewStory(int storyNo) = 0;
-  virtual Main* newsShell() = 0;
+  virtual GameContext* newsShell() = 0;
 };
 
 }  // namespace murko

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
@@ -63,7 +63,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   });
   bind("videoBox._movie", [this] {
     if (JorWflg == 0) {
-      shell().stopAds({1, 2, 3, 4});
+      shell().ads.stopAds({1, 2, 3, 4});
       host_.toViewStory(1);
     } else {
       hideList();
@@ -72,34 +72,34 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
     }
   });
   bind("videoBox.v10", [this] {
-    shell().clickSE();
+    shell().sound.clickSE();
     JorWflg = JorWflg == 0 ? 1 : 0;
     checkViewJorW();
   });
   for (int i = 1; i <= 9; ++i) {
     std::string path = "videoBox.v" + std::to_string(i);
     bind(path.c_str(), [this, i] {
-      shell().clickSE();
+      shell().sound.clickSE();
       hideList();
       playNo = JorWflg == 0 ? i : i + 9;
       loadNews();
     });
   }
   bind("videoBox.box_menu.back_btn", [this] {
-    shell().clickSE();
+    shell().sound.clickSE();
     close(false);
   });
-  MakerButtons::dim(shell(), &need("videoBox.osusume_btn"));
+  MakerButtons::dim(shell().settings, &need("videoBox.osusume_btn"));
   bind("videoBox.osusume_btn", [this] {
-    if (!MakerButtons::available(shell())) return;
-    shell().clickSE();
-    shell().openOwnApps();
+    if (!MakerButtons::available(shell().settings)) return;
+    shell().sound.clickSE();
+    shell().overlays.openOwnApps();
   });
   bind("tapArea", [this] { tap(); });
   bind("video_btn", [this] {
     if (playMode == 1) return;
     showList();
-    shell().clickSE();
+    shell().sound.clickSE();
     placeListIcons();
     checkViewJorW();
   });
@@ -118,7 +118,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
 
 NewsPop::~NewsPop() = default;
 
-Main& NewsPop::shell() const { return *host_.newsShell(); }
+GameContext& NewsPop::shell() const { return *host_.newsShell(); }
 
 
 void NewsPop::bind(const char* path, std::function<void()> action) {
@@ -128,15 +128,15 @@ void NewsPop::bind(const char* path, std::function<void()> action) {
 }
 
 void NewsPop::_start() {
-  Main& m = shell();
+  GameContext& m = shell();
   m.checkSO_CA();
   m.checkENDING_SO();
-  cleared_area = m.clearArea;
-  ENDING_FLG = m.ending_flg;
+  cleared_area = m.play.clearArea;
+  ENDING_FLG = m.play.ending_flg;
   setChildIndex(need("videoBox"), numChildren() - 1);
   need("news_txt").setText("");
   playNo = 0;
-  need("videoBox.box_menu.sound_btn").gotoAndStop(m.soundNg == 0 ? 1 : 2);
+  need("videoBox.box_menu.sound_btn").gotoAndStop(m.sound.soundNg == 0 ? 1 : 2);
 }
 
 void NewsPop::showList() {
@@ -154,14 +154,14 @@ void NewsPop::hideList() {
 
 void NewsPop::placeListIcons() {
   for (int n : {3, 4})
-    shell().placeIcon(n, need("icon" + std::to_string(n)));
+    shell().ads.placeIcon(n, need("icon" + std::to_string(n)));
 }
 
 void NewsPop::NewsOpen() {
-  shell().setMainSound(Music::news);
+  shell().sound.setMainSound(Music::news);
   showList();
   placeListIcons();
-  shell().clickSE();
+  shell().sound.clickSE();
   JorWflg = 0;
   checkViewJorW();
 }
@@ -190,7 +190,7 @@ std::string NewsPop::getvideoTitle(int titleNo) const {
 
 void NewsPop::loadNews() {
   if (playNo > 19) playNo = 19;
-  shell().stopAds({1, 2, 3, 4});
+  shell().ads.stopAds({1, 2, 3, 4});
   need("News").gotoAndStop(playNo == 19 ? 2 : 1);
   nowEnd = 0;
   nullWipe();
@@ -208,8 +208,8 @@ void NewsPop::autoPlayMode(int no) {
   playMode = 1;
   need("video_btn").gotoAndStop(2);
   playNo = no;
-  shell().setMainSound(Music::news);
-  shell().stopAds({1, 2, 3, 4});
+  shell().sound.setMainSound(Music::news);
+  shell().ads.stopAds({1, 2, 3, 4});
   if (playNo > 19) playNo = 19;
   need("News").gotoAndStop(playNo == 19 ? 2 : 1);
   need("prev_btn").visible = false;
@@ -232,23 +232,23 @@ void NewsPop::autoPlayMode(int no) {
 }
 
 void NewsPop::tap() {
-  Main& m = shell();
-  if (m.sePlayFlg == 1 || playNo == 0) return;
+  GameContext& m = shell();
+  if (m.sound.sePlayFlg == 1 || playNo == 0) return;
   if (tap_backFlg == 1) {
-    m.clickSE();
+    m.sound.clickSE();
     close(true);
     return;
   }
   if (nowEnd == 1) return;
   ++readTextNo;
   if (readTextNo < endTextNo) {
-    m.playTextSE();
+    m.sound.playTextSE();
     loadText();
     return;
   }
   ++frameNo;
   if (frameNo < EndFrame) {
-    m.playTextSE();
+    m.sound.playTextSE();
     loadPictures();
     existText();
     readTextNo = 1;
@@ -263,7 +263,7 @@ void NewsPop::tap() {
 }
 
 void NewsPop::close(bool afterAutoPlay) {
-  if (afterAutoPlay) shell().startAds({kFooter});
+  if (afterAutoPlay) shell().ads.startAds({kFooter});
   host_._resetSound();
   nullWipe();
   nullText();
@@ -280,22 +280,22 @@ void NewsPop::close(bool afterAutoPlay) {
     visible = false;
   }
   host_.news_open = 0;
-  shell().startAds({1, 2});
-  shell().stopAds({3, 4});
+  shell().ads.startAds({1, 2});
+  shell().ads.stopAds({3, 4});
 }
 
 void NewsPop::_prev_btn() {
   if (playMode == 1 || playNo == 0) return;
   playNo = std::max(1, playNo - 1);
-  shell().clickSE();
+  shell().sound.clickSE();
   loadNews();
 }
 
 void NewsPop::play_loop() {
   if (playNo == 0 || nowEnd == 1) return;
-  Main& m = shell();
+  GameContext& m = shell();
   auto* icon = &need("next_icon");
-  if (m.sePlayFlg == 1) {
+  if (m.sound.sePlayFlg == 1) {
     if (icon) icon->visible = false;
     iconCnt = 0;
   } else {
@@ -321,10 +321,10 @@ void NewsPop::play_loop() {
   if (changeChannel == 1) {
     ++SunaArashiCnt;
     if (SunaArashiCnt == 1) {
-      m.sunaArashiSE(1);
+      m.sound.sunaArashiSE(1);
       need("News.NewsMain").gotoAndStop(3);
     } else if (SunaArashiCnt >= 18) {
-      if (m.seChannel) m.sunaArashiSE(0);
+      if (m.sound.seChannel) m.sound.sunaArashiSE(0);
       need("News.NewsMain").gotoAndStop(1);
       checkEndFrame();
       loadPictures();
@@ -343,7 +343,7 @@ void NewsPop::soundFrameSynchro() {
 
 void NewsPop::_remove() {
   handles_.clear();
-  shell().stopAds({3, 4});
+  shell().ads.stopAds({3, 4});
 }
 
 std::string NewsPop::frameName() const { return std::to_string(playNo) + "-" + std::to_string(frameNo); }

@@ -9,7 +9,7 @@
 
 namespace murko {
 
-class Main;
+struct GameContext;
 
 // The news viewer the maps and the area scene embed: the list of earned
 // reports on two pages, and the report screen that steps through a report's
@@ -51,7 +51,7 @@ class NewsPop : public platform::Clip, public platform::Queryable {
   int iconCnt = 0;
 
  private:
-  Main& shell() const;
+  GameContext& shell() const;
   // A part of the viewer it plays on without, as a scene's maybe().
   platform::Clip* maybe(std::string_view path) const { return find(path); }
   // A part it cannot do without, as a scene's need(): a missing one is told

@@ -2,7 +2,7 @@
 
 #include "common/Popup.hpp"
 #include "common/TextFit.hpp"
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
@@ -12,11 +12,11 @@ constexpr const char* kNotForSale = "購入できません";
 constexpr const char* kBought = "購入済み";
 }  // namespace
 
-ItemScene::ItemScene(Main& oya, int back, int country)
+ItemScene::ItemScene(GameContext& oya, int back, int country)
     : Scene(oya, "ItemScene"), backNo(back), countryNo(country) {
-  oya.setMainSound(Music::shop);
+  oya.sound.setMainSound(Music::shop);
 
-  const EnemyTable& tables = *oya.enemyTable;
+  const EnemyTable& tables = oya.enemyTable;
   itemNameArray = tables.getItemNameArray();
   itemEffectNum = tables.getItemEffectNum();
   effectsIntroduceTextArray = tables.geteffectsIntroduceTextArray();
@@ -31,10 +31,10 @@ ItemScene::ItemScene(Main& oya, int back, int country)
 
   if (auto* back = maybe("menu_box.back_btn"))
     handles.push_back(back->onPress.connect([this](platform::PointerEvent&) {
-      parentMC->clickSE();
-      if (backNo == 1) parentMC->toJapan(countryNo);
-      else if (backNo == 2) parentMC->toWorld(countryNo);
-      else parentMC->toGame(countryNo);
+      parentMC->sound.clickSE();
+      if (backNo == 1) parentMC->nav.toJapan(countryNo);
+      else if (backNo == 2) parentMC->nav.toWorld(countryNo);
+      else parentMC->nav.toGame(countryNo);
     }));
   for (int i = 4; i <= 12; ++i)
     if (auto* item = maybe("Item" + std::to_string(i)))
@@ -43,7 +43,7 @@ ItemScene::ItemScene(Main& oya, int back, int country)
     // Every press on the dialog reaches it, the buttons' too: only the effect view closes on any press.
     handles.push_back(pop->onPress.connect([this](platform::PointerEvent&) {
       if (!effectView) return;
-      parentMC->clickSE();
+      parentMC->sound.clickSE();
       closeCheck();
     }));
   }
@@ -51,13 +51,13 @@ ItemScene::ItemScene(Main& oya, int back, int country)
     handles.push_back(buyBtn->onPress.connect([this](platform::PointerEvent&) { buy(); }));
   if (auto* cancel = maybe("check_pop.cancel_btn"))
     handles.push_back(cancel->onPress.connect([this](platform::PointerEvent&) {
-      parentMC->clickSE();
+      parentMC->sound.clickSE();
       closeCheck();
     }));
   wireSoundButton(&need("menu_box.sound_btn"));
   wireOwnAppsButton(&need("osusume_btn"));
 
-  stock = oya.progress().number(record::stock);
+  stock = oya.progress.number(record::stock);
   showStock();
 
   for (int i = 4; i <= 12; ++i) {
@@ -87,17 +87,17 @@ int ItemScene::itemLevel(int itemNo) { return (itemNo - 1) % 3 + 1; }
 
 void ItemScene::_start() {
   removeLoading();
-  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
-  parentMC->placeIcons(*this, {1, 2, 3, 4});
+  need("menu_box.sound_btn").gotoAndStop(parentMC->sound.soundNg == 0 ? 1 : 2);
+  placeIcons({1, 2, 3, 4});
 }
 
 void ItemScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2, 3, 4});
+  parentMC->ads.stopAds({kFooter, 1, 2, 3, 4});
 }
 
 void ItemScene::play_loop() {
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   refreshLine(4, progress.whole(record::bonus));
   refreshLine(7, progress.whole(record::rushUP));
   refreshLine(10, progress.whole(record::walkUP));
@@ -124,15 +124,15 @@ void ItemScene::refreshLine(int first, int level) {
 }
 
 void ItemScene::selectItem(int itemNo) {
-  int bought = parentMC->progress().whole(levelKey(itemNo));
+  int bought = parentMC->progress.whole(levelKey(itemNo));
   int k = itemLevel(itemNo);
   if (k == bought + 1) {
-    parentMC->clickSE();
+    parentMC->sound.clickSE();
     openCheck(itemNo);
   } else if (k <= bought) {
     openEffect(itemNo);
   } else {
-    parentMC->untouchSE();
+    parentMC->sound.untouchSE();
   }
 }
 
@@ -156,7 +156,7 @@ void ItemScene::openCheck(int itemNo) {
 }
 
 void ItemScene::openEffect(int itemNo) {
-  parentMC->clickSE();
+  parentMC->sound.clickSE();
   auto* pop = &need("check_pop");
   if (!pop) return;
   effectView = true;
@@ -178,15 +178,15 @@ void ItemScene::closeCheck() {
 void ItemScene::buy() {
   int i = nowChoiceItemNo;
   if (i < 1 || i > 12) return;
-  auto& progress = parentMC->progress();
+  auto& progress = parentMC->progress;
   double have = progress.number(record::stock);
   double price = costArray[i];
   // Written so that an unreadable stock refuses too: no purchase may leave it below 0.
   if (!(have >= price)) {
-    parentMC->untouchSE();
+    parentMC->sound.untouchSE();
     return;
   }
-  parentMC->buySE();
+  parentMC->sound.buySE();
   progress.set(record::stock, have - price);
   progress.set(levelKey(i), itemLevel(i));
   progress.flush();

@@ -13,7 +13,7 @@ class ItemScene : public Scene {
  public:
   // backNo 1 returns to the Japan map, 2 to the world map, anything else to
   // the area scene; countryNo is handed back to that scene.
-  ItemScene(Main& oya, int backNo, int countryNo = 0);
+  ItemScene(GameContext& oya, int backNo, int countryNo = 0);
   const char* sceneClass() const override { return "ItemScene"; }
   void _start() override;
   void _remove() override;

@@ -4,29 +4,29 @@
 #include <cstdio>
 
 #include "common/TextFit.hpp"
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 #include "shell/MakerButtons.hpp"
 
 namespace murko {
 
-DataScene::DataScene(Main& oya, int returnObj, int position)
+DataScene::DataScene(GameContext& oya, int returnObj, int position)
     : Scene(oya, "DataScene"), returnObjNo(returnObj), backPosition(position) {
   writePlayTime();
   handles.push_back(oya.stage().onEnterFrame([this] { tick(); }));
   if (auto* back = maybe("menu_box.back_btn"))
     handles.push_back(back->onPress.connect([this](platform::PointerEvent&) {
-      parentMC->clickSE();
-      if (returnObjNo == 1) parentMC->toJapan(backPosition);
-      else if (returnObjNo == 2) parentMC->toWorld(backPosition);
-      else parentMC->toHome();
+      parentMC->sound.clickSE();
+      if (returnObjNo == 1) parentMC->nav.toJapan(backPosition);
+      else if (returnObjNo == 2) parentMC->nav.toWorld(backPosition);
+      else parentMC->nav.toHome();
     }));
   wireSoundButton(&need("menu_box.sound_btn"));
   wireOwnAppsButton(&need("osusume_btn"));
   need("menu_box.help_btn").visible = false;
 
-  shougouArray = oya.enemyTable->getShougouArray();
+  shougouArray = oya.enemyTable.getShougouArray();
   clear_joukyou = oya.checkSO_CA();
-  auto& progress = oya.progress();
+  auto& progress = oya.progress;
   got_item = progress.whole(record::bonus) + progress.whole(record::walkUP) + progress.whole(record::rushUP);
 
   writeLine("rush_cnt_txt", "フィーバー突入回数 " + std::to_string(progress.whole(record::rushCounter)) + "回");
@@ -88,7 +88,7 @@ std::string DataScene::playTimeText(double seconds) {
 }
 
 void DataScene::writePlayTime() {
-  double seconds = double(parentMC->progress().whole(record::play_jikan)) + parentMC->timerCnt;
+  double seconds = double(parentMC->progress.whole(record::play_jikan)) + parentMC->play.timerCnt;
   writeLine("playTime_txt", "プレイ時間\u3000" + playTimeText(seconds));
 }
 
@@ -101,13 +101,13 @@ void DataScene::tick() {
 
 void DataScene::_start() {
   removeLoading();
-  parentMC->placeIcons(*this, {1, 2});
-  need("menu_box.sound_btn").gotoAndStop(parentMC->soundNg == 0 ? 1 : 2);
+  placeIcons({1, 2});
+  need("menu_box.sound_btn").gotoAndStop(parentMC->sound.soundNg == 0 ? 1 : 2);
 }
 
 void DataScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2});
+  parentMC->ads.stopAds({kFooter, 1, 2});
 }
 
 std::optional<platform::FieldValue> DataScene::field(std::string_view name) const {

@@ -11,7 +11,7 @@ namespace murko {
 // rushes, every zombie gained and the play time, which keeps counting here.
 class DataScene : public Scene {
  public:
-  DataScene(Main& oya, int returnObjNo = 1, int backPosition = 0);
+  DataScene(GameContext& oya, int returnObjNo = 1, int backPosition = 0);
   const char* sceneClass() const override { return "DataScene"; }
   void _start() override;
   void _remove() override;

@@ -1,11 +1,11 @@
 #include "scenes/side/HomeScene.hpp"
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
-HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
-  oya.setMainSound(Music::map);
+HomeScene::HomeScene(GameContext& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei")), zombie_(maybe("zombie")) {
+  oya.sound.setMainSound(Music::map);
   if (auto* start = maybe("start_btn"))
     handles.push_back(start->onPress.connect([this](platform::PointerEvent&) { onStart(); }));
   handles.push_back(oya.stage().onEnterFrame([this] { pan(); }));
@@ -13,17 +13,17 @@ HomeScene::HomeScene(Main& oya) : Scene(oya, "HomeScene"), haikei_(maybe("haikei
 
 void HomeScene::_start() {
   removeLoading();
-  parentMC->placeIcons(*this, {1, 2});
+  placeIcons({1, 2});
 }
 
 void HomeScene::_remove() {
   handles.clear();
-  parentMC->stopAds({kFooter, 1, 2});
+  parentMC->ads.stopAds({kFooter, 1, 2});
 }
 
 void HomeScene::onStart() {
-  parentMC->clickSE();
-  parentMC->toStart();
+  parentMC->sound.clickSE();
+  parentMC->nav.toStart();
 }
 
 void HomeScene::pan() {

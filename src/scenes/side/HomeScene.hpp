@@ -7,7 +7,7 @@ namespace murko {
 // start button, which works even before the scene has started.
 class HomeScene : public Scene {
  public:
-  explicit HomeScene(Main& oya);
+  explicit HomeScene(GameContext& oya);
   const char* sceneClass() const override { return "HomeScene"; }
   void _start() override;
   void _remove() override;

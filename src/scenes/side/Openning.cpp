@@ -1,6 +1,6 @@
 #include "scenes/side/Openning.hpp"
 
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
@@ -27,7 +27,7 @@ const std::vector<int>& Openning::tapStops() {
   return stops;
 }
 
-Openning::Openning(Main& shell, std::function<void()> toPlayStart, std::function<void()> toPlayEnd)
+Openning::Openning(GameContext& shell, std::function<void()> toPlayStart, std::function<void()> toPlayEnd)
     : platform::Clip("Openning"), shell_(shell) {
   shell.assets().build(*this, "Openning");
   setTotalFrames(kFrames);
@@ -51,6 +51,6 @@ void Openning::tapStop() {
 }
 
 // The opening's own level: not one of the shell's volume settings.
-void Openning::cue(const char* sound, double startMs, int loops) { shell_.playSound(sound, startMs, loops, 1); }
+void Openning::cue(const char* sound, double startMs, int loops) { shell_.sound.playSound(sound, startMs, loops, 1); }
 
 }  // namespace murko

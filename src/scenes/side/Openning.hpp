@@ -6,7 +6,7 @@
 
 namespace murko {
 
-class Main;
+struct GameContext;
 
 // The opening: a 571-frame clip built from its layout that tells how the
 // outbreak begins. It halts at its tap stops until the player presses it, plays
@@ -16,7 +16,7 @@ class Openning : public platform::Clip {
  public:
   static constexpr int kFrames = 571;
 
-  Openning(Main& shell, std::function<void()> toPlayStart, std::function<void()> toPlayEnd);
+  Openning(GameContext& shell, std::function<void()> toPlayStart, std::function<void()> toPlayEnd);
 
   // The frames on which the clip waits for a press.
   static const std::vector<int>& tapStops();
@@ -27,7 +27,7 @@ class Openning : public platform::Clip {
   void tapStop();
   void cue(const char* sound, double startMs, int loops);
 
-  Main& shell_;
+  GameContext& shell_;
   platform::Connection tapWait_;
 };
 

@@ -1,16 +1,16 @@
 #include "scenes/side/StoryScene.hpp"
 
 #include "scenes/side/Openning.hpp"
-#include "shell/Main.hpp"
+#include "shell/GameContext.hpp"
 
 namespace murko {
 
-StoryScene::StoryScene(Main& oya, int storyNo, int callObjNo, int countryNo)
+StoryScene::StoryScene(GameContext& oya, int storyNo, int callObjNo, int countryNo)
     : Scene(oya, "StoryScene"), storyNo(storyNo), callObjNo(callObjNo), countryNo(countryNo) {
-  oya.setMainSound(Music::silence);
+  oya.sound.setMainSound(Music::silence);
   // The tap area lies beneath the opening; on a tall screen it reaches the edges.
   if (auto* tapArea = maybe("tapArea")) {
-    double surplus = oya.displaynHeight - oya.stageHeight;
+    double surplus = oya.visibleArea.height - oya.settings.stageHeight;
     tapArea->y -= surplus / 2;
     tapArea->setHeight(tapArea->height() + surplus);
   }
@@ -23,7 +23,7 @@ void StoryScene::_start() {
   auto* skip = &need("skip_btn");
   if (skip) {
     handles.push_back(skip->onPress.connect([this](platform::PointerEvent&) {
-      parentMC->clickSE();
+      parentMC->sound.clickSE();
       if (openning) openning->stop();
       toPlayEnd();
     }));
@@ -41,7 +41,7 @@ void StoryScene::_start() {
 
 void StoryScene::_remove() { handles.clear(); }
 
-void StoryScene::toPlayStart() { parentMC->setMainSound(Music::opening); }
+void StoryScene::toPlayStart() { parentMC->sound.setMainSound(Music::opening); }
 
 void StoryScene::toPlayEnd() {
   // The last frame, the skip button and the tap area may meet in one frame; one end is enough.
@@ -51,22 +51,22 @@ void StoryScene::toPlayEnd() {
     openning = nullptr;
     parentMC->stage().discard(removeChild(*holder));
   }
-  Main& shell = *parentMC;
+  GameContext& shell = *parentMC;
   if (callObjNo == 1) {
-    shell.toJapan(countryNo, 1);
+    shell.nav.toJapan(countryNo, 1);
   } else if (callObjNo == 2) {
-    shell.toWorld(countryNo, 1);
+    shell.nav.toWorld(countryNo, 1);
   } else if (callObjNo != 0) {
-    shell.toGame(countryNo, 1);
+    shell.nav.toGame(countryNo, 1);
   } else if (storyNo == 1) {
-    auto& progress = shell.progress();
+    auto& progress = shell.progress;
     if (progress.whole(record::storyView) == 0) {
       progress.set(record::storyView, 1);
       progress.flush();
     }
     // Written without a flush: the Japan map flushes it as it plays the news.
     if (progress.whole(record::Next_Area_Jpn) == 2 && progress.whole(record::standBy, 2) == 0) progress.set(record::news_playFlg, 1);
-    shell.toJapan();
+    shell.nav.toJapan();
   }
 }
 

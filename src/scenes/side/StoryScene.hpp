@@ -11,7 +11,7 @@ class Openning;
 class StoryScene : public Scene {
  public:
   // callObjNo: 0 first run, 1 Japan map, 2 world map, other: the area scene.
-  StoryScene(Main& oya, int storyNo, int callObjNo = 0, int countryNo = 0);
+  StoryScene(GameContext& oya, int storyNo, int callObjNo = 0, int countryNo = 0);
   const char* sceneClass() const override { return "StoryScene"; }
   void _start() override;
   void _remove() override;
