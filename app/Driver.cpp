@@ -20,7 +20,7 @@
 #else
 #include "backends/desktop/CurlHttp.hpp"
 #endif
-#include "platform/TimedSound.hpp"
+#include "platform/audio/TimedSound.hpp"
 #include "shell/Scene.hpp"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/SqliteStore.hpp"
+#include "platform/record/SqliteStore.hpp"
 
 namespace app {
 

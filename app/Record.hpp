@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/AssetLibrary.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Driver.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/Timer.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "shell/Main.hpp"

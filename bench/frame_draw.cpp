@@ -14,7 +14,7 @@
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/OffscreenCanvas.hpp"
 #include "platform/AssetLibrary.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqliteStore.hpp"
+#include "platform/record/SqliteStore.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 
 #include "backends/web/WebApp.hpp"
 #include "platform/Queryable.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "scenes/area/Target.hpp"
 #include "shell/Main.hpp"

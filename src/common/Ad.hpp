@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Geometry.hpp"
+#include "platform/display/Geometry.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Services.hpp"
 #include "platform/Signal.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/Timer.hpp"
 
 namespace murko {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 
 namespace murko {

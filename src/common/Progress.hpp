@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 
 namespace murko {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 #include "platform/Services.hpp"
 
 namespace murko {

@@ -1,7 +1,7 @@
 #include "common/SoundDirector.hpp"
 
 #include "common/Progress.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace murko {
 

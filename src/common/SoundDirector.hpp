@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Signal.hpp"
-#include "platform/SoundService.hpp"
+#include "platform/audio/SoundService.hpp"
 
 namespace platform {
 class Clip;

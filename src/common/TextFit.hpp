@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace murko {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Geometry.hpp"
+#include "platform/display/Geometry.hpp"
 #include "platform/Services.hpp"
 
 namespace murko {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "overlays/AdAppJisha.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 
 namespace murko {

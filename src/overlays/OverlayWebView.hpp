@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Services.hpp"
 #include "platform/Signal.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace murko {
 

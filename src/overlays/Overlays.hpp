@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Platform.hpp"
 
 namespace murko {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "overlays/AdZengamen.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "platform/Timer.hpp"
 

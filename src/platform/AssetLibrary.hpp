@@ -7,9 +7,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/Clip.hpp"
-#include "platform/Geometry.hpp"
-#include "platform/Picture.hpp"
+#include "platform/display/Clip.hpp"
+#include "platform/display/Geometry.hpp"
+#include "platform/display/Picture.hpp"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/AssetLibrary.hpp"
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 #include "platform/Services.hpp"
-#include "platform/SoundService.hpp"
-#include "platform/Stage.hpp"
+#include "platform/audio/SoundService.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Geometry.hpp"
+#include "platform/display/Geometry.hpp"
 #include "platform/Signal.hpp"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 #include "shell/Main.hpp"
 #include "shell/Scene.hpp"
 

@@ -1,6 +1,6 @@
 #include "shell/MakerButtons.hpp"
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "common/GameSettings.hpp"
 
 namespace murko {

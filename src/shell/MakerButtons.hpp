@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ColorTransform.hpp"
+#include "platform/display/ColorTransform.hpp"
 
 namespace platform {
 class Clip;

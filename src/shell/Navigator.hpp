@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Signal.hpp"
 #include "shell/Scene.hpp"

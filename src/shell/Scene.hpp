@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 
 namespace murko {

@@ -11,7 +11,7 @@
 #include "backends/desktop/Mixer.hpp"
 #include "backends/desktop/SdlSound.hpp"
 #include "platform/AssetLibrary.hpp"
-#include "platform/TimedSound.hpp"
+#include "platform/audio/TimedSound.hpp"
 
 namespace {
 

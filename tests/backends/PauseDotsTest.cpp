@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "backends/desktop/Screenshot.hpp"
-#include "platform/Clip.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Clip.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/Timer.hpp"
 
 // Pause dots (・) must read as dots at every size and outline the game draws

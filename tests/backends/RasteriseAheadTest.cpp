@@ -9,7 +9,7 @@
 #include "backends/desktop/OffscreenCanvas.hpp"
 #include "backends/desktop/StageRenderer.hpp"
 #include "platform/AssetLibrary.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 // A page has no helper threads: there the renderer draws only what stands
 // over an opaque cover (a loading cover is a shape), and rasterises what the

@@ -11,7 +11,7 @@
 #include "backends/desktop/Screenshot.hpp"
 #include "backends/desktop/SvgCompat.hpp"
 #include "platform/AssetLibrary.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "Driver.hpp"
 #include "GameSession.hpp"
 #include "common/PushIOS.hpp"
-#include "platform/TimedSound.hpp"
+#include "platform/audio/TimedSound.hpp"
 #include "scenes/battle/BattleScene.hpp"
 #include "shell/Scene.hpp"
 

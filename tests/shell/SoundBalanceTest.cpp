@@ -5,8 +5,8 @@
 #include <string>
 
 #include "GameSession.hpp"
-#include "platform/Loudness.hpp"
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/Loudness.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 #include "shell/Main.hpp"
 
 // What the player hears is a recipe's loudness after the gain the shell plays

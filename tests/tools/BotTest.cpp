@@ -4,7 +4,7 @@
 
 #include "Bot.hpp"
 #include "TempDir.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "scenes/maps/World.hpp"
 #include "shell/Main.hpp"
 #include "shell/Scene.hpp"

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <random>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "scenes/area/GameScene.hpp"
 #include "scenes/area/Target.hpp"
 #include "scenes/battle/BattleScene.hpp"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Loudness.hpp"
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/Loudness.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 namespace fs = std::filesystem;
 

@@ -26,7 +26,7 @@
 #include "backends/desktop/XdgOpener.hpp"
 #include "platform/AssetLibrary.hpp"
 #include "platform/Frame.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/Timer.hpp"
 #include "platform/session/Session.hpp"
 

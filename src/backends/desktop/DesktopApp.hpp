@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "backends/desktop/FullscreenRequest.hpp"
-#include "platform/Clip.hpp"
-#include "platform/KeyValueStore.hpp"
+#include "platform/display/Clip.hpp"
+#include "platform/record/KeyValueStore.hpp"
 #include "platform/Platform.hpp"
 
 namespace desktop {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "backends/desktop/StageView.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace desktop {
 

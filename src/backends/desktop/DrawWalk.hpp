@@ -11,8 +11,8 @@
 #include "backends/desktop/RasterWorkers.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/TextRasteriser.hpp"
-#include "platform/Clip.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Clip.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace desktop {
 

@@ -5,7 +5,7 @@
 
 #include "backends/desktop/FontLocator.hpp"
 #include "backends/desktop/Screenshot.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 struct SDL_Surface;
 struct SDL_Renderer;

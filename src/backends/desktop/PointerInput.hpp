@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/PointerEvent.hpp"
+#include "platform/display/PointerEvent.hpp"
 
 namespace desktop {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Clip.hpp"
-#include "platform/Geometry.hpp"
+#include "platform/display/Clip.hpp"
+#include "platform/display/Geometry.hpp"
 
 namespace desktop {
 

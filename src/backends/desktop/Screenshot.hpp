@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/AssetLibrary.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace desktop {
 

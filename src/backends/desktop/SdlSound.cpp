@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 namespace desktop {
 

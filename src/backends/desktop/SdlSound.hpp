@@ -13,7 +13,7 @@
 #include "backends/desktop/Mixer.hpp"
 #include "platform/AssetLibrary.hpp"
 #include "platform/Services.hpp"
-#include "platform/SoundService.hpp"
+#include "platform/audio/SoundService.hpp"
 
 namespace desktop {
 

@@ -8,7 +8,7 @@
 #include "backends/desktop/RasterWorkers.hpp"
 #include "backends/desktop/StageView.hpp"
 #include "backends/desktop/TextRasteriser.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace desktop {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Geometry.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Geometry.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace desktop {
 

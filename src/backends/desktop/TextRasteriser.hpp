@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backends/desktop/FontLocator.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace desktop {
 

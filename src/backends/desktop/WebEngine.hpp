@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "backends/desktop/StageView.hpp"
-#include "platform/PointerEvent.hpp"
+#include "platform/display/PointerEvent.hpp"
 #include "platform/Services.hpp"
 
 namespace desktop {

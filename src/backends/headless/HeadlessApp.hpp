@@ -9,7 +9,7 @@
 #include "backends/headless/RecordingServices.hpp"
 #include "backends/headless/SeededRandom.hpp"
 #include "platform/Platform.hpp"
-#include "platform/TimedSound.hpp"
+#include "platform/audio/TimedSound.hpp"
 #include "platform/session/Session.hpp"
 
 namespace headless {

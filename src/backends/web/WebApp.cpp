@@ -28,7 +28,7 @@
 #include "backends/web/WebViews.hpp"
 #include "platform/AssetLibrary.hpp"
 #include "platform/Frame.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/session/Session.hpp"
 #include "backends/web/WebApp.hpp"
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Platform.hpp"
 
 namespace web {

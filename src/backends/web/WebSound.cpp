@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 namespace web {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 
 namespace web {
 

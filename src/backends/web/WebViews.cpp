@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace web {
 

@@ -8,8 +8,8 @@
 
 #include "platform/Platform.hpp"
 #include "platform/Services.hpp"
-#include "platform/SoundService.hpp"
-#include "platform/Stage.hpp"
+#include "platform/audio/SoundService.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/session/SessionFile.hpp"
 
 namespace platform::session {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace murko {
 

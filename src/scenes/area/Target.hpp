@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 
 namespace murko {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/AssetLibrary.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace murko {
 

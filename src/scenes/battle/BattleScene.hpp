@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Services.hpp"
-#include "platform/SoundService.hpp"
+#include "platform/audio/SoundService.hpp"
 #include "scenes/battle/Kidou2.hpp"
 #include "scenes/battle/ZombieParts.hpp"
 #include "shell/Scene.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/AssetLibrary.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace murko {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 #include "platform/Queryable.hpp"
 #include "scenes/news/NewsHost.hpp"
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace murko {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "backends/desktop/Screenshot.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backends/desktop/RasterCache.hpp"
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "backends/desktop/OffscreenCanvas.hpp"
 #include "backends/desktop/StageRenderer.hpp"
 #include "platform/AssetLibrary.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace {
 

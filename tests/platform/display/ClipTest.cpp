@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Clip.hpp"
-#include "platform/Stage.hpp"
+#include "platform/display/Clip.hpp"
+#include "platform/display/Stage.hpp"
 
 using platform::Clip;
 using platform::Rect;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Loudness.hpp"
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/Loudness.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 namespace {
 

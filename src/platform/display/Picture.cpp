@@ -1,4 +1,4 @@
-#include "platform/Picture.hpp"
+#include "platform/display/Picture.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 using platform::Clip;
 using platform::PointerEvent;

@@ -1,11 +1,11 @@
-#include "platform/Clip.hpp"
+#include "platform/display/Clip.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
 
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 namespace platform {
 

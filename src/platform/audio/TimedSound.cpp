@@ -1,8 +1,8 @@
-#include "platform/TimedSound.hpp"
+#include "platform/audio/TimedSound.hpp"
 
 #include <algorithm>
 
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,4 +1,4 @@
-#include "platform/SoundRecipe.hpp"
+#include "platform/audio/SoundRecipe.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Loudness.hpp"
+#include "platform/audio/Loudness.hpp"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include "platform/AssetLibrary.hpp"
 #include "platform/Services.hpp"
-#include "platform/SoundService.hpp"
+#include "platform/audio/SoundService.hpp"
 
 namespace platform {
 

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/ColorTransform.hpp"
-#include "platform/Geometry.hpp"
-#include "platform/Picture.hpp"
-#include "platform/PointerEvent.hpp"
+#include "platform/display/ColorTransform.hpp"
+#include "platform/display/Geometry.hpp"
+#include "platform/display/Picture.hpp"
+#include "platform/display/PointerEvent.hpp"
 #include "platform/Signal.hpp"
 
 namespace platform {

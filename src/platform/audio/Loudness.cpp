@@ -1,4 +1,4 @@
-#include "platform/Loudness.hpp"
+#include "platform/audio/Loudness.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/KeyValueStore.hpp"
+#include "platform/record/KeyValueStore.hpp"
 
 namespace {
 

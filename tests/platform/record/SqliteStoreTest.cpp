@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqliteStore.hpp"
+#include "platform/record/SqliteStore.hpp"
 
 namespace fs = std::filesystem;
 using platform::SqliteStore;

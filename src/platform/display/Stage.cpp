@@ -1,4 +1,4 @@
-#include "platform/Stage.hpp"
+#include "platform/display/Stage.hpp"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "platform/SqliteStore.hpp"
+#include "platform/record/SqliteStore.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
