@@ -41,7 +41,10 @@ bool words(const std::string& line, std::vector<std::string>& out, std::string& 
       bool closed = false;
       while (i < line.size()) {
         char c = line[i++];
-        if (c == '"') { closed = true; break; }
+        if (c == '"') {
+          closed = true;
+          break;
+        }
         if (c == '\\' && i < line.size()) {
           char e = line[i++];
           w += e == 'n' ? '\n' : e == 't' ? '\t' : e;
@@ -49,7 +52,10 @@ bool words(const std::string& line, std::vector<std::string>& out, std::string& 
           w += c;
         }
       }
-      if (!closed) { err = "unclosed quote"; return false; }
+      if (!closed) {
+        err = "unclosed quote";
+        return false;
+      }
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
     }
@@ -439,12 +445,14 @@ const std::vector<Driver::Command>& Driver::commands() {
          d.app_->sleep(ms);
          return true;
        }},
-      {"deactivate", W::launched, 0, 0, "", [](Driver& d, Call&) {
+      {"deactivate", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
          platform::DeferFrees call(d.app_->stage);
          d.app_->lifecycle.onDeactivate.emit();
          return true;
        }},
-      {"activate", W::launched, 0, 0, "", [](Driver& d, Call&) {
+      {"activate", W::launched, 0, 0, "",
+       [](Driver& d, Call&) {
          platform::DeferFrees call(d.app_->stage);
          d.app_->lifecycle.onActivate.emit();
          return true;
@@ -612,8 +620,8 @@ const std::vector<Driver::Command>& Driver::commands() {
        [](Driver& d, Call& c) {
          std::string e;
          auto& o = d.options_;
-         return takeScreenshot(d.app_->stage, d.app_->assets, o.fontFile, c.arg(0), &e, o.screenWidth,
-                               o.screenHeight, o.renderScale) ||
+         return takeScreenshot(d.app_->stage, d.app_->assets, o.fontFile, c.arg(0), &e, o.screenWidth, o.screenHeight,
+                               o.renderScale) ||
                 c.error(e);
        }},
   };

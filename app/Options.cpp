@@ -84,24 +84,34 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     else if (a == "--scripted-http") o.scriptedHttp = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
-    else if (a == "--script") { if (!value(o.script)) return "--script needs a file"; }
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return "--data-dir needs a folder"; }
-    else if (a == "--assets") { if (!value(o.assetsDir)) return "--assets needs a folder"; }
-    else if (a == "--font") { if (!value(o.fontFile)) return "--font needs a file"; }
-    else if (a == "--os") { if (!value(o.os)) return "--os needs a text"; }
-    else if (a == "--manufacturer") { if (!value(o.manufacturer)) return "--manufacturer needs a text"; }
-    else if (a == "--descriptor") { if (!value(o.descriptorFile)) return "--descriptor needs a file"; }
-    else if (a == "--push-token") { if (!value(o.pushToken)) return "--push-token needs a text"; }
-    else if (a == "--server") { if (!value(o.settings.server)) return "--server needs a URL"; }
-    else if (a == "--push-server") { if (!value(o.settings.pushServer)) return "--push-server needs a URL"; }
-    else if (a == "--ad-network-fragment") { if (!value(o.settings.adNetworkFragment)) return "--ad-network-fragment needs a text"; }
-    else if (a == "--ad-network-overlay-fragment") {
+    else if (a == "--script") {
+      if (!value(o.script)) return "--script needs a file";
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return "--data-dir needs a folder";
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return "--assets needs a folder";
+    } else if (a == "--font") {
+      if (!value(o.fontFile)) return "--font needs a file";
+    } else if (a == "--os") {
+      if (!value(o.os)) return "--os needs a text";
+    } else if (a == "--manufacturer") {
+      if (!value(o.manufacturer)) return "--manufacturer needs a text";
+    } else if (a == "--descriptor") {
+      if (!value(o.descriptorFile)) return "--descriptor needs a file";
+    } else if (a == "--push-token") {
+      if (!value(o.pushToken)) return "--push-token needs a text";
+    } else if (a == "--server") {
+      if (!value(o.settings.server)) return "--server needs a URL";
+    } else if (a == "--push-server") {
+      if (!value(o.settings.pushServer)) return "--push-server needs a URL";
+    } else if (a == "--ad-network-fragment") {
+      if (!value(o.settings.adNetworkFragment)) return "--ad-network-fragment needs a text";
+    } else if (a == "--ad-network-overlay-fragment") {
       if (!value(o.settings.adNetworkOverlayFragment)) return "--ad-network-overlay-fragment needs a text";
     } else if (a == "--ad-network-root") {
       if (!value(v)) return "--ad-network-root needs a URL";
       o.settings.adNetworkRoots.push_back(v);
-    }
-    else if (a == "--screen") {
+    } else if (a == "--screen") {
       if (!value(v) || !parseScreen(v, o.screenWidth, o.screenHeight)) return "--screen needs WxH, e.g. 640x1136";
     } else if (a == "--render-scale") {
       if (!value(v) || v.size() != 1 || v[0] < '1' || v[0] > '4') return "--render-scale needs 1, 2, 3 or 4";

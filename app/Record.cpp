@@ -9,7 +9,8 @@ namespace app {
 std::unique_ptr<platform::KeyValueStore> openRecord(const std::string& dataDir, const std::string& name,
                                                     std::string* reason) {
   std::string error;
-  auto store = platform::SqliteStore::open(dataDir.empty() ? platform::SqliteStore::defaultDataDir() : dataDir, name, &error);
+  auto store =
+      platform::SqliteStore::open(dataDir.empty() ? platform::SqliteStore::defaultDataDir() : dataDir, name, &error);
   if (!store) std::fprintf(stderr, "%s\n", error.c_str());
   if (!store && reason) *reason = error;
   return store;

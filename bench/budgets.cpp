@@ -78,7 +78,8 @@ struct Game {
     for (auto& l : script) run(l);
   }
   void run(const std::string& l) {
-    if (!driver->run(l, ++lineNo)) std::fprintf(stderr, "bench_budgets: %s failed:\n%s\n", l.c_str(), out.str().c_str());
+    if (!driver->run(l, ++lineNo))
+      std::fprintf(stderr, "bench_budgets: %s failed:\n%s\n", l.c_str(), out.str().c_str());
   }
   murko::Main& main() { return *driver->game(); }
   platform::Stage& stage() { return driver->app()->stage; }
@@ -91,10 +92,11 @@ double drawMs(desktop::OffscreenCanvas& canvas, platform::Stage& stage, const st
   canvas.draw(stage);  // the first frame fills the caches
   std::vector<double> runs;
   for (int r = 0; r < gRuns; ++r)
-    runs.push_back(medianMicros(frames, [&](int) {
-                     // Only the draw is timed; the game moves on between draws.
-                     canvas.draw(stage);
-                   }) /
+    runs.push_back(medianMicros(frames,
+                                [&](int) {
+                                  // Only the draw is timed; the game moves on between draws.
+                                  canvas.draw(stage);
+                                }) /
                    1000);
   (void)between;
   return median(runs);
@@ -123,14 +125,15 @@ std::vector<DrawCase> drawCases() {
         "tap-on notice_pop", "frames 2", "tap-on t1", "tap-on t1", "frames 50", "tap-on rush_btn", "frames 80"},
        nullptr},
       {"draw.battle",
-       {"record storyView 1", "record stock 5000", "record standBy2 1", "launch", "frames 12", "tap-on start_btn",
-        "frames 52", "tap-on notice_pop", "frames 2", "tap-on t2", "tap-on t2", "frames 251", "tap-on notice_pop",
-        "frames 5", "press 400 820", "frames 60", "release 400 820", "frames 4", "tap 400 820", "frames 4",
-        "tap 400 820", "frames 4"},
+       {"record storyView 1", "record stock 5000", "record standBy2 1", "launch",      "frames 12",
+        "tap-on start_btn",   "frames 52",         "tap-on notice_pop", "frames 2",    "tap-on t2",
+        "tap-on t2",          "frames 251",        "tap-on notice_pop", "frames 5",    "press 400 820",
+        "frames 60",          "release 400 820",   "frames 4",          "tap 400 820", "frames 4",
+        "tap 400 820",        "frames 4"},
        nullptr},
       {"draw.shop",
-       {"record storyView 1", "record Next_Area_Jpn 4", "record stock 51000", "launch", "frames 10",
-        "tap-on start_btn", "frames 10", "tap-on menu_box.shop_btn", "frames 30"},
+       {"record storyView 1", "record Next_Area_Jpn 4", "record stock 51000", "launch", "frames 10", "tap-on start_btn",
+        "frames 10", "tap-on menu_box.shop_btn", "frames 30"},
        nullptr},
       {"draw.records",
        {"record storyView 1", "record Next_Area_Jpn 4", "launch", "frames 10", "tap-on start_btn", "frames 10",
@@ -267,8 +270,9 @@ void benchFlush() {
                "CREATE TABLE record (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                nullptr, nullptr, nullptr);
   for (int i = 0; i < kKeys; ++i)
-    sqlite3_exec(db, ("INSERT INTO record VALUES ('Area_Norma" + std::to_string(i) + "', " + std::to_string(i) + ")").c_str(),
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, ("INSERT INTO record VALUES ('Area_Norma" + std::to_string(i) + "', " + std::to_string(i) + ")").c_str(),
+        nullptr, nullptr, nullptr);
   sqlite3_stmt* put = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO record VALUES ('stock', ?)", -1, &put, nullptr);
   int round = 0;

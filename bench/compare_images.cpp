@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (s) IMG_SavePNG(s, argv[4]);
     SDL_FreeSurface(s);
   }
-  std::printf("%s: %ld of %ld pixels differ (%.2f%%), %ld beyond %d (%.3f%%), largest %d, mean %.3f\n", argv[2],
-              differ, total, 100.0 * differ / total, beyond, tolerance, share, largest, sum / (3.0 * total));
+  std::printf("%s: %ld of %ld pixels differ (%.2f%%), %ld beyond %d (%.3f%%), largest %d, mean %.3f\n", argv[2], differ,
+              total, 100.0 * differ / total, beyond, tolerance, share, largest, sum / (3.0 * total));
   return share > 1.0 ? 1 : 0;
 }

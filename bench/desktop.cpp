@@ -317,9 +317,9 @@ int main(int argc, char** argv) {
                              "frames 40\ntap-on notice_pop\nframes 2\ntap-on t1\ntap-on t1\nframes 10\n"
                              "expect-scene GameScene\ntap-on rush_btn\nframes 20000\n";
     for (int which = 0; which < 2; ++which) {
-      std::vector<std::string> args = which == 0 ? std::vector<std::string>{murko, "--headless", "--data-dir",
-                                                                            data.path, "--script", script}
-                                                 : std::vector<std::string>{murko, "--version"};
+      std::vector<std::string> args =
+          which == 0 ? std::vector<std::string>{murko, "--headless", "--data-dir", data.path, "--script", script}
+                     : std::vector<std::string>{murko, "--version"};
       Child c(args, {"DISPLAY="});
       int status = 0;
       rusage usage{};

@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "presented\n");
   std::fflush(stderr);
   SDL_Event e;
-  while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
-  }
+  while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {}
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -203,14 +203,24 @@ Result load(const std::vector<int>& ports, Mix mix, double seconds) {
             route = slot < 10 ? kPage : slot < 15 ? kIcon : slot < 18 ? kInstall : kRegistration;
             break;
           }
-          case Mix::kPages: route = kPage; break;
-          case Mix::kInstalls: route = kInstall; break;
-          default: route = kStatic; break;
+          case Mix::kPages:
+            route = kPage;
+            break;
+          case Mix::kInstalls:
+            route = kInstall;
+            break;
+          default:
+            route = kStatic;
+            break;
         }
         std::string target;
         switch (route) {
-          case kPage: target = kPages[i % std::size(kPages)]; break;
-          case kIcon: target = std::string("/ad/img/") + kIcons[i % std::size(kIcons)] + ".svg"; break;
+          case kPage:
+            target = kPages[i % std::size(kPages)];
+            break;
+          case kIcon:
+            target = std::string("/ad/img/") + kIcons[i % std::size(kIcons)] + ".svg";
+            break;
           case kInstall:
             target = "/install/murko_install.php?ram=" + std::to_string(++serial % 999999999 + 1) +
                      "&os=" + std::to_string(1 + i % 2);
@@ -220,7 +230,9 @@ Result load(const std::vector<int>& ports, Mix mix, double seconds) {
             target = "/APN/regist.php?registration_id=" + std::to_string(1000000 + (i * 7919) % 200000) +
                      "abcdef&app_id=xq-murko&client_id=1&apn_div=production";
             break;
-          default: target = "/page.html"; break;
+          default:
+            target = "/page.html";
+            break;
         }
         auto start = Clock::now();
         int status = conn.get(target);
@@ -270,8 +282,9 @@ Result load(const std::vector<int>& ports, Mix mix, double seconds) {
 // floor slower than the server. Runs in a child process, as the real server
 // does; returns its port, and its pid for the end.
 int floorServer(const std::string& folder, pid_t& pid) {
-  std::ofstream(folder + "/page.html") << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>floor</title></head>"
-                                       << "<body>" << std::string(2000, 'x') << "</body></html>\n";
+  std::ofstream(folder + "/page.html")
+      << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>floor</title></head>"
+      << "<body>" << std::string(2000, 'x') << "</body></html>\n";
   std::stringstream file;
   file << std::ifstream(folder + "/page.html").rdbuf();
   const std::string page = file.str();

@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
   double written = perLine([&](int i) { writer->event(i, "step", {"41.713"}); });
   std::ofstream buffered(dir.path + "/buffered.txt", std::ios::binary);
   double kept = perLine([&](int i) { buffered << i << " step 41.713\n"; });
-  std::printf("session line, written at once: median %6.3f us a line (floor, kept in the buffer: %6.3f us; "
-              "at 24 lines a second %.1f us a second)\n",
-              written, kept, written * 24);
+  std::printf(
+      "session line, written at once: median %6.3f us a line (floor, kept in the buffer: %6.3f us; "
+      "at 24 lines a second %.1f us a second)\n",
+      written, kept, written * 24);
 
   std::vector<double> plain, recorded;
   long frames = 0, lines = 0;
@@ -80,9 +81,10 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("Japan phase by the bot, %ld frames, %ld lines: median %.3f s recorded, %.3f s unrecorded (x%.3f), "
-              "%d games each; the lines' own writes come to about %.1f ms\n",
-              frames, lines, median(recorded), median(plain), median(recorded) / median(plain), games,
-              lines * (written - kept) / 1000);
+  std::printf(
+      "Japan phase by the bot, %ld frames, %ld lines: median %.3f s recorded, %.3f s unrecorded (x%.3f), "
+      "%d games each; the lines' own writes come to about %.1f ms\n",
+      frames, lines, median(recorded), median(plain), median(recorded) / median(plain), games,
+      lines * (written - kept) / 1000);
   return 0;
 }

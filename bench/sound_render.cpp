@@ -119,8 +119,8 @@ int main(int argc, char** argv) {
     for (float s : samples) peak = std::max(peak, std::fabs(s));
     totalRender += renderMs;
     totalFloor += floorMs;
-    std::printf("%-16s %9.0f %12.3f %12.3f %8.1f %7.3f\n", file.stem().c_str(), recipe->lengthMs(),
-                renderMs / seconds, floorMs / seconds, floorMs > 0 ? renderMs / floorMs : 0.0, peak);
+    std::printf("%-16s %9.0f %12.3f %12.3f %8.1f %7.3f\n", file.stem().c_str(), recipe->lengthMs(), renderMs / seconds,
+                floorMs / seconds, floorMs > 0 ? renderMs / floorMs : 0.0, peak);
     if (!wavDir.empty() && !writeWav(wavDir / (file.stem().string() + ".wav"), samples)) {
       std::fprintf(stderr, "cannot write %s\n", (wavDir / (file.stem().string() + ".wav")).c_str());
       ++failures;

@@ -36,7 +36,8 @@ std::string pageHtml(const std::string& title, const std::string& colour, bool a
   return PageServer::html(
       "<!doctype html><html><head><title>" + title +
       "</title><style>html,body{margin:0;height:100%;font:bold 28px sans-serif;color:#fff;background:linear-gradient(" +
-      colour + ",#222)}" + (animated ? "@keyframes m{from{transform:translateX(0)}to{transform:translateX(400px)}}" : "") +
+      colour + ",#222)}" +
+      (animated ? "@keyframes m{from{transform:translateX(0)}to{transform:translateX(400px)}}" : "") +
       "p{margin:0;padding:20px;" + (animated ? "animation:m 2s linear infinite alternate" : "") +
       "}</style></head><body><p>" + title + " ゾンビ</p><a href=\"http://example.org/\">link</a></body></html>");
 }
@@ -194,14 +195,16 @@ int main(int argc, char** argv) {
 
   Memory game = memoryOf(getpid());
   std::printf("first load to first page shown: %.0f ms; to all three shown: %.0f ms\n", firstShown, allShown);
-  std::printf("frame work while loading (loads + pump + draw): median %.2f ms, p95 %.2f ms, max %.2f ms over %zu"
-              " frames, %zu over 10 ms\n",
-              percentile(loadingFrames, 0.5), percentile(loadingFrames, 0.95), percentile(loadingFrames, 1),
-              loadingFrames.size(),
-              std::size_t(std::count_if(loadingFrames.begin(), loadingFrames.end(), [](double t) { return t > 10; })));
-  std::printf("frame work with three pages shown, footer animating, at %.1fx: median %.2f ms, p95 %.2f ms, max %.2f ms"
-              " over %d frames (budget at 24 fps: 41.7 ms)\n",
-              scale, percentile(shownFrames, 0.5), percentile(shownFrames, 0.95), percentile(shownFrames, 1), frames);
+  std::printf(
+      "frame work while loading (loads + pump + draw): median %.2f ms, p95 %.2f ms, max %.2f ms over %zu"
+      " frames, %zu over 10 ms\n",
+      percentile(loadingFrames, 0.5), percentile(loadingFrames, 0.95), percentile(loadingFrames, 1),
+      loadingFrames.size(),
+      std::size_t(std::count_if(loadingFrames.begin(), loadingFrames.end(), [](double t) { return t > 10; })));
+  std::printf(
+      "frame work with three pages shown, footer animating, at %.1fx: median %.2f ms, p95 %.2f ms, max %.2f ms"
+      " over %d frames (budget at 24 fps: 41.7 ms)\n",
+      scale, percentile(shownFrames, 0.5), percentile(shownFrames, 0.95), percentile(shownFrames, 1), frames);
   std::printf("game process: RSS %ld MB (%+ld MB for the engine's side), PSS %ld MB\n", game.rssKb / 1024,
               (game.rssKb - before.rssKb) / 1024, game.pssKb / 1024);
   long totalRss = 0, totalPss = 0;

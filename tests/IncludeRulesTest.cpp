@@ -49,7 +49,8 @@ TEST(IncludeRules, EachLayerIncludesOnlyFromTheLayersBelowIt) {
       const std::string edge = rel + " -> " + to;
       // Main is the composition root: only the shell itself builds on it.
       if (to == "shell/Main.hpp" && layer != "shell") ADD_FAILURE() << edge << ": only the shell includes Main";
-      if (!allowed->second.count(m[1].str())) ADD_FAILURE() << edge << ": " << layer << " may not include from " << m[1].str();
+      if (!allowed->second.count(m[1].str()))
+        ADD_FAILURE() << edge << ": " << layer << " may not include from " << m[1].str();
     }
   }
   EXPECT_GT(files, 100);

@@ -116,7 +116,8 @@ class PageServer {
       auto it = routes_.find(target.substr(0, target.find('?')));
       reply = it != routes_.end() ? it->second : html("<title>404 Not Found</title>", 404);
     }
-    if (!target.empty()) [[maybe_unused]] auto sent = send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+    if (!target.empty()) [[maybe_unused]]
+      auto sent = send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
     // Under the lock, so the destructor never shuts a number already reused.
     std::lock_guard<std::mutex> lock(mutex_);
     std::erase(clients_, client);

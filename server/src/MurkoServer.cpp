@@ -38,17 +38,28 @@ std::string page(const std::string& name, const Values& values) { return render(
 
 const char* reason(int status) {
   switch (status) {
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 414: return "URI Too Long";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Error";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 414:
+      return "URI Too Long";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    case 505:
+      return "HTTP Version Not Supported";
+    default:
+      return "Error";
   }
 }
 
@@ -76,8 +87,8 @@ std::string stars(int n) {
 }
 
 Values appValues(const App& app) {
-  return {{"name", app.name},        {"catchy", phrased(app.catchy)},   {"about", phrased(app.about)},
-          {"icon", iconLink(app)},   {"link", storeLink(app)}, {"colour", app.colour},
+  return {{"name", app.name},         {"catchy", phrased(app.catchy)}, {"about", phrased(app.about)},
+          {"icon", iconLink(app)},    {"link", storeLink(app)},        {"colour", app.colour},
           {"stars", stars(app.stars)}};
 }
 
@@ -166,16 +177,15 @@ MurkoServer::MurkoServer(Store& store, ServerSettings settings, std::ostream& lo
 
   if (!settings_.siteDir.empty()) site_ = std::make_unique<StaticSite>(settings_.siteDir);
   store_.setErrorSink([this](const std::string& why) { logError("store: " + why); });
-  http_ = std::make_unique<HttpServer>([this](const HttpRequest& req, HttpResponse& res) { dispatch(req, res); },
-                                       [this](const HttpRequest& req, const HttpResponse& res, double seconds) {
-                                         logLine(req, res, seconds);
-                                       },
-                                       settings_.limits, [this](const HttpRequest& req) {
-                                         // Only what asks the database may wait.
-                                         return req.path != "/install/murko_install.php" &&
-                                                req.path != "/APN/regist.php" && req.path != "/healthz" &&
-                                                req.path != "/metrics";
-                                       });
+  http_ = std::make_unique<HttpServer>(
+      [this](const HttpRequest& req, HttpResponse& res) { dispatch(req, res); },
+      [this](const HttpRequest& req, const HttpResponse& res, double seconds) { logLine(req, res, seconds); },
+      settings_.limits,
+      [this](const HttpRequest& req) {
+        // Only what asks the database may wait.
+        return req.path != "/install/murko_install.php" && req.path != "/APN/regist.php" && req.path != "/healthz" &&
+               req.path != "/metrics";
+      });
 }
 
 MurkoServer::~MurkoServer() { store_.setErrorSink({}); }
@@ -189,8 +199,9 @@ void MurkoServer::stop() { http_->stop(); }
 namespace {
 
 // The label of a request in /metrics: a fixed address of ours, or a kind.
-std::string routeLabel(const std::map<std::string, std::function<void(const HttpRequest&, const Query&, HttpResponse&)>>& routes,
-                       const HttpRequest& req, bool site) {
+std::string routeLabel(
+    const std::map<std::string, std::function<void(const HttpRequest&, const Query&, HttpResponse&)>>& routes,
+    const HttpRequest& req, bool site) {
   if (req.refused) return "refused";
   if (routes.count(req.path) || req.path == "/healthz" || req.path == "/metrics" || req.path == "/ad/murko.css")
     return req.path;
@@ -211,8 +222,8 @@ void MurkoServer::logLine(const HttpRequest& req, const HttpResponse& res, doubl
   if (settings_.logFormat == "json") {
     char ms[32];
     snprintf(ms, sizeof ms, "%.3f", seconds * 1000);
-    line << "{\"time\":\"" << utcNow() << "\",\"remote\":" << jsonText(req.remote) << ",\"method\":"
-         << jsonText(req.method) << ",\"path\":" << jsonText(path) << ",\"status\":" << res.status
+    line << "{\"time\":\"" << utcNow() << "\",\"remote\":" << jsonText(req.remote)
+         << ",\"method\":" << jsonText(req.method) << ",\"path\":" << jsonText(path) << ",\"status\":" << res.status
          << ",\"bytes\":" << res.bodySize() << ",\"ms\":" << ms << "}\n";
   } else {
     line << utcNow() << ' ' << req.remote << ' ' << req.method << ' ' << path << ' ' << res.status << ' '
@@ -228,8 +239,7 @@ void MurkoServer::logError(const std::string& what) {
   std::lock_guard<std::mutex> lock(logMutex_);
   if (settings_.logFormat == "json")
     log_ << "{\"time\":\"" << utcNow() << "\",\"error\":" << jsonText(oneLine(what)) << "}" << std::endl;
-  else
-    log_ << utcNow() << " error " << oneLine(what) << std::endl;
+  else log_ << utcNow() << " error " << oneLine(what) << std::endl;
 }
 
 void MurkoServer::health(HttpResponse& res) {
@@ -290,8 +300,8 @@ void MurkoServer::dispatch(const HttpRequest& req, HttpResponse& res) {
 
 const App& MurkoServer::pick(int selfId, std::int64_t offset) const {
   using namespace std::chrono;
-  std::int64_t now = settings_.clock ? settings_.clock()
-                                     : duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  std::int64_t now =
+      settings_.clock ? settings_.clock() : duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
   auto apps = othersThan(selfId);
   auto n = static_cast<std::int64_t>(apps.size());
   return *apps[static_cast<std::size_t>(((now / kRotateSeconds + offset) % n + n) % n)];
@@ -394,8 +404,7 @@ void MurkoServer::regist(const HttpRequest& req, const Query& q, HttpResponse& r
   auto appId = q.text("app_id", kMaxIdChars, idChar);
   auto clientId = q.text("client_id", kMaxIdChars, idChar);
   auto div = q.text("apn_div", kMaxIdChars, idChar);
-  if (!token || !appId || !clientId || !div || (*div != "production" && *div != "development"))
-    return error(res, 400);
+  if (!token || !appId || !clientId || !div || (*div != "production" && *div != "development")) return error(res, 400);
   if (!req.head()) {
     if (!store_.putRegistration(*token, *appId, *clientId, *div)) return unstored(res);
     metrics_.storedRegistration();

@@ -131,7 +131,8 @@ PgStore::PgStore(const std::string& address, int poolSize, bool createIfMissing)
   try {
     if (createIfMissing) {
       migrate(conn);
-    } else if (value(conn, "SELECT to_regclass('schema_migrations') IS NOT NULL AND to_regclass('installs') IS NOT NULL",
+    } else if (value(conn,
+                     "SELECT to_regclass('schema_migrations') IS NOT NULL AND to_regclass('installs') IS NOT NULL",
                      "cannot read " + redactedAddress(address)) != "t") {
       throw std::runtime_error("no murko-server tables in " + redactedAddress(address));
     }
@@ -200,7 +201,8 @@ PGconn* PgStore::connect(std::string* why) {
     return nullptr;
   }
   // Notices ("already exists, skipping") are no news to the server's log.
-  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      conn, [](void*, const char*) {}, nullptr);
   return conn;
 }
 
@@ -343,9 +345,7 @@ std::int64_t PgStore::count(const char* statement) {
     if (ok) {
       try {
         return std::stoll(text);
-      } catch (const std::exception&) {
-        return -1;
-      }
+      } catch (const std::exception&) { return -1; }
     }
     if (!broke) return -1;
   }

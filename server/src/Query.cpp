@@ -129,7 +129,9 @@ std::size_t utf8Length(std::string_view s) {
   return n;
 }
 
-bool versionChar(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.'; }
+bool versionChar(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.';
+}
 bool idChar(unsigned char c) { return versionChar(c) || c == '-' || c == '_' || c == ':'; }
 bool tokenChar(unsigned char c) { return idChar(c) || c == ' ' || c == '<' || c == '>'; }
 bool messageChar(unsigned char c) { return c >= 0x20 && c != 0x7f; }

@@ -58,9 +58,7 @@ std::string defaultDataDir() {
   return "murko-server-data";
 }
 
-bool isLoopback(const std::string& host) {
-  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
+bool isLoopback(const std::string& host) { return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0; }
 
 std::string parseServerOptions(const std::vector<std::string>& args, ServerOptions& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {

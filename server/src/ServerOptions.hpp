@@ -11,7 +11,7 @@ struct ServerOptions {
   int port = 8049;
   // Listen on the socket systemd passes (LISTEN_FDS) instead of binding.
   bool systemdSocket = false;
-  std::string dataDir;  // default: $XDG_DATA_HOME/murko-server
+  std::string dataDir;   // default: $XDG_DATA_HOME/murko-server
   std::string database;  // empty: SQLite in dataDir
   ServerSettings settings;
   bool stats = false;

@@ -112,7 +112,7 @@ void SqliteStore::migrate(const std::string& file) {
 }
 
 bool SqliteStore::run(const char* sql, const std::string* texts, int textCount, const std::int64_t* wholes,
-                int wholeCount) {
+                      int wholeCount) {
   std::lock_guard<std::mutex> lock(mutex_);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
@@ -135,8 +135,8 @@ bool SqliteStore::addInstall(std::int64_t ram, int os) {
   return run("INSERT INTO installs (ram, os, received_at) VALUES (?1, ?2, ?3)", nullptr, 0, wholes, 3);
 }
 
-bool SqliteStore::putRegistration(const std::string& registrationId, const std::string& appId, const std::string& clientId,
-                            const std::string& apnDiv) {
+bool SqliteStore::putRegistration(const std::string& registrationId, const std::string& appId,
+                                  const std::string& clientId, const std::string& apnDiv) {
   const std::string texts[] = {registrationId, appId, clientId, apnDiv};
   const std::int64_t wholes[] = {nowSeconds()};
   return run(

@@ -25,8 +25,8 @@ class Store {
 
   virtual bool addInstall(std::int64_t ram, int os) = 0;
   // A registration id seen before gets its fields and time updated, never a second row.
-  virtual bool putRegistration(const std::string& registrationId, const std::string& appId,
-                               const std::string& clientId, const std::string& apnDiv) = 0;
+  virtual bool putRegistration(const std::string& registrationId, const std::string& appId, const std::string& clientId,
+                               const std::string& apnDiv) = 0;
 
   // -1 when the database cannot be asked.
   virtual std::int64_t installs() = 0;

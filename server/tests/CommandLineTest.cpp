@@ -19,7 +19,6 @@
 #include "ServerProcess.hpp"
 #include "TempDir.hpp"
 
-
 TEST(CommandLine, HelpStatsAndBadOptions) {
   Ran help = run(shellQuoted(MURKO_SERVER_BINARY) + " --help");
   EXPECT_EQ(help.code, 0);
@@ -36,11 +35,11 @@ TEST(CommandLine, HelpStatsAndBadOptions) {
   EXPECT_EQ(stats.code, 0);
   EXPECT_EQ(stats.out, "installs 2\nregistrations 1\n");
 
-  for (const char* bad : {"--nonsense", "--listen 127.0.0.1", "--listen :80", "--listen 127.0.0.1:99999",
-                          "--data", "--fail footer,banner", "--fail-status 500",
-                          "--store-url javascript:alert(1)", "--store-url 'http://x/%0d%0aSet-Cookie: a'",
-                          "--log-format xml", "--max-connections 5", "--max-connections 99999999",
-                          "--max-per-client x", "--site", "--database", "--database ''"}) {
+  for (const char* bad :
+       {"--nonsense", "--listen 127.0.0.1", "--listen :80", "--listen 127.0.0.1:99999", "--data",
+        "--fail footer,banner", "--fail-status 500", "--store-url javascript:alert(1)",
+        "--store-url 'http://x/%0d%0aSet-Cookie: a'", "--log-format xml", "--max-connections 5",
+        "--max-connections 99999999", "--max-per-client x", "--site", "--database", "--database ''"}) {
     Ran r = run(shellQuoted(MURKO_SERVER_BINARY) + " " + bad + " 2>/dev/null");
     EXPECT_EQ(r.code, 2) << bad;
   }
@@ -240,10 +239,8 @@ TEST(CommandLine, ServesOnASocketPassedBySystemd) {
   int port = ntohs(addr.sin_port);
   pid_t pid = fork();
   if (pid == 0) {
-    if (fd == 3)
-      fcntl(3, F_SETFD, 0);
-    else
-      dup2(fd, 3);  // the copy is not closed on exec
+    if (fd == 3) fcntl(3, F_SETFD, 0);
+    else dup2(fd, 3);  // the copy is not closed on exec
     setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
     setenv("LISTEN_FDS", "1", 1);
     int null = ::open("/dev/null", O_WRONLY);

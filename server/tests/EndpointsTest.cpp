@@ -16,7 +16,9 @@ namespace {
 const char* kFooter = "/ad/murko/murko_fotter.php?app_id=49&v_no=1.1.0&xram=17";
 const char* kFullscreen = "/app_cm/300x250_disp.php?app_id=49&v_no=1.1.0&xram=3";
 const char* kOwnApps = "/prof/index.php?app_id=49&v_no=1.1.0&width=620&height=840&xram=9";
-std::string icon(int n) { return "/ad/murko/murko_icon.php?app_id=49&icon_no=" + std::to_string(n) + "&v_no=1.1.0&xram=5"; }
+std::string icon(int n) {
+  return "/ad/murko/murko_icon.php?app_id=49&icon_no=" + std::to_string(n) + "&v_no=1.1.0&xram=5";
+}
 
 std::vector<std::string> all(const std::string& html, const std::string& pattern) {
   std::vector<std::string> out;
@@ -94,7 +96,8 @@ TEST(Endpoints, OwnAppsPageIsLaidOutForTheSizeInItsAddress) {
         << target;
     EXPECT_NE(res->body.find("repeat(" + std::to_string(c.columns) + ", 1fr)"), std::string::npos) << target;
     EXPECT_EQ(all(res->body, "(class=\"card panel\")").size(), 6u) << "every app but the game itself";
-    EXPECT_EQ(all(res->body, "(おすすめアプリ)").size(), 1u) << "the game draws the caption; the page only names itself";
+    EXPECT_EQ(all(res->body, "(おすすめアプリ)").size(), 1u)
+        << "the game draws the caption; the page only names itself";
   }
 }
 
@@ -122,15 +125,17 @@ TEST(Endpoints, RegisteringAnIdAgainUpdatesItsRow) {
   EXPECT_EQ(stored(server.dataDir(), "SELECT app_id, client_id, apn_div FROM registrations"),
             "xq-murko 1 production\n");
   // The order of the keys does not matter; a token as "<0a1b 2c3d>" is taken as it is.
-  EXPECT_EQ(server.get("/APN/regist.php?apn_div=production&client_id=1&app_id=xq-murko&registration_id=%3C0a1b%202c3d%3E")
-                ->status,
-            200);
+  EXPECT_EQ(
+      server.get("/APN/regist.php?apn_div=production&client_id=1&app_id=xq-murko&registration_id=%3C0a1b%202c3d%3E")
+          ->status,
+      200);
   EXPECT_EQ(server.store().registrations(), 2);
 }
 
 TEST(Endpoints, ReviewAndShareRedirectCarryingTheMessage) {
   // "ただいま日本を侵攻中！" as the game encodes it.
-  const std::string message = "%E3%81%9F%E3%81%A0%E3%81%84%E3%81%BE%E6%97%A5%E6%9C%AC%E3%82%92%E4%BE%B5%E6%94%BB%E4%B8%AD%EF%BC%81";
+  const std::string message =
+      "%E3%81%9F%E3%81%A0%E3%81%84%E3%81%BE%E6%97%A5%E6%9C%AC%E3%82%92%E4%BE%B5%E6%94%BB%E4%B8%AD%EF%BC%81";
   struct Case {
     std::string target, location;
   } cases[] = {
@@ -318,7 +323,8 @@ TEST(Endpoints, JapaneseLinesBreakOnlyBetweenPhrases) {
     }
     return out;
   };
-  const std::set<std::string> neverFirst{"。", "、", "！", "？", "ー", "ッ", "っ", "ゃ", "ゅ", "ょ", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "ャ", "ュ", "ョ", "ァ", "ィ", "ゥ", "ェ", "ォ"};
+  const std::set<std::string> neverFirst{"。", "、", "！", "？", "ー", "ッ", "っ", "ゃ", "ゅ", "ょ", "ぁ", "ぃ",
+                                         "ぅ", "ぇ", "ぉ", "ャ", "ュ", "ョ", "ァ", "ィ", "ゥ", "ェ", "ォ"};
   for (const murko_server::App& app : murko_server::catalogue()) {
     for (const std::string& text : {app.catchy, app.about}) {
       SCOPED_TRACE(text);
@@ -337,8 +343,8 @@ TEST(Endpoints, JapaneseLinesBreakOnlyBetweenPhrases) {
   }
   ServerFixture server;
   const std::string zwsp = "\u200b";
-  for (const std::string& target : {std::string(kFullscreen), std::string(kFooter), std::string(kOwnApps),
-                                   std::string("/store/app.php?id=53")}) {
+  for (const std::string& target :
+       {std::string(kFullscreen), std::string(kFooter), std::string(kOwnApps), std::string("/store/app.php?id=53")}) {
     SCOPED_TRACE(target);
     auto res = server.get(target);
     ASSERT_TRUE(res);
@@ -405,7 +411,8 @@ TEST(Endpoints, HealthAndMetricsForOperators) {
   for (const std::string& line : missing()) ADD_FAILURE() << "no " << line << " in\n" << m;
   EXPECT_EQ(m.find("12345"), std::string::npos) << "unknown addresses share one label";
   // Buckets count upwards and end at the count.
-  std::regex bucket("murko_http_request_duration_seconds_bucket\\{route=\"/install/murko_install.php\",le=\"[^\"]+\"\\} (\\d+)");
+  std::regex bucket(
+      "murko_http_request_duration_seconds_bucket\\{route=\"/install/murko_install.php\",le=\"[^\"]+\"\\} (\\d+)");
   long last = 0;
   int buckets = 0;
   for (auto it = std::sregex_iterator(m.begin(), m.end(), bucket); it != std::sregex_iterator(); ++it, ++buckets) {

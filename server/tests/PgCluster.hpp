@@ -47,8 +47,8 @@ class PgCluster {
 
   // Both wait until the server is up or down.
   bool start() {
-    return shell(bin_ + "/pg_ctl -D " + data() + " -l " + dir_.path() + "/log -w -t 60 -o \"-c listen_addresses='' -k " +
-                 dir_.path() + " -p 5432 " + settings_ + "\" start");
+    return shell(bin_ + "/pg_ctl -D " + data() + " -l " + dir_.path() +
+                 "/log -w -t 60 -o \"-c listen_addresses='' -k " + dir_.path() + " -p 5432 " + settings_ + "\" start");
   }
   bool stop() { return shell(bin_ + "/pg_ctl -D " + data() + " -m fast -w stop"); }
 

@@ -15,7 +15,7 @@ TEST(Query, DecodesValuesAndKeepsPlusAsItIs) {
 
 TEST(Query, RefusesWhatNoClientSends) {
   for (const char* raw : {
-           "a=%", "a=%4", "a=%zz", "a=1&a=2",    // broken escapes, a key twice
+           "a=%", "a=%4", "a=%zz", "a=1&a=2",      // broken escapes, a key twice
            "a=%C3%28", "a=%ED%A0%80", "a=%C0%AF",  // not UTF-8: bad continuation, surrogate, overlong
            "a=%0A", "a=%00", "a=%7F", "=1",        // control characters, an empty key
        }) {

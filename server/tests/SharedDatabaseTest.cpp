@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 struct Answer {
-  int status;  // -1: no answer at all
+  int status;        // -1: no answer at all
   std::int64_t ram;  // an install report's, else -1
   std::string id;    // a registration's
 };
@@ -117,8 +117,8 @@ std::map<int, int> statuses(const std::vector<Answer>& answers) {
 
 std::string stats(const StoreEngine& engine) {
   return run(shellQuoted(MURKO_SERVER_BINARY) + " --stats " +
-                    (engine.postgres() ? "--database " + shellQuoted(engine.cluster().address())
-                                       : "--data " + shellQuoted(engine.options().dataDir)))
+             (engine.postgres() ? "--database " + shellQuoted(engine.cluster().address())
+                                : "--data " + shellQuoted(engine.options().dataDir)))
       .out;
 }
 
@@ -236,8 +236,7 @@ TEST(SharedDatabase, ADatabaseThatStopsAnsweringCostsWritesA503NotTheServer) {
   client.set_read_timeout(60);
   auto page = client.Get("/prof/index.php?app_id=49&v_no=1.1.0&width=620&height=840");
   auto write = client.Get("/install/murko_install.php?ram=999000007&os=2");
-  auto registration =
-      client.Get("/APN/regist.php?registration_id=feed&app_id=xq-murko&client_id=1&apn_div=production");
+  auto registration = client.Get("/APN/regist.php?registration_id=feed&app_id=xq-murko&client_id=1&apn_div=production");
   ASSERT_TRUE(engine.cluster().resume());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
@@ -269,10 +268,9 @@ TEST(SharedDatabase, TheHeadlessGameReportsToAServerOnPostgreSql) {
   std::string descriptor = files.path() + "/descriptor.xml", script = files.path() + "/play.murko";
   std::ofstream(descriptor) << "<plist><key>aps-environment</key><string>development</string></plist>\n";
   std::ofstream(script) << "launch\nframes 12\nsettle\nframes 1\nexpect-record install 1\nexpect-record pushComp 1\n";
-  Ran game = run(shellQuoted(MURKO_BINARY) + " --headless --data-dir " + shellQuoted(gameData.path()) +
-                               " --server " + server.base() + " --push-server " + server.base() +
-                               " --os iOS --manufacturer iOS --descriptor " + shellQuoted(descriptor) +
-                               " --push-token 0a1b2c3d4e5f --script " + shellQuoted(script));
+  Ran game = run(shellQuoted(MURKO_BINARY) + " --headless --data-dir " + shellQuoted(gameData.path()) + " --server " +
+                 server.base() + " --push-server " + server.base() + " --os iOS --manufacturer iOS --descriptor " +
+                 shellQuoted(descriptor) + " --push-token 0a1b2c3d4e5f --script " + shellQuoted(script));
   ASSERT_EQ(game.code, 0) << game.out;
   EXPECT_EQ(server.stop(), 0);
   EXPECT_EQ(stats(engine), "installs 1\nregistrations 1\n");

@@ -47,8 +47,9 @@ TEST_P(StoreTest, ARegistrationSeenAgainUpdatesItsOneRowAndKeepsItsFirstTime) {
   EXPECT_TRUE(store->putRegistration("ffee", "xq-murko", "1", "production"));
   EXPECT_TRUE(store->putRegistration("0a1b2c", "xq-other", "2", "production"));
   EXPECT_EQ(store->registrations(), 2);
-  EXPECT_EQ(engine.rows("SELECT registration_id, app_id, client_id, apn_div FROM registrations ORDER BY registration_id"),
-            "0a1b2c xq-other 2 production\nffee xq-murko 1 production\n");
+  EXPECT_EQ(
+      engine.rows("SELECT registration_id, app_id, client_id, apn_div FROM registrations ORDER BY registration_id"),
+      "0a1b2c xq-other 2 production\nffee xq-murko 1 production\n");
   EXPECT_EQ(engine.rows("SELECT COUNT(*) FROM registrations WHERE first_at <= updated_at AND first_at > 0"), "2\n");
   EXPECT_EQ(store->installs(), 0);
 }
@@ -98,9 +99,7 @@ TEST_P(StoreTest, TheSchemaIsMadeByNumberedStepsOnceWhoeverOpensIt) {
     threads.emplace_back([&, i] {
       try {
         stores[i] = engine.open();
-      } catch (const std::exception& e) {
-        errors[i] = e.what();
-      }
+      } catch (const std::exception& e) { errors[i] = e.what(); }
     });
   }
   for (auto& t : threads) t.join();
@@ -154,17 +153,18 @@ TEST(SqliteStoreFile, AFileFromBeforeNumberedStepsOpensWithItsRowsAtStepOne) {
   std::filesystem::create_directories(engine.options().dataDir);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((engine.options().dataDir + "/murko-server.sqlite3").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "PRAGMA journal_mode = WAL;"
-                         "CREATE TABLE IF NOT EXISTS installs (id INTEGER PRIMARY KEY, ram INTEGER NOT NULL,"
-                         "  os INTEGER NOT NULL, received_at INTEGER NOT NULL);"
-                         "CREATE TABLE IF NOT EXISTS registrations (registration_id TEXT PRIMARY KEY,"
-                         "  app_id TEXT NOT NULL, client_id TEXT NOT NULL, apn_div TEXT NOT NULL,"
-                         "  first_at INTEGER NOT NULL, updated_at INTEGER NOT NULL);"
-                         "INSERT INTO installs (ram, os, received_at) VALUES (5, 2, 1700000000);"
-                         "INSERT INTO registrations VALUES ('old', 'xq-murko', '1', 'production', 1700000000, 1700000001);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "PRAGMA journal_mode = WAL;"
+                   "CREATE TABLE IF NOT EXISTS installs (id INTEGER PRIMARY KEY, ram INTEGER NOT NULL,"
+                   "  os INTEGER NOT NULL, received_at INTEGER NOT NULL);"
+                   "CREATE TABLE IF NOT EXISTS registrations (registration_id TEXT PRIMARY KEY,"
+                   "  app_id TEXT NOT NULL, client_id TEXT NOT NULL, apn_div TEXT NOT NULL,"
+                   "  first_at INTEGER NOT NULL, updated_at INTEGER NOT NULL);"
+                   "INSERT INTO installs (ram, os, received_at) VALUES (5, 2, 1700000000);"
+                   "INSERT INTO registrations VALUES ('old', 'xq-murko', '1', 'production', 1700000000, 1700000001);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
 
   // A reader counts it as it is and adds nothing.
@@ -186,7 +186,8 @@ TEST(PgAddress, PasswordsNeverShowInMessages) {
   } cases[] = {
       {"postgresql://murko:s3cret@db.example/murko", "postgresql://murko:***@db.example/murko"},
       {"postgres://murko:p%40ss@db:5433/murko?sslmode=require", "postgres://murko:***@db:5433/murko?sslmode=require"},
-      {"postgresql:///murko?host=/run/pg&password=s3cret&user=m", "postgresql:///murko?host=/run/pg&password=***&user=m"},
+      {"postgresql:///murko?host=/run/pg&password=s3cret&user=m",
+       "postgresql:///murko?host=/run/pg&password=***&user=m"},
       {"postgresql://db.example/murko?password=s3cret", "postgresql://db.example/murko?password=***"},
       {"postgresql://murko@db.example/murko", "postgresql://murko@db.example/murko"},
       {"postgresql:///murko?host=/run/pg", "postgresql:///murko?host=/run/pg"},
@@ -249,8 +250,7 @@ TEST(PgStorePool, ThePoolHasAFixedSizeAndCallersWaitForAFreeConnection) {
       for (int i = 0; i < 30; ++i) {
         if (!store->addInstall(t * 100 + i, 1)) ++failed;
         int now = store->poolUse().inUse;
-        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
-        }
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {}
       }
     });
   }

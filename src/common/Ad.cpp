@@ -82,7 +82,8 @@ platform::Rect Ad::headerRect(bool display) const {
       int b = static_cast<int>((static_cast<int>(double(d.screenHeight) / d.screenWidth * sw) - sh) / 2);
       return {0, double(-b), sw, 100};
     }
-    case Shape::Same: break;
+    case Shape::Same:
+      break;
   }
   return {0, 0, sw, 100};
 }
@@ -101,7 +102,8 @@ platform::Rect Ad::fotterRect(bool display) const {
       int b = static_cast<int>((static_cast<int>(double(d.screenHeight) / d.screenWidth * sw) - sh) / 2);
       return {0, sh + b - 100, sw, 100};
     }
-    case Shape::Same: break;
+    case Shape::Same:
+      break;
   }
   return {0, sh - 100, sw, 100};
 }

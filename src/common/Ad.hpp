@@ -49,10 +49,10 @@ class Ad : public platform::Queryable {
   platform::Rect fotterRect(bool display) const;
   platform::Rect bannerRect(int y) const;
 
-  void _start();    // a scene wants the ad shown
-  void _stop();     // it no longer does
-  void _chudan();   // the shell pauses every slot (background, full-screen page)
-  void _onActive(); // and resumes them
+  void _start();     // a scene wants the ad shown
+  void _stop();      // it no longer does
+  void _chudan();    // the shell pauses every slot (background, full-screen page)
+  void _onActive();  // and resumes them
   void _reload();
   void _changeURl(const std::string& url);
 

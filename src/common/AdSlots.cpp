@@ -13,8 +13,8 @@ void AdSlots::make(const GameSettings& settings) {
   auto address = [&](const std::string& path, const std::string& query) {
     return domain.empty() ? std::string{} : domain + path + "?app_id=" + std::to_string(settings.appID) + query;
   };
-  ad_fotter = std::make_unique<Ad>(*this, platform_.stage, address("/ad/murko/murko_fotter.php", "&v_no=" + settings.vNo),
-                                   kFooter);
+  ad_fotter = std::make_unique<Ad>(*this, platform_.stage,
+                                   address("/ad/murko/murko_fotter.php", "&v_no=" + settings.vNo), kFooter);
   ad_fotter->_setDisplayFotter(40);
   std::unique_ptr<Ad>* icons[] = {&ad_icon1, &ad_icon2, &ad_icon3, &ad_icon4};
   for (int n = 1; n <= 4; ++n) {
@@ -41,12 +41,18 @@ void AdSlots::callBackAdNG(int AdNo) {
 
 Ad* AdSlots::adSlot(int AdNo) const {
   switch (AdNo) {
-    case 1: return ad_icon1.get();
-    case 2: return ad_icon2.get();
-    case 3: return ad_icon3.get();
-    case 4: return ad_icon4.get();
-    case kFooter: return ad_fotter.get();
-    default: return nullptr;
+    case 1:
+      return ad_icon1.get();
+    case 2:
+      return ad_icon2.get();
+    case 3:
+      return ad_icon3.get();
+    case 4:
+      return ad_icon4.get();
+    case kFooter:
+      return ad_fotter.get();
+    default:
+      return nullptr;
   }
 }
 

@@ -7,7 +7,7 @@ namespace murko {
 // game is to them, and the stage's and the battle's sizes. The hosts come from
 // the platform's settings at launch; everything else never changes.
 struct GameSettings {
-  std::string domain;       // the maker's app server, "" when none is set
+  std::string domain;  // the maker's app server, "" when none is set
   const int appID = 49;
   const std::string vNo = "1.1.0";
   const std::string appName = "murko";

@@ -50,8 +50,7 @@ void MyUtil::webOpen(const std::string& url) {
   try {
     opened = urls_.open(url);
   } catch (const std::exception&) {
-  } catch (...) {
-  }
+  } catch (...) {}
   if (opened || toldCannotOpen_ || urls_.available()) return;
   toldCannotOpen_ = true;
   if (onCannotOpen) onCannotOpen();

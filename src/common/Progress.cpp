@@ -42,10 +42,17 @@ void Progress::applyDefaults(double nowMs) {
       bool fill = false;
       double value = k->value;
       switch (k->fill) {
-        case Fill::none: break;
-        case Fill::whenAbsent: fill = !so_.has(text); break;
-        case Fill::whenZero: fill = so_.number(text) == 0; break;
-        case Fill::whenWholeBelow: fill = so_.whole(text) < k->value; break;
+        case Fill::none:
+          break;
+        case Fill::whenAbsent:
+          fill = !so_.has(text);
+          break;
+        case Fill::whenZero:
+          fill = so_.number(text) == 0;
+          break;
+        case Fill::whenWholeBelow:
+          fill = so_.whole(text) < k->value;
+          break;
         case Fill::launchTime:
           fill = !so_.has(text);
           value = std::floor(nowMs);

@@ -35,9 +35,12 @@ void SoundDirector::setMainSound(Music music, int track) {
   double offset = 0, volume = mainTransform;
   int loops = 30000;
   switch (static_cast<Music>(mainSoundFlg)) {
-    case Music::map: name = "MapSound"; break;
+    case Music::map:
+      name = "MapSound";
+      break;
     case Music::battle:
-      if (stageSoundFlg >= 1 && stageSoundFlg <= 3) name = kBattleMusic[stageSoundFlg], offset = kBattleOffset[stageSoundFlg];
+      if (stageSoundFlg >= 1 && stageSoundFlg <= 3)
+        name = kBattleMusic[stageSoundFlg], offset = kBattleOffset[stageSoundFlg];
       break;
     case Music::town:
       if (stageSoundFlg >= 1 && stageSoundFlg <= 9) {
@@ -46,11 +49,20 @@ void SoundDirector::setMainSound(Music music, int track) {
         if (stageSoundFlg == 7) volume = soundTransform100;
       }
       break;
-    case Music::rush: name = "RushSound", offset = 50; break;
-    case Music::shop: name = "ShopSound", offset = 50; break;
-    case Music::news: name = "NewsBGSound", offset = 50; break;
-    case Music::opening: name = "E4Sound", offset = 50, loops = 1000; break;
-    default: break;  // silence, and any other code, start nothing
+    case Music::rush:
+      name = "RushSound", offset = 50;
+      break;
+    case Music::shop:
+      name = "ShopSound", offset = 50;
+      break;
+    case Music::news:
+      name = "NewsBGSound", offset = 50;
+      break;
+    case Music::opening:
+      name = "E4Sound", offset = 50, loops = 1000;
+      break;
+    default:
+      break;  // silence, and any other code, start nothing
   }
   if (!name.empty()) mainChannel = playSound(name, offset, loops, volume);
 }

@@ -15,15 +15,15 @@ class Progress;
 
 // The music codes setMainSound takes; mainSoundFlg keeps the last one asked for.
 enum class Music : int {
-  map = 1,       // the title and the maps
-  battle = 2,    // a battle, by its track
-  town = 3,      // an area, by its track
+  map = 1,     // the title and the maps
+  battle = 2,  // a battle, by its track
+  town = 3,    // an area, by its track
   rush = 4,
   shop = 5,
   news = 6,
   opening = 97,  // the opening's theme, played through once
   silence = 98,
-  resume = 99,   // the last code's music again, as the game comes back from the background
+  resume = 99,  // the last code's music again, as the game comes back from the background
 };
 
 // Every sound of the game: the one music channel, the one effect channel, the

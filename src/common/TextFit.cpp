@@ -27,7 +27,8 @@ double TextFit::ems(std::string_view line) {
     std::uint32_t c = byte;
     int extra = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : byte >= 0xc0 ? 1 : 0;
     if (extra) c = byte & (0x3f >> extra);
-    for (int k = 1; k <= extra && i + k < line.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3f);
+    for (int k = 1; k <= extra && i + k < line.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3f);
     i += 1 + extra;
     width += halfWidth(c) ? kHalfEm : kFullEm;
   }

@@ -6,7 +6,8 @@
 
 namespace murko {
 
-Appjisha::Appjisha(Overlays& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
+Appjisha::Appjisha(Overlays& shell, platform::Stage& stage, const std::string& domain, int appID,
+                   const std::string& vNo)
     : platform::Clip("Appjisha"), oya(&shell) {
   shell.assets().build(*this, "Appjisha");
   _in = find("_in");

@@ -44,9 +44,7 @@ bool OverlayWebView::load() {
   location_ = adUrl_ram;
   try {
     webView->load(adUrl_ram);
-  } catch (...) {
-    return false;
-  }
+  } catch (...) { return false; }
   return true;
 }
 

@@ -6,7 +6,8 @@
 
 namespace murko {
 
-Zengamen::Zengamen(Overlays& shell, platform::Stage& stage, const std::string& domain, int appID, const std::string& vNo)
+Zengamen::Zengamen(Overlays& shell, platform::Stage& stage, const std::string& domain, int appID,
+                   const std::string& vNo)
     : platform::Clip("Zengamen"), oya(&shell), stage_(stage) {
   shell.assets().build(*this, "Zengamen");
   haikei = find("haikei");

@@ -14,7 +14,7 @@ namespace platform {
 
 // Where the maker's servers are. Empty: the game sends nothing.
 struct Settings {
-  std::string server;      // e.g. "http://example.org" (scheme and host, no path)
+  std::string server;  // e.g. "http://example.org" (scheme and host, no path)
   std::string pushServer;
   // The ad network behind the ad pages: a page moving to an address that holds
   // this fragment, but none of the network's root addresses, is one of its own

@@ -34,11 +34,11 @@ template <typename T>
 struct FieldTable {
   struct Entry {
     template <typename Get>
-      requires std::is_invocable_r_v<FieldValue, Get, const T&>
-    Entry(std::string_view name, Get get) : name(name), get(std::move(get)) {}
+    requires std::is_invocable_r_v<FieldValue, Get, const T&> Entry(std::string_view name, Get get)
+        : name(name), get(std::move(get)) {}
     template <typename M, typename Owner>
-      requires std::is_base_of_v<Owner, T> && (std::is_arithmetic_v<M> || std::is_same_v<M, std::string>)
-    Entry(std::string_view name, M Owner::*field)
+    requires std::is_base_of_v<Owner, T> &&
+        (std::is_arithmetic_v<M> || std::is_same_v<M, std::string>)Entry(std::string_view name, M Owner::*field)
         : name(name), get([field](const T& object) -> FieldValue {
             if constexpr (std::is_arithmetic_v<M>) return static_cast<double>(object.*field);
             else return object.*field;

@@ -37,7 +37,7 @@ struct DeviceFacts {
 };
 
 struct HttpResponse {
-  int status = 0;     // 0 when no answer came (refused, time-out, bad address)
+  int status = 0;  // 0 when no answer came (refused, time-out, bad address)
   std::string body;
   std::string error;  // empty on an answer
 };

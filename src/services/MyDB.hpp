@@ -15,8 +15,9 @@ class MyDB {
   // says, the record's `install` becomes 1. A failure stores nothing, so the
   // next start of the title tries again. No server set: nothing is sent.
   // The returned handle keeps the request's handler; dropping it detaches it.
-  [[nodiscard]] static platform::Connection _install(platform::HttpClient& http, MyUtil& util, const std::string& domain,
-                                                     const std::string& appName, platform::KeyValueStore& so, int os);
+  [[nodiscard]] static platform::Connection _install(platform::HttpClient& http, MyUtil& util,
+                                                     const std::string& domain, const std::string& appName,
+                                                     platform::KeyValueStore& so, int os);
 };
 
 }  // namespace murko

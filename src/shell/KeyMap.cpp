@@ -69,8 +69,7 @@ const std::map<std::string_view, Bindings>& tables() {
       {"BattleScene",
        {
            // The escape question's "no" keeps the battle going; the outcome's close leaves.
-           {"Escape",
-            overlaysThen({"notice_pop", "help", "battle_pop.no_btn", "battle_pop.close_btn", "Esc_btn"})},
+           {"Escape", overlaysThen({"notice_pop", "help", "battle_pop.no_btn", "battle_pop.close_btn", "Esc_btn"})},
            // The fight is the advance button pressed again and again. The outcome's
            // close stays on Escape, so a key still held from the fight cannot skip it.
            {"Space", {"notice_pop", "help", "advance_btn"}},

@@ -67,9 +67,9 @@ Main::Main(platform::Platform& platform)
 
   progress_->applyDefaults(platform_.clock.wallMs());
   handles_.push_back(stage().onEnterFrame([this] { play_.playTick(); }));
-  context_ = std::make_unique<GameContext>(GameContext{platform_, *nav_, *sound_, *ads_, *overlays_, *progress_,
-                                                       visibleArea_, settings_, play_, *enemyTable_, myUtil_,
-                                                       *server_, *rows_});
+  context_ =
+      std::make_unique<GameContext>(GameContext{platform_, *nav_, *sound_, *ads_, *overlays_, *progress_, visibleArea_,
+                                                settings_, play_, *enemyTable_, myUtil_, *server_, *rows_});
   nav_->context = context_.get();
   // The perspective of clips placed in 3D.
   stage().setPerspective(62.410833, {275, 200});
@@ -88,8 +88,8 @@ void Main::startLiveScene(Scene& scene) {
     if (progress_->whole(record::pushFlg) == 0) {
       // The first launch registers for notifications instead of showing the full-screen ad.
       if (onIOS()) {
-        pushIOS = std::make_unique<PushIOS>(settings_.push_app_id, settings_.push_client_id, settings_.push_domain,
-                                            *so, platform_.notifications, platform_.http, platform_.clock,
+        pushIOS = std::make_unique<PushIOS>(settings_.push_app_id, settings_.push_client_id, settings_.push_domain, *so,
+                                            platform_.notifications, platform_.http, platform_.clock,
                                             platform_.device.descriptor);
         pushIOS->_regist();
       }

@@ -169,7 +169,8 @@ TEST(CommandLine, ADescriptorThatCannotBeReadStopsTheLaunchWithOneLine) {
   std::ofstream(script) << "launch\n";
   const std::string plist = "<plist><key>aps-environment</key><string>production</string></plist>\n";
   const std::vector<Case> cases = {
-      {"/dev/zero", "/dev/zero", "", 2, "line 1: error: cannot read the descriptor /dev/zero: larger than 1048576 bytes\n"},
+      {"/dev/zero", "/dev/zero", "", 2,
+       "line 1: error: cannot read the descriptor /dev/zero: larger than 1048576 bytes\n"},
       {"a missing file", dir.path() + "/none.xml", "", 2,
        "line 1: error: cannot read the descriptor " + dir.path() + "/none.xml: No such file or directory\n"},
       {"a folder", dir.path(), "", 2, "line 1: error: cannot read the descriptor " + dir.path() + ": a folder\n"},
@@ -181,8 +182,8 @@ TEST(CommandLine, ADescriptorThatCannotBeReadStopsTheLaunchWithOneLine) {
     SCOPED_TRACE(c.what);
     std::optional<FifoWriter> writer;
     if (!c.fifoBytes.empty()) writer.emplace(fifo, c.fifoBytes, c.fifoBytes == plist);
-    Ran r = run("--headless --data-dir '" + dir.path() + "/data' --descriptor '" + c.file + "' --script '" + script +
-                "'");
+    Ran r =
+        run("--headless --data-dir '" + dir.path() + "/data' --descriptor '" + c.file + "' --script '" + script + "'");
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.out, c.says);
     EXPECT_LE(lines(r.out), 1);
@@ -208,7 +209,8 @@ TEST(CommandLine, ASettingsFileThatIsNoFileIsPassedOverWithOneLine) {
       {"a fifo", [&] { ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0); }, "not a regular file"},
       {"a folder", [&] { std::filesystem::create_directory(settings); }, "a folder"},
       {"too long a file",
-       [&] { std::ofstream(settings) << "server = http://127.0.0.1:9\n" << std::string(70000, '#') << "\n"; },
+       [&] { std::ofstream(settings) << "server = http://127.0.0.1:9\n"
+                                     << std::string(70000, '#') << "\n"; },
        "larger than 65536 bytes"},
   };
   for (const Case& c : cases) {

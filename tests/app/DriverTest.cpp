@@ -68,7 +68,8 @@ TEST(Driver, ACommandThatCannotBeCarriedOutNamesItsLineAndExits2) {
 }
 
 TEST(Driver, EveryCommandEndsWithOkAndAFailedExpectationExits1) {
-  Outcome r = runScript("record stock 7\nlaunch\nframes 0\nsleep-ms 0.5\nexpect-record stock 7\nexpect-scene Nothing\nframes 1");
+  Outcome r = runScript(
+      "record stock 7\nlaunch\nframes 0\nsleep-ms 0.5\nexpect-record stock 7\nexpect-scene Nothing\nframes 1");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "ok\nok\nok\nok\nok\nline 6: expected Nothing, got HomeScene\n");
 }

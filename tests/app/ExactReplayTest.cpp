@@ -130,7 +130,7 @@ void expectSameGameAtEveryLook(const RecordedGame& g) {
   for (const Seen& s : g.seen) {
     std::string diverged;
     Seen r = s.frame == g.seen.back().frame ? replayTo(g.file, std::nullopt, &diverged)
-                                             : replayTo(g.file, s.frame, &diverged);
+                                            : replayTo(g.file, s.frame, &diverged);
     EXPECT_EQ(diverged, "") << "up to frame " << s.frame;
     EXPECT_EQ(r.frame, s.frame);
     EXPECT_EQ(r.record, s.record) << "at frame " << s.frame;

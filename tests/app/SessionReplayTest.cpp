@@ -28,10 +28,9 @@ namespace {
 // taps, moves, a key, a sleep, the background and back, a web page's
 // completion, error and link, and answered requests.
 const std::vector<std::string> kPlay = {
-    "frames 20",       "tap-on start_btn", "frames 150", "tap 320 480",  "frames 30",
-    "tap 320 480",     "frames 200",       "move 100 500", "move 200 520", "key Escape",
-    "frames 40",       "sleep-ms 5000",    "deactivate", "sleep-ms 2000", "activate",
-    "frames 60",       "tap 320 480",      "frames 300",
+    "frames 20",  "tap-on start_btn", "frames 150",   "tap 320 480", "frames 30",   "tap 320 480",
+    "frames 200", "move 100 500",     "move 200 520", "key Escape",  "frames 40",   "sleep-ms 5000",
+    "deactivate", "sleep-ms 2000",    "activate",     "frames 60",   "tap 320 480", "frames 300",
 };
 
 struct Recorded {
@@ -90,8 +89,8 @@ TEST(SessionReplay, AScriptedSessionReplaysToTheSameRecordAndTree) {
   // The file is small and line-based: runs of plain frames are one line.
   std::string text = readFile(rec.file);
   EXPECT_LT(text.size(), 4000u);
-  for (const char* kind : {" press ", " release ", " move ", " key Escape", " sleep 5000", " deactivate", " activate",
-                           " steps "})
+  for (const char* kind :
+       {" press ", " release ", " move ", " key Escape", " sleep 5000", " deactivate", " activate", " steps "})
     EXPECT_NE(text.find(kind), std::string::npos) << kind << " missing from\n" << text;
 }
 
@@ -458,8 +457,8 @@ TEST(SessionReplay, AKilledRunReplaysToWhereItWasKilled) {
   EXPECT_EQ(text.find("\nend "), std::string::npos);
   std::string script = dir.path() + "/after.murko";
   writeFile(script, "print-record\nprint-tree\n");
-  std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + file + "\" --script \"" + script +
-                    "\" 2>\"" + dir.path() + "/stderr\"";
+  std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + file + "\" --script \"" + script + "\" 2>\"" +
+                    dir.path() + "/stderr\"";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -483,8 +482,8 @@ struct Refusal {
 };
 
 Refusal replayExecutable(const std::string& path, const std::string& dir) {
-  std::string cmd = std::string("\"") + MURKO_BINARY + "\" --replay \"" + path + "\" </dev/null >/dev/null 2>\"" +
-                    dir + "/stderr\"";
+  std::string cmd =
+      std::string("\"") + MURKO_BINARY + "\" --replay \"" + path + "\" </dev/null >/dev/null 2>\"" + dir + "/stderr\"";
   int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir + "/stderr")};
 }
@@ -516,19 +515,15 @@ TEST(SessionReplay, AnythingButARegularFileIsRefusedWithOneLine) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string big = dir.path() + "/big.txt";
   // Larger than any session file may be; sparse, so nothing is written.
-  ASSERT_EQ(truncate((writeFile(big, "murko-session 2 murko 1.1.0\n"), big).c_str(),
-                     platform::session::kMaxBytes + 1),
+  ASSERT_EQ(truncate((writeFile(big, "murko-session 2 murko 1.1.0\n"), big).c_str(), platform::session::kMaxBytes + 1),
             0);
   struct Case {
     std::string path;
     const char* says;
   };
   const std::vector<Case> cases = {
-      {dir.path(), "a folder"},
-      {"/dev/zero", "not a regular file"},
-      {fifo, "not a regular file"},
-      {big, "larger than"},
-      {dir.path() + "/missing.txt", "cannot read"},
+      {dir.path(), "a folder"}, {"/dev/zero", "not a regular file"},          {fifo, "not a regular file"},
+      {big, "larger than"},     {dir.path() + "/missing.txt", "cannot read"},
   };
   for (auto& c : cases) {
     Refusal r = replayExecutable(c.path, dir.path());

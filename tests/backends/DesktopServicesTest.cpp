@@ -119,9 +119,9 @@ TEST(StageViewTest, TheStageIsFittedAndCentredInTheDeviceScreen) {
   };
   const Case cases[] = {
       {640, 960, 640, 960, {0, 0, 640, 960}, 1, 0, 0},
-      {1280, 1920, 640, 960, {0, 0, 1280, 1920}, 2, 0, 0},     // HiDPI: twice the pixels
-      {1000, 960, 640, 960, {180, 0, 640, 960}, 1, 180, 0},    // wide window: bars left and right
-      {640, 1136, 640, 1136, {0, 0, 640, 1136}, 1, 0, 88},     // tall device: room above and below
+      {1280, 1920, 640, 960, {0, 0, 1280, 1920}, 2, 0, 0},   // HiDPI: twice the pixels
+      {1000, 960, 640, 960, {180, 0, 640, 960}, 1, 180, 0},  // wide window: bars left and right
+      {640, 1136, 640, 1136, {0, 0, 640, 1136}, 1, 0, 88},   // tall device: room above and below
       {960, 640, 640, 960, {266, 0, 427, 640}, 427.0 / 640, 266.5, 0},
   };
   for (const Case& c : cases) {
@@ -142,7 +142,6 @@ TEST(StageViewTest, TheStageIsFittedAndCentredInTheDeviceScreen) {
   }
 }
 
-
 // Pumps like the game loop, once every 10 ms, until done or 5 s have passed.
 template <typename Done>
 void pumpUntil(desktop::CurlHttp& http, Done done) {
@@ -157,7 +156,8 @@ TEST(CurlHttpTest, AnAnswerArrivesThroughPumpWithItsStatusAndBody) {
   server.hold();
   desktop::CurlHttp http;
   std::optional<platform::HttpResponse> answer;
-  auto connection = http.get(server.url("/install/murko_install.php"), [&](const platform::HttpResponse& r) { answer = r; });
+  auto connection =
+      http.get(server.url("/install/murko_install.php"), [&](const platform::HttpResponse& r) { answer = r; });
   EXPECT_TRUE(http.busy());
   // The server answers nothing until released: a pump that waited for the
   // answer would never come back.
@@ -181,7 +181,8 @@ TEST(CurlHttpTest, NoServerGivesStatusZeroAndAnError) {
   }
   desktop::CurlHttp http;
   std::optional<platform::HttpResponse> answer;
-  auto connection = http.get("http://127.0.0.1:" + std::to_string(port) + "/", [&](const platform::HttpResponse& r) { answer = r; });
+  auto connection =
+      http.get("http://127.0.0.1:" + std::to_string(port) + "/", [&](const platform::HttpResponse& r) { answer = r; });
   pumpUntil(http, [&] { return answer.has_value(); });
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 0);
@@ -228,7 +229,8 @@ class StreamingServer {
       if (client < 0) return;
       char buf[4096];
       [[maybe_unused]] auto got = recv(client, buf, sizeof buf, 0);
-      std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes_) + "\r\nConnection: close\r\n\r\n";
+      std::string head =
+          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes_) + "\r\nConnection: close\r\n\r\n";
       send(client, head.data(), head.size(), MSG_NOSIGNAL);
       std::string piece(64 * 1024, 'x');
       for (size_t sent = 0; sent < bytes_;) {

@@ -67,8 +67,8 @@ void player(std::atomic<bool>& started, std::atomic<bool>& over) {
     e.window.event = event;
     SDL_PushEvent(&e);
   };
-  wait(1200);             // the title passes its gate
-  click(320, 807);        // start
+  wait(1200);                     // the title passes its gate
+  click(320, 807);                // start
   for (int i = 0; i < 60; ++i) {  // through the opening, a tap now and then
     wait(100);
     click(320, 480);
@@ -142,9 +142,8 @@ pid_t forkDesktopGame(const std::string& dataDir, desktop::DesktopOptions d) {
   d.openStore = app::handOver(std::move(record));
   std::atomic<bool> started{false}, over{false};
   std::thread hand(player, std::ref(started), std::ref(over));
-  int code = desktop::runDesktop(d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> {
-    return std::make_unique<murko::Main>(p);
-  });
+  int code = desktop::runDesktop(
+      d, [](platform::Platform& p) -> std::unique_ptr<platform::Clip> { return std::make_unique<murko::Main>(p); });
   over = true;
   hand.join();
   _exit(!started ? 90 : code);

@@ -62,8 +62,7 @@ struct Video {
 void settle() {
   for (int i = 0; i < 20; ++i) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
     SDL_Delay(10);
   }
 }
@@ -303,7 +302,10 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
   // Each step runs once its condition holds; the next waits for it.
   std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps = {
       {[&] { return frame >= 12; }, [&] { key(SDLK_RETURN); }},
-      {[&] { return game->live<murko::StoryScene>() && game->live<murko::StoryScene>()->openning && game->live<murko::StoryScene>()->openning->waiting(); },
+      {[&] {
+         return game->live<murko::StoryScene>() && game->live<murko::StoryScene>()->openning &&
+                game->live<murko::StoryScene>()->openning->waiting();
+       },
        [&] {
          seen["stop"] = game->live<murko::StoryScene>()->openning->currentFrame();
          key(SDLK_SPACE);
@@ -314,7 +316,10 @@ TEST(DesktopKeys, SdlKeyEventsReachTheGame) {
          game->nav().toJapan();
        }},
       // Once the notice is up and its press guard has run out, however slow the machine.
-      {[&] { return game->live<murko::Japan>() && game->live<murko::Japan>()->find("notice_pop")->x == 320 && game->live<murko::Japan>()->waitFlg == 0; },
+      {[&] {
+         return game->live<murko::Japan>() && game->live<murko::Japan>()->find("notice_pop")->x == 320 &&
+                game->live<murko::Japan>()->waitFlg == 0;
+       },
        [&] {
          seen["notice before"] = game->live<murko::Japan>()->find("notice_pop")->x;
          key(SDLK_ESCAPE);

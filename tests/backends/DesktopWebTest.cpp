@@ -38,8 +38,9 @@ constexpr std::uint32_t kFooter = 0xff00ff, kIcon = 0x00ffff, kFailing = 0xff000
 std::string colourPage(const std::string& title, std::uint32_t colour, const std::string& link = "") {
   char hex[8];
   std::snprintf(hex, sizeof hex, "#%06x", colour);
-  return "<!doctype html><html><head><title>" + title + "</title><style>html,body{margin:0;height:100%;background:" +
-         hex + "}a{display:block;width:100vw;height:100vh}</style></head><body>" +
+  return "<!doctype html><html><head><title>" + title +
+         "</title><style>html,body{margin:0;height:100%;background:" + hex +
+         "}a{display:block;width:100vw;height:100vh}</style></head><body>" +
          (link.empty() ? "" : "<a href=\"" + link + "\"></a>") + "</body></html>";
 }
 
@@ -116,11 +117,12 @@ class DesktopGame {
     chmod(opener.c_str(), 0755);
     // The first launch goes by headless, so this one is a later launch; with
     // Tohoku open the map greets the player with no hint over its buttons.
-    layout_ = runHeadless(dir_.path() + "/data",
-                          "record storyView 1\nrecord Next_Area_Jpn 3\nlaunch\nframes 80\nprint-tree icon1\n"
-                          "print-tree icon2\n"
-                          "print-tree start_btn\nprint-tree /Main.Zengamen\nprint-tree /Main.Appjisha\ntap-on start_btn\nframes 80\n"
-                          "print-tree osusume_btn\nexit\n");
+    layout_ = runHeadless(
+        dir_.path() + "/data",
+        "record storyView 1\nrecord Next_Area_Jpn 3\nlaunch\nframes 80\nprint-tree icon1\n"
+        "print-tree icon2\n"
+        "print-tree start_btn\nprint-tree /Main.Zengamen\nprint-tree /Main.Appjisha\ntap-on start_btn\nframes 80\n"
+        "print-tree osusume_btn\nexit\n");
     server_ = server;
   }
   ~DesktopGame() {
@@ -167,8 +169,8 @@ class DesktopGame {
     // The run is recorded: the file tells which frames have run and what the
     // game heard of its pages, the proof a test waits for before it says
     // that something did not happen.
-    const char* argv[] = {MURKO_BINARY, "--data-dir", data.c_str(), "--server", server_.c_str(),
-                          "--record-session", session_.c_str(), nullptr};
+    const char* argv[] = {MURKO_BINARY,    "--data-dir",       data.c_str(),     "--server",
+                          server_.c_str(), "--record-session", session_.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!webEngine.empty())
@@ -439,8 +441,7 @@ TEST(DesktopWebTest, TheTitleShowsItsIconAdsAndFooterInTheirRectanglesAndATapOpe
   EXPECT_NEAR(drawn.h, footer.h, 1.5);
   // The icon whose page fails the title rule stays hidden: the game has had
   // that page's end, and frames have been drawn since.
-  ASSERT_TRUE(game.waitFor([&] { return game.sessionLines(" complete 404%20Not%20Found") > 0; }, 60))
-      << game.session();
+  ASSERT_TRUE(game.waitFor([&] { return game.sessionLines(" complete 404%20Not%20Found") > 0; }, 60)) << game.session();
   ASSERT_TRUE(game.framesGoBy(12));
   EXPECT_FALSE(game.shot().anywhere(icon2, kFailing));
 
@@ -462,11 +463,12 @@ TEST(DesktopWebTest, AWindowOpenedFromAClickOpensOutsideAndAPageMovingItselfOpen
   server.route("/ad/murko/murko_fotter.php",
                PageServer::html(std::string("<!doctype html><html><head><title>Footer</title><style>html,body{margin:0;"
                                             "height:100%;background:") +
-                                hex + "}</style></head><body><script>document.body.onclick=()=>"
-                                      "window.open('http://example.org/footer-app')</script></body></html>"));
-  const std::string restless =
-      PageServer::html("<!doctype html><html><head><title>Icon</title></head><body style='background:#00ffff'><script>"
-                       "setInterval(()=>{location.href='/moved?'+Math.random()},100)</script></body></html>");
+                                hex +
+                                "}</style></head><body><script>document.body.onclick=()=>"
+                                "window.open('http://example.org/footer-app')</script></body></html>"));
+  const std::string restless = PageServer::html(
+      "<!doctype html><html><head><title>Icon</title></head><body style='background:#00ffff'><script>"
+      "setInterval(()=>{location.href='/moved?'+Math.random()},100)</script></body></html>");
   server.route("/ad/murko/murko_icon.php", restless);
   server.route("/moved", restless);
   DesktopGame game(server.url(""));
@@ -507,8 +509,7 @@ std::string tallAppsPage() {
 // to the map, which is up once the start button has gone.
 bool toTheMap(DesktopGame& game, std::uint32_t iconColour = kIcon) {
   StageRect start = rectOf(game.layout(), "start_btn", true);
-  if (!game.waitFor([&] { return game.shot().anywhere(rectOf(game.layout(), "icon1"), iconColour); }, 60))
-    return false;
+  if (!game.waitFor([&] { return game.shot().anywhere(rectOf(game.layout(), "icon1"), iconColour); }, 60)) return false;
   DesktopGame::Shot title = game.shot();
   game.click(start);
   return game.waitFor([&] { return changed(title, game.shot(), start); }, 60);
@@ -766,8 +767,8 @@ class MakersServer {
     if (pipe(out) != 0) return;
     std::string data = dir_.path();
     // The full-screen ad fails, so the title shows its small ads at once.
-    const char* argv[] = {MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data", data.c_str(), "--fail", "fullscreen",
-                          nullptr};
+    const char* argv[] = {MURKO_SERVER_BINARY, "--listen", "127.0.0.1:0", "--data",
+                          data.c_str(),        "--fail",   "fullscreen",  nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);

@@ -60,8 +60,8 @@ TEST(FrameDiff, EachChangedPixelReachesTheCanvasInItsByteOrderWithinOneBand) {
     auto bands = web::takeChanges(after.pixels.data(), shown.pixels.data(), c.width, c.height, 4);
     ASSERT_EQ(bands.size(), c.bands.size());
     for (std::size_t i = 0; i < bands.size(); ++i)
-      EXPECT_TRUE(same(bands[i], c.bands[i])) << i << ": " << bands[i].x << "," << bands[i].y << " " << bands[i].width
-                                              << "x" << bands[i].height;
+      EXPECT_TRUE(same(bands[i], c.bands[i]))
+          << i << ": " << bands[i].x << "," << bands[i].y << " " << bands[i].width << "x" << bands[i].height;
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) ASSERT_EQ(shown.at(x, y), rgbaBytes(after.at(x, y))) << x << "," << y;
     EXPECT_TRUE(web::takeChanges(after.pixels.data(), shown.pixels.data(), c.width, c.height, 4).empty());

@@ -44,7 +44,9 @@ std::string utf8(char32_t c) {
   if (c < 0x80) s += char(c);
   else if (c < 0x800) s += {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
   else if (c < 0x10000) s += {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
-  else s += {char(0xf0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3f)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+  else
+    s += {char(0xf0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3f)), char(0x80 | ((c >> 6) & 0x3f)),
+          char(0x80 | (c & 0x3f))};
   return s;
 }
 
@@ -195,7 +197,7 @@ TEST_F(GameTextTest, EveryLayoutTextFitsTheWidthOfItsBox) {
   // The layouts' own texts, as drawn: each line within its box, where the
   // renderer keeps 2 units clear on each side.
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
-                                                                          const std::string& where) {
+                                                                            const std::string& where) {
     if (node.is_array()) {
       for (auto& child : node) walk(child, where);
       return;
@@ -239,15 +241,20 @@ TEST_F(GameTextTest, NumberBoxesHoldTheLargestStock) {
   // A stock of fourteen digits, and 2^53, the largest whole stock the record keeps exactly.
   for (double stock : {99999999999999.0, 9007199254740992.0, 1234.0}) {
     for (auto& box : boxes) {
-      GameSession game({{"storyView", 1}, {"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 4}, {"standBy4", 1},
-                        {"stock", stock}, {"totalZombie", stock}});
+      GameSession game({{"storyView", 1},
+                        {"Next_Area_Jpn", 10},
+                        {"Next_Area_Wrd", 4},
+                        {"standBy4", 1},
+                        {"stock", stock},
+                        {"totalZombie", stock}});
       box.go(game.main());
       game.frames(2);
       for (const char* path : box.fields) {
         auto* field = game.clip(path);
         ASSERT_TRUE(field && field->textContent()) << box.scene << " " << path;
         const auto& text = *field->textContent();
-        SCOPED_TRACE(std::string(box.scene) + " " + path + " \"" + text.text + "\" at size " + std::to_string(text.size));
+        SCOPED_TRACE(std::string(box.scene) + " " + path + " \"" + text.text + "\" at size " +
+                     std::to_string(text.size));
         EXPECT_NE(text.text.find(murko::MyUtil::spritNumber(stock)), std::string::npos);
         // The renderer keeps 2 units clear inside each side of the box.
         EXPECT_LE(drawnWidth(text), text.width - 4);
@@ -299,12 +306,11 @@ TEST_F(GameTextTest, EachActionHasOneWordingEverywhere) {
       EXPECT_EQ(text.find("閉じ"), std::string::npos) << from << ": " << text;
       for (auto at = text.find("とじ"); at != std::string::npos; at = text.find("とじ", at + 1))
         EXPECT_EQ(text.compare(at, std::string("とじる").size(), "とじる"), 0) << from << ": " << text;
-      if (text.find("タップ") != std::string::npos) {
-        EXPECT_EQ(text, "タップでとじる") << from;
-      }
+      if (text.find("タップ") != std::string::npos) { EXPECT_EQ(text, "タップでとじる") << from; }
     }
     for (const char* other : {"ツイート", "LINEで送る", "LINEで", "つぶやく"})
-      EXPECT_EQ(text.find(other), std::string::npos) << from << ": " << text << " (the share buttons read Twitter and LINE)";
+      EXPECT_EQ(text.find(other), std::string::npos)
+          << from << ": " << text << " (the share buttons read Twitter and LINE)";
   }
   EXPECT_GT(closes, 5);
 }

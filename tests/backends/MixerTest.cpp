@@ -44,9 +44,9 @@ TEST(MixerTest, TheFirstPlayStartsAtTheOffsetAndLaterPlaysFromTheBeginning) {
   auto out = run(mixer, 300);
   EXPECT_FLOAT_EQ(out[0], 0.030f);
   EXPECT_FLOAT_EQ(out[1], -0.030f);
-  EXPECT_FLOAT_EQ(out[2 * 69], 0.099f);  // last frame of the first play
-  EXPECT_FLOAT_EQ(out[2 * 70], 0.0f);    // the second play from frame 0
-  EXPECT_FLOAT_EQ(out[2 * 171], 0.001f); // the third play
+  EXPECT_FLOAT_EQ(out[2 * 69], 0.099f);   // last frame of the first play
+  EXPECT_FLOAT_EQ(out[2 * 70], 0.0f);     // the second play from frame 0
+  EXPECT_FLOAT_EQ(out[2 * 171], 0.001f);  // the third play
   // 70 + 100 + 100 frames in all, then silence and one completion.
   EXPECT_FLOAT_EQ(out[2 * 269], 0.099f);
   EXPECT_FLOAT_EQ(out[2 * 270], 0.0f);
@@ -110,7 +110,7 @@ TEST(MixerTest, AGainChangeGlidesAndAStoppedVoiceIsSilentAndNeverFinishes) {
   int id = mixer.start(constant(1000, 0.5f), 0, 1, 1);
   mixer.setGain(id, 0);
   auto out = run(mixer, 20);
-  EXPECT_GT(out[0], 0.0f);        // still on its way down
+  EXPECT_GT(out[0], 0.0f);             // still on its way down
   EXPECT_FLOAT_EQ(out[2 * 15], 0.0f);  // there after the glide
   mixer.stop(id);
   EXPECT_EQ(mixer.voiceCount(), 0);
@@ -128,14 +128,16 @@ TEST(SdlSoundTest, ASoundHeardLateJoinsTheMixWhereTheClockSaysItIs) {
   };
   // Plays of 100 ms.
   const Case cases[] = {
-      {0, 1, 0, 0, 1},       {20, 1, 30, 50, 1},  {0, 1, 99, 99, 1},    {0, 1, 100, 0, 0},
-      {20, 3, 79, 99, 3},    {20, 3, 80, 0, 2},   {20, 3, 185, 5, 1},   {20, 3, 280, 0, 0},
-      {250, 2, 0, 0, 1},     {250, 2, 10, 10, 1}, {0, 0, 50, 50, 1},    {0, 5, 1e6, 0, 0},
+      {0, 1, 0, 0, 1},    {20, 1, 30, 50, 1},  {0, 1, 99, 99, 1},  {0, 1, 100, 0, 0},
+      {20, 3, 79, 99, 3}, {20, 3, 80, 0, 2},   {20, 3, 185, 5, 1}, {20, 3, 280, 0, 0},
+      {250, 2, 0, 0, 1},  {250, 2, 10, 10, 1}, {0, 0, 50, 50, 1},  {0, 5, 1e6, 0, 0},
   };
   for (const Case& c : cases) {
     auto at = desktop::SdlSound::resumeAt(c.startMs, c.loops, c.elapsedMs, 100);
     EXPECT_EQ(at.loops, c.loopsLeft) << c.startMs << " " << c.loops << " " << c.elapsedMs;
-    if (c.loopsLeft > 0) { EXPECT_NEAR(at.startMs, c.offset, 1e-9) << c.startMs << " " << c.loops << " " << c.elapsedMs; }
+    if (c.loopsLeft > 0) {
+      EXPECT_NEAR(at.startMs, c.offset, 1e-9) << c.startMs << " " << c.loops << " " << c.elapsedMs;
+    }
   }
   EXPECT_EQ(desktop::SdlSound::resumeAt(0, 3, 0, 0).loops, 0);  // an empty sound is over at once
 }

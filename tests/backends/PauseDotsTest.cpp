@@ -61,8 +61,8 @@ std::set<std::pair<double, double>> looksWithDots() {
   std::set<std::pair<double, double>> looks;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
     if (node.is_object()) {
-      if (auto t = node.find("text"); t != node.end() && t->is_string() &&
-                                       t->get<std::string>().find("\u30fb") != std::string::npos)
+      if (auto t = node.find("text");
+          t != node.end() && t->is_string() && t->get<std::string>().find("\u30fb") != std::string::npos)
         looks.insert({node.value("size", 30.0), node.value("outlineWidth", node.contains("outline") ? 2.0 : 0.0)});
       for (auto& [key, child] : node.items()) walk(child);
     } else if (node.is_array()) {
@@ -107,14 +107,16 @@ TEST(PauseDots, ReadAsSeparateRoundDotsAtEverySizeAndOutlineTheGameUses) {
     auto image = desktop::drawStageImage(stage, "", &error);
     ASSERT_TRUE(image) << error;
     const int x0 = 0, x1 = 20 + int(size * 3.6), y0 = 90, y1 = 100 + int(size * 2);
-    auto fill = blobs(*image, x0, y0, x1, y1, [](std::uint32_t p) { return ((p >> 8) & 0xff) > 160 && (p & 0xff) < 120; });
+    auto fill =
+        blobs(*image, x0, y0, x1, y1, [](std::uint32_t p) { return ((p >> 8) & 0xff) > 160 && (p & 0xff) < 120; });
     ASSERT_EQ(fill.size(), 3u);
     for (const Blob& b : fill) {
       EXPECT_LE(b.width(), b.height() + 2) << "a dot no wider than tall";
       EXPECT_LE(b.height(), b.width() + 2);
     }
     // With its rim, each dot stands apart from the next.
-    auto inked = blobs(*image, x0, y0, x1, y1, [](std::uint32_t p) { return ((p >> 8) & 0xff) > 64 || (p & 0xff) > 64; });
+    auto inked =
+        blobs(*image, x0, y0, x1, y1, [](std::uint32_t p) { return ((p >> 8) & 0xff) > 64 || (p & 0xff) > 64; });
     EXPECT_EQ(inked.size(), 3u);
     for (const Blob& b : inked) EXPECT_LE(b.width(), b.height() + 2) << "a rimmed dot no wider than tall";
   }

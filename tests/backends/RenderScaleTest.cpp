@@ -19,10 +19,9 @@ desktop::StageImage japanAt(int scale, const std::string& screen) {
   app::Driver d(o, out);
   std::string png = dir.path() + "/japan.png";
   int line = 0;
-  for (const std::string& command :
-       {"options --render-scale " + std::to_string(scale) + " --screen " + screen, std::string("record storyView 1"),
-        std::string("launch"), std::string("frames 12"), std::string("tap-on start_btn"), std::string("frames 40"),
-        "screenshot " + png})
+  for (const std::string& command : {"options --render-scale " + std::to_string(scale) + " --screen " + screen,
+                                     std::string("record storyView 1"), std::string("launch"), std::string("frames 12"),
+                                     std::string("tap-on start_btn"), std::string("frames 40"), "screenshot " + png})
     EXPECT_TRUE(d.run(command, ++line)) << out.str();
   std::string error;
   auto image = desktop::loadImage(png, &error);

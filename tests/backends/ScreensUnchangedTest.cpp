@@ -49,10 +49,10 @@ TEST(ScreensUnchanged, TitleAreaInARushAndBattleDrawAsThePlainWayDoes) {
       {"area in a rush",
        {"record storyView 1", "record LAST_RUSH_TIME 1", "launch", "frames 10", "tap-on start_btn", "frames 40",
         "tap-on notice_pop", "frames 2", "tap-on t1", "tap-on t1", "frames 50", "tap-on rush_btn", "frames 80"}},
-      {"battle",
-       {"record storyView 1", "record stock 5000", "record standBy2 1", "launch", "frames 12", "tap-on start_btn",
-        "frames 52", "tap-on notice_pop", "frames 2", "tap-on t2", "tap-on t2", "frames 251", "tap-on notice_pop",
-        "frames 5", "press 400 900", "frames 60", "release 400 900", "frames 4", "tap 400 900", "frames 4"}},
+      {"battle", {"record storyView 1", "record stock 5000", "record standBy2 1", "launch",      "frames 12",
+                  "tap-on start_btn",   "frames 52",         "tap-on notice_pop", "frames 2",    "tap-on t2",
+                  "tap-on t2",          "frames 251",        "tap-on notice_pop", "frames 5",    "press 400 900",
+                  "frames 60",          "release 400 900",   "frames 4",          "tap 400 900", "frames 4"}},
   };
   std::string error;
   auto face = desktop::FontLocator::locate("", &error);

@@ -172,7 +172,8 @@ TEST_F(StageRendererTest, ColourTransformsTintPicturesShapesAndTheirChildren) {
   platform::ColorTransform whiteFlash;  // black drawn with offsets 255 turns white
   whiteFlash.redMultiplier = whiteFlash.greenMultiplier = whiteFlash.blueMultiplier = 0;
   whiteFlash.redOffset = whiteFlash.greenOffset = whiteFlash.blueOffset = 255;
-  const Case cases[] = {{"red tint", redTint, 255, 0, 0}, {"half", half, 128, 128, 128}, {"white flash", whiteFlash, 255, 255, 255}};
+  const Case cases[] = {
+      {"red tint", redTint, 255, 0, 0}, {"half", half, 128, 128, 128}, {"white flash", whiteFlash, 255, 255, 255}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stage.removeAllChildren();
@@ -242,7 +243,7 @@ TEST_F(StageRendererTest, ScaledMirroredAndTiledPicturesDrawAsThePlainWay) {
   for (std::size_t i = 0; i < a.pixels.size(); ++i)
     for (int shift : {0, 8, 16})
       if (std::abs(int((a.pixels[i] >> shift) & 255) - int((b.pixels[i] >> shift) & 255)) > 40) ++off;
-  EXPECT_LT(off, 1000);  // edges only, of some 90,000 channels drawn
+  EXPECT_LT(off, 1000);                      // edges only, of some 90,000 channels drawn
   EXPECT_NEAR(blue(a.at(170, 60)), 128, 3);  // the mirrored blue half, blended on black
   EXPECT_EQ(a.at(170, 60) & 0xffff00, 0u);
   EXPECT_EQ(a.at(330, 60) & 0xffffff, 0xff0000u);
@@ -253,10 +254,12 @@ TEST_F(StageRendererTest, ScaledMirroredAndTiledPicturesDrawAsThePlainWay) {
 // An opaque picture over the whole screen hides what lies under it, so that
 // is not drawn; a translucent one, or one that leaves an edge, hides nothing.
 TEST_F(StageRendererTest, OnlyAnOpaquePictureOverTheWholeScreenHidesWhatIsUnder) {
-  std::ofstream(dir / "pictures" / "sheet.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960">)"
-                                                   R"(<rect width="640" height="960" fill="#204080"/></svg>)";
-  std::ofstream(dir / "pictures" / "veil.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960">)"
-                                                  R"(<rect width="640" height="960" fill="#204080" fill-opacity="0.5"/></svg>)";
+  std::ofstream(dir / "pictures" / "sheet.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960">)"
+         R"(<rect width="640" height="960" fill="#204080"/></svg>)";
+  std::ofstream(dir / "pictures" / "veil.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960">)"
+         R"(<rect width="640" height="960" fill="#204080" fill-opacity="0.5"/></svg>)";
   platform::AssetLibrary library(dir.string());
   struct Case {
     const char* picture;
@@ -376,9 +379,7 @@ int channelsOff(const desktop::StageImage& a, const desktop::StageImage& b) {
 // Rectangles are filled straight on the output: a thin translucent rule
 // blends once, as a tall one does, and strokes ring the inside.
 TEST_F(StageRendererTest, TranslucentRectanglesBlendOnceWhateverTheirHeight) {
-  for (double height : {1.0, 3.0, 40.0}) {
-    stage.add(shapeClip(20 + height * 10, 20, {0, 0, 8, height}, 0x80ff0000));
-  }
+  for (double height : {1.0, 3.0, 40.0}) { stage.add(shapeClip(20 + height * 10, 20, {0, 0, 8, height}, 0x80ff0000)); }
   auto& framed = stage.add(std::make_unique<Clip>());
   framed.x = 300;
   framed.y = 300;
@@ -438,9 +439,7 @@ TEST_F(StageRendererTest, AFarWiderPictureShowsAsThePlainWayWhileItSlides) {
     // On its first showing the picture is there whole or not at all.
     bool first = c.x == -1000;
     for (int i = 0; i < 2000 && channelsOff(helped->image(), plain->image()) >= 200; ++i) {
-      if (first) {
-        EXPECT_EQ(litPixels(helped->image(), 0, 0, 640, 960), 0) << "draw " << i;
-      }
+      if (first) { EXPECT_EQ(litPixels(helped->image(), 0, 0, 640, 960), 0) << "draw " << i; }
       // Drawn often, to catch the strips as they come.
       std::this_thread::sleep_for(std::chrono::milliseconds(first ? 1 : 10));
       helped->draw(stage);

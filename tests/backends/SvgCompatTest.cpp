@@ -21,8 +21,10 @@ TEST(SvgCompat, BoundingBoxGradientCoordinatesAreWrittenInPercent) {
     const char* out;
   };
   for (const Case& c : std::vector<Case>{
-           {R"(<linearGradient id="a" x1="0" y1="0" x2="0" y2="1">)", R"(<linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%">)"},
-           {R"(<radialGradient id="b" cx="0.35" cy=".5" r="0.75">)", R"(<radialGradient id="b" cx="35%" cy="50%" r="75%">)"},
+           {R"(<linearGradient id="a" x1="0" y1="0" x2="0" y2="1">)",
+            R"(<linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%">)"},
+           {R"(<radialGradient id="b" cx="0.35" cy=".5" r="0.75">)",
+            R"(<radialGradient id="b" cx="35%" cy="50%" r="75%">)"},
            // Already in percent, or in the drawing's own units: left alone.
            {R"(<linearGradient id="c" x1="0%" y2="100%">)", R"(<linearGradient id="c" x1="0%" y2="100%">)"},
            {R"(<linearGradient id="d" x1="0" y1="0" x2="0" y2="200" gradientUnits="userSpaceOnUse">)",
@@ -54,8 +56,8 @@ TEST(SvgCompat, AVerticalGradientIsDrawnFromItsTopColourToItsBottomColour) {
     auto image = desktop::drawStageImage(stage, "", &error);
     ASSERT_TRUE(image) << error;
     auto top = image->at(50, 4), bottom = image->at(50, 196);
-    EXPECT_GT(top & 0xff, 0xc0u) << std::hex << top;                 // blue at the top
-    EXPECT_GT((bottom >> 16) & 0xff, 0xc0u) << std::hex << bottom;   // red at the bottom
+    EXPECT_GT(top & 0xff, 0xc0u) << std::hex << top;                // blue at the top
+    EXPECT_GT((bottom >> 16) & 0xff, 0xc0u) << std::hex << bottom;  // red at the bottom
   }
   fs::remove_all(dir);
 }
@@ -92,7 +94,8 @@ TEST(SvgCompat, AWindowOfADrawingHasThePixelsOfThatPartOfTheWhole) {
   struct Case {
     int x, y, w, h;
   };
-  for (const Case& c : {Case{0, 0, 256, 316}, Case{256, 0, 256, 316}, Case{768, 0, 285, 316}, Case{300, 100, 200, 50}}) {
+  for (const Case& c :
+       {Case{0, 0, 256, 316}, Case{256, 0, 256, 316}, Case{768, 0, 285, 316}, Case{300, 100, 200, 50}}) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     std::string cut = desktop::svgWindow(svg, width, height, c.x, c.y, c.w, c.h);
     ASSERT_FALSE(cut.empty());
@@ -113,9 +116,10 @@ TEST(SvgCompat, AWindowOfADrawingHasThePixelsOfThatPartOfTheWhole) {
 }
 
 TEST(SvgCompat, AWindowIsRefusedWhenTheRootsSizeCannotBeRead) {
-  for (const char* root : {R"(<svg width="50%" height="100">)", R"(<svg height="100">)",
-                           R"(<svg width="100" height="100" viewBox="10 0 100 100">)",
-                           R"(<svg width="100" height="100" viewBox="0 0 50 50">)", R"(<g width="100" height="100">)"}) {
+  for (const char* root :
+       {R"(<svg width="50%" height="100">)", R"(<svg height="100">)",
+        R"(<svg width="100" height="100" viewBox="10 0 100 100">)",
+        R"(<svg width="100" height="100" viewBox="0 0 50 50">)", R"(<g width="100" height="100">)"}) {
     SCOPED_TRACE(root);
     EXPECT_EQ(desktop::svgWindow(std::string(root) + "</svg>", 200, 200, 0, 0, 100, 100), "");
   }

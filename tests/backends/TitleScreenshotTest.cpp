@@ -16,7 +16,8 @@ TEST(TitleScreenshot, ShowsTheTownTheZombieAndALabelInJapanese) {
   o.dataDir = dir.path();
   app::Driver d(o, out);
   std::string png = dir.path() + "/title.png";
-  for (const std::string& line : std::vector<std::string>{"launch", "frames 30", "screenshot " + png}) ASSERT_TRUE(d.run(line, 1)) << out.str();
+  for (const std::string& line : std::vector<std::string>{"launch", "frames 30", "screenshot " + png})
+    ASSERT_TRUE(d.run(line, 1)) << out.str();
   std::string error;
   auto image = desktop::loadImage(png, &error);
   ASSERT_TRUE(image) << error;

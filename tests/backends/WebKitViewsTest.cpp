@@ -188,9 +188,8 @@ TEST_F(WebKitViewsTest, LoadsThatCannotBeShownReportAnError) {
     made.back()->setViewport({0, 100.0 * i, 640, 100});
     made.back()->load(cases[i].url);
   }
-  EXPECT_TRUE(frameUntil([&] {
-    return std::all_of(events.begin(), events.end(), [](const Events& e) { return !e.seen.empty(); });
-  }));
+  EXPECT_TRUE(frameUntil(
+      [&] { return std::all_of(events.begin(), events.end(), [](const Events& e) { return !e.seen.empty(); }); }));
   // One report a load: the blank page the engine shows for a refused one is
   // neither a move nor a second error.
   EXPECT_TRUE(frameUntilIdle());
@@ -250,7 +249,8 @@ TEST_F(WebKitViewsTest, EveryMoveOfThePageAsksFirstAndMayBeKept) {
 // those the player started as taps, those of the page's own scripts and
 // refreshes as moves; let go, the view loads the new page in its place.
 TEST_F(WebKitViewsTest, EveryKindOfNavigationAsksFirstAndSaysWhoStartedIt) {
-  const std::string fill = "<style>a,button{display:block;width:100vw;height:100vh;border:0;background:#0000ff}</style>";
+  const std::string fill =
+      "<style>a,button{display:block;width:100vw;height:100vh;border:0;background:#0000ff}</style>";
   struct Case {
     const char* what;
     std::string body;
@@ -263,8 +263,8 @@ TEST_F(WebKitViewsTest, EveryKindOfNavigationAsksFirstAndSaysWhoStartedIt) {
       {"a form posted by its button", fill + "<form method='post' action='/to'><button></button></form>", true},
       {"a refresh", "<meta http-equiv='refresh' content='1;url=/to'>", false},
       {"a script setting the location", "<script>setTimeout(()=>{location.href='/to'},300)</script>", false},
-      {"a script posting a form", "<form id=f method='post' action='/to'></form><script>setTimeout(()=>f.submit(),300)</script>",
-       false},
+      {"a script posting a form",
+       "<form id=f method='post' action='/to'></form><script>setTimeout(()=>f.submit(),300)</script>", false},
   };
   server.route("/to", page("To", "#ffffff"));
   for (const Case& c : cases) {
@@ -281,8 +281,8 @@ TEST_F(WebKitViewsTest, EveryKindOfNavigationAsksFirstAndSaysWhoStartedIt) {
       click({320, 50});
     }
     ASSERT_TRUE(frameUntil([&] { return seen(events, "complete To"); })) << testing::PrintToString(events.seen);
-    EXPECT_EQ(events.seen, (std::vector<std::string>{"complete From", (c.clicked ? "tap " : "moving ") + server.url("/to"),
-                                                     "complete To"}));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{
+                               "complete From", (c.clicked ? "tap " : "moving ") + server.url("/to"), "complete To"}));
   }
 }
 
@@ -294,16 +294,17 @@ TEST_F(WebKitViewsTest, EveryKindOfNavigationAsksFirstAndSaysWhoStartedIt) {
 // makes of the top page.
 TEST_F(WebKitViewsTest, TheFramesInsideAPageAreNoMovesOfIt) {
   const std::string frame = "style='position:fixed;left:0;top:0;width:320px;height:100px;border:0'";
-  server.route("/framed",
-               page("Framed", "#0000ff",
-                    "<style>iframe{width:8px;height:8px;border:0}</style>"
-                    "<iframe id=a src='/inner?first' " + frame + "></iframe><iframe id=b></iframe>"
-                    "<script>setTimeout(()=>{b.src='/hop'},100);"
-                    "setTimeout(()=>{let f=document.createElement('iframe');f.src='/inner?added';"
-                    "document.body.append(f)},200);"
-                    "setTimeout(()=>{a.contentWindow.location='/inner?moved'},300);"
-                    "document.onclick=()=>{let f=document.createElement('iframe');f.src='/late';"
-                    "document.body.append(f)}</script>"));
+  server.route("/framed", page("Framed", "#0000ff",
+                               "<style>iframe{width:8px;height:8px;border:0}</style>"
+                               "<iframe id=a src='/inner?first' " +
+                                   frame +
+                                   "></iframe><iframe id=b></iframe>"
+                                   "<script>setTimeout(()=>{b.src='/hop'},100);"
+                                   "setTimeout(()=>{let f=document.createElement('iframe');f.src='/inner?added';"
+                                   "document.body.append(f)},200);"
+                                   "setTimeout(()=>{a.contentWindow.location='/inner?moved'},300);"
+                                   "document.onclick=()=>{let f=document.createElement('iframe');f.src='/late';"
+                                   "document.body.append(f)}</script>"));
   server.route("/inner", page("Inner", "#ffffff"));
   server.route("/hop", PageServer::redirect("/inner?redirected"));
   // Well after the press, the frame moves the top page: the page's move, no tap.
@@ -336,8 +337,8 @@ TEST_F(WebKitViewsTest, AFrameOfAnotherSiteMovingThePageIsStillAsked) {
   std::string elsewhere = server.url("/bust");
   elsewhere.replace(elsewhere.find("127.0.0.1"), 9, "localhost");
   server.route("/framing", page("Framing", "#0000ff", "<iframe src='" + elsewhere + "'></iframe>"));
-  server.route("/bust", page("Bust", "#ffffff", "<script>setTimeout(()=>{top.location='" + server.url("/to") +
-                                                    "'},200)</script>"));
+  server.route("/bust", page("Bust", "#ffffff",
+                             "<script>setTimeout(()=>{top.location='" + server.url("/to") + "'},200)</script>"));
   server.route("/to", page("To", "#00ff00"));
   for (bool allow : {true, false}) {
     SCOPED_TRACE(allow ? "let go" : "kept");
@@ -385,8 +386,8 @@ TEST_F(WebKitViewsTest, APageThatMovesByItselfIsNeverTakenForATap) {
   EXPECT_EQ(count("tap "), 1) << testing::PrintToString(events.seen);
   // Kept every time, the page never left.
   auto requests = server.requests();
-  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("/to", 0) == 0; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("/to", 0) == 0; }), 0);
 }
 
 TEST_F(WebKitViewsTest, OnlyAShownViewTakesInputAndAStageDragStaysOnTheStage) {

@@ -65,7 +65,8 @@ TEST(WideDisplayClip, NoPixelOutsideTheDisplayChangesWhilePeopleWalkBeyondIt) {
     SDL_LockSurface(surface);
     int changed = 0;
     for (int y = 0; y < surface->h; ++y) {
-      auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) {
         bool onDisplay = x >= view.screen.x && x < view.screen.x + view.screen.w && y >= view.screen.y &&
                          y < view.screen.y + view.screen.h;

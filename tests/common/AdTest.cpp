@@ -196,10 +196,15 @@ TEST(Ad, TicksInTheBackgroundDoNotCount) {
 }
 
 TEST(Ad, LinkTapsInsideTheAdNetworkStayAndOthersOpenOutside) {
-  const std::vector<std::string> network = {"--scripted-http", "--server", "http://ads.test",
-                                            "--ad-network-fragment", "adnet",
-                                            "--ad-network-root", "http://www.adnet.example/",
-                                            "--ad-network-root", "https://www.adnet.example/"};
+  const std::vector<std::string> network = {"--scripted-http",
+                                            "--server",
+                                            "http://ads.test",
+                                            "--ad-network-fragment",
+                                            "adnet",
+                                            "--ad-network-root",
+                                            "http://www.adnet.example/",
+                                            "--ad-network-root",
+                                            "https://www.adnet.example/"};
   struct Case {
     const char* what;
     bool completed;
@@ -255,13 +260,24 @@ TEST(Ad, PlacementsFollowTheScreenShape) {
   };
   for (const Case& c : std::vector<Case>{
            {640, 960, {0, 0, 640, 100}, {0, 860, 640, 100}, {0, 0, 640, 100}, {0, 860, 640, 100}, {0, 300, 640, 100}},
-           {640, 1136, {0, 1, 640, 100}, {0, 859, 640, 100}, {0, -88, 640, 100}, {0, 948, 640, 100},
+           {640,
+            1136,
+            {0, 1, 640, 100},
+            {0, 859, 640, 100},
+            {0, -88, 640, 100},
+            {0, 948, 640, 100},
             {0, 300, 640, 100}},
-           {768, 1024, {-40, 0, 720, 100}, {-40, 860, 720, 100}, {-40, 0, 720, 100}, {-40, 860, 720, 100},
+           {768,
+            1024,
+            {-40, 0, 720, 100},
+            {-40, 860, 720, 100},
+            {-40, 0, 720, 100},
+            {-40, 860, 720, 100},
             {-40, 300, 720, 100}},
        }) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen", std::to_string(c.w) + "x" + std::to_string(c.h)});
+    AdGame g({}, {"--scripted-http", "--server", "http://ads.test", "--screen",
+                  std::to_string(c.w) + "x" + std::to_string(c.h)});
     murko::Ad& ad = *g.main().ads().ad_icon1;
     auto expectPlaced = [&](auto place, const platform::Rect& r) {
       place();

@@ -49,11 +49,20 @@ TEST(Progress, FindsTheDeclaredKeyOfAText) {
     const RecordKey* key;
     int n;
   } cases[] = {
-      {"stock", &record::stock, 0},         {"standBy7", &record::standBy, 7},    {"standBy19", &record::standBy, 19},
-      {"Area_Norma19", &record::Area_Norma, 19}, {"Area_Comp18", &record::Area_Comp, 18},
-      {"Area_Comp19", nullptr, 0},          {"standBy20", nullptr, 0},            {"standBy0", nullptr, 0},
-      {"standBy07", nullptr, 0},            {"standBy", nullptr, 0},              {"stock2", nullptr, 0},
-      {"standBy1x", nullptr, 0},            {"Stock", nullptr, 0},                {"", nullptr, 0},
+      {"stock", &record::stock, 0},
+      {"standBy7", &record::standBy, 7},
+      {"standBy19", &record::standBy, 19},
+      {"Area_Norma19", &record::Area_Norma, 19},
+      {"Area_Comp18", &record::Area_Comp, 18},
+      {"Area_Comp19", nullptr, 0},
+      {"standBy20", nullptr, 0},
+      {"standBy0", nullptr, 0},
+      {"standBy07", nullptr, 0},
+      {"standBy", nullptr, 0},
+      {"stock2", nullptr, 0},
+      {"standBy1x", nullptr, 0},
+      {"Stock", nullptr, 0},
+      {"", nullptr, 0},
   };
   for (const Case& c : cases) {
     int n = 0;
@@ -63,11 +72,19 @@ TEST(Progress, FindsTheDeclaredKeyOfAText) {
 }
 
 TEST(Progress, ANewRecordGetsEveryDefaultAndNothingElse) {
-  std::map<std::string, double> want = {{"stock", 0},       {"Next_Area_Jpn", 2},  {"Next_Area_Wrd", 0},
-                                        {"news_playFlg", 0}, {"LAST_RUSH_TIME", std::floor(kLaunch)},
-                                        {"Cleared_Area", 1}, {"play_jikan", 0},     {"totalZombie", 0},
-                                        {"maxZombie", 0},    {"restart_pos", 1},    {"jpn_all_clear", 0},
-                                        {"rushCounter", 0},  {"standBy1", 1}};
+  std::map<std::string, double> want = {{"stock", 0},
+                                        {"Next_Area_Jpn", 2},
+                                        {"Next_Area_Wrd", 0},
+                                        {"news_playFlg", 0},
+                                        {"LAST_RUSH_TIME", std::floor(kLaunch)},
+                                        {"Cleared_Area", 1},
+                                        {"play_jikan", 0},
+                                        {"totalZombie", 0},
+                                        {"maxZombie", 0},
+                                        {"restart_pos", 1},
+                                        {"jpn_all_clear", 0},
+                                        {"rushCounter", 0},
+                                        {"standBy1", 1}};
   for (int n = 1; n <= 19; ++n) want["Area_Norma" + std::to_string(n)] = 0;
   for (int n = 1; n <= 18; ++n) want["Area_Comp" + std::to_string(n)] = 0;
   for (int n = 2; n <= 18; ++n) want["standBy" + std::to_string(n)] = 0;

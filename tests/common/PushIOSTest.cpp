@@ -32,7 +32,10 @@ struct PushFixture : ::testing::Test {
 TEST_F(PushFixture, SubscribesOnceWithinSixtySeconds) {
   PushIOS push("xq-murko", "1", "http://push.test", so, notifications, http, clock, "<string>development</string>");
   int subscriptions = 0;
-  auto count = [&] { subscriptions += notifications.subscribed.empty() ? 0 : 1; notifications.subscribed.clear(); };
+  auto count = [&] {
+    subscriptions += notifications.subscribed.empty() ? 0 : 1;
+    notifications.subscribed.clear();
+  };
   push._regist();
   count();
   clock.advance(59000);
@@ -61,7 +64,8 @@ TEST_F(PushFixture, ReportsTheTokenAndMarksAcceptance) {
 }
 
 TEST_F(PushFixture, NoEnvironmentMeansNoRegistration) {
-  PushIOS push("xq-murko", "1", "http://push.test", so, notifications, http, clock, "<!--<string>production</string>-->");
+  PushIOS push("xq-murko", "1", "http://push.test", so, notifications, http, clock,
+               "<!--<string>production</string>-->");
   push._regist();
   notifications.pump();
   EXPECT_TRUE(notifications.subscribed.empty());

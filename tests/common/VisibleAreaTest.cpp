@@ -10,9 +10,9 @@ TEST(VisibleArea, TheScreensShapeWidensOrHeightensTheStage) {
     const char* os;
     int width, height;
   } cases[] = {
-      {640, 960, "Linux", 640, 960},     {1280, 1920, "Linux", 640, 960},  {640, 1136, "Linux", 640, 1136},
-      {1080, 1920, "Linux", 640, 1137},  {768, 1024, "Linux", 720, 960},   {1280, 720, "Linux", 1706, 960},
-      {1280, 720, "Windows 11", 640, 960}, {0, 960, "Linux", 640, 960},    {640, -1, "Linux", 640, 960},
+      {640, 960, "Linux", 640, 960},       {1280, 1920, "Linux", 640, 960}, {640, 1136, "Linux", 640, 1136},
+      {1080, 1920, "Linux", 640, 1137},    {768, 1024, "Linux", 720, 960},  {1280, 720, "Linux", 1706, 960},
+      {1280, 720, "Windows 11", 640, 960}, {0, 960, "Linux", 640, 960},     {640, -1, "Linux", 640, 960},
   };
   for (const Case& c : cases) {
     platform::DeviceFacts d;

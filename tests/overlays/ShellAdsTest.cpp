@@ -108,7 +108,8 @@ TEST(ShellAds, TheFullScreenAdPausesAndResumesAllFiveSlots) {
   AdGame g;
   murko::Main& m = g.main();
   m.ads().placeIcons(*m.live<murko::HomeScene>(), nullptr, {1, 2});
-  for (murko::Ad* ad : {m.ads().ad_fotter.get(), m.ads().ad_icon1.get(), m.ads().ad_icon2.get()}) AdGame::view(*ad).complete("Ad");
+  for (murko::Ad* ad : {m.ads().ad_fotter.get(), m.ads().ad_icon1.get(), m.ads().ad_icon2.get()})
+    AdGame::view(*ad).complete("Ad");
   m.overlays().call_zengamen_ok();
   for (murko::Ad* ad : {m.ads().ad_fotter.get(), m.ads().ad_icon1.get(), m.ads().ad_icon2.get()}) {
     EXPECT_EQ(ad->webView->viewport().y, -1000);

@@ -5,7 +5,6 @@
 #include "scenes/side/HomeScene.hpp"
 #include "shell/Main.hpp"
 
-
 TEST(Zengamen, ItsPageStartsLoadingAtStartUpWhileTheOverlayIsParked) {
   AdGame g;
   murko::Zengamen& z = *g.main().overlays().ad_zengamen;

@@ -14,7 +14,8 @@ struct AssetsFixture : ::testing::Test {
   void SetUp() override {
     fs::create_directories(dir / "layouts");
     fs::create_directories(dir / "pictures" / "deep");
-    write("pictures/deep/Lamp.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="60" viewBox="0 0 40 60"></svg>)");
+    write("pictures/deep/Lamp.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="60" viewBox="0 0 40 60"></svg>)");
     write("pictures/Box.svg", R"(<svg viewBox="0 0 120 30"></svg>)");
     write("layouts/Button.json", R"({"frames": 2, "children": [
       {"name": "up", "rect": [-50, -20, 100, 40], "fill": "#c8323c", "on": 1},
@@ -134,8 +135,8 @@ TEST_F(AssetsFixture, AValueOfTheWrongKindIsReportedAndSkippedAndTheRestIsBuilt)
   ASSERT_NE(odd.find("words"), nullptr);
   EXPECT_EQ(odd.find("words")->text(), "ok");
   EXPECT_NE(told.find("layout Odd: \"frames\" is not a whole number; skipped"), std::string::npos) << told;
-  for (const char* key : {"\"name\"", "\"rect\"", "\"visible\"", "\"on\"", "\"f\"", "\"tween\"", "\"size\"", "\"bold\"", "\"text\"",
-                          "\"children\"", "#zzzzzz"})
+  for (const char* key : {"\"name\"", "\"rect\"", "\"visible\"", "\"on\"", "\"f\"", "\"tween\"", "\"size\"", "\"bold\"",
+                          "\"text\"", "\"children\"", "#zzzzzz"})
     EXPECT_NE(told.find(key), std::string::npos) << key << " in " << told;
 }
 
@@ -181,15 +182,12 @@ TEST_F(AssetsFixture, AnchoredPartsKeepTheirDistanceToTheDisplaysEdge) {
     const char* part;
     double x, y;
   } cases[] = {
-      {"stage", design, "icon", 20, 24},     {"stage", design, "menu", 0, 840},
-      {"stage", design, "east", 660, 380},   {"tall", tall, "icon", 20, -64},
-      {"tall", tall, "menu", 0, 928},        {"tall", tall, "west", -20, 380},
-      {"tall", tall, "east", 660, 380},      {"tall", tall, "still", 300, 400},
-      {"tall", tall, "bob", 5, 988},         {"wide", wide, "icon", 20, 24},
-      {"wide", wide, "menu", 0, 840},        {"wide", wide, "west", -553, 380},
-      {"wide", wide, "east", 1193, 380},     {"wide", wide, "still", 300, 400},
-      {"wide", wide, "bob", 5, 900},         {"tall", tall, "close", 590, -36},
-      {"wide", wide, "close", 1123, 52},
+      {"stage", design, "icon", 20, 24}, {"stage", design, "menu", 0, 840}, {"stage", design, "east", 660, 380},
+      {"tall", tall, "icon", 20, -64},   {"tall", tall, "menu", 0, 928},    {"tall", tall, "west", -20, 380},
+      {"tall", tall, "east", 660, 380},  {"tall", tall, "still", 300, 400}, {"tall", tall, "bob", 5, 988},
+      {"wide", wide, "icon", 20, 24},    {"wide", wide, "menu", 0, 840},    {"wide", wide, "west", -553, 380},
+      {"wide", wide, "east", 1193, 380}, {"wide", wide, "still", 300, 400}, {"wide", wide, "bob", 5, 900},
+      {"tall", tall, "close", 590, -36}, {"wide", wide, "close", 1123, 52},
   };
   for (const auto& c : cases) {
     platform::AssetLibrary assets(dir.string());

@@ -303,9 +303,7 @@ TEST(AreaScene, TheRushLineNeverLiesOverThePlayersZombie) {
       for (double y = 710; y >= 300; y -= 10) visit(x, y);
     }
     EXPECT_GT(checked, 100);
-    if (std::string(screen) == "640x960") {
-      EXPECT_GT(under, 0) << "the zombie never reached the top frame";
-    }
+    if (std::string(screen) == "640x960") { EXPECT_GT(under, 0) << "the zombie never reached the top frame"; }
     // The line goes back to its own place once the rush has slid out.
     a.frames(24 * 21 + 80);
     EXPECT_EQ(scene.rushStat, 0);

@@ -329,9 +329,7 @@ TEST(BattleScene, HordeOfFourRowsOfNineFromTheMapBefore) {
       for (int k = 1; k <= 10; ++k) {
         auto* slot = row->slot(k);
         EXPECT_EQ(slot->getChildByName("dummy"), nullptr);
-        if (k >= 2) {
-          EXPECT_EQ(slot->x, 75 * (k - 1));
-        }
+        if (k >= 2) { EXPECT_EQ(slot->x, 75 * (k - 1)); }
         if (k == 10) {
           EXPECT_EQ(slot->bitmap, nullptr);
           continue;
@@ -457,8 +455,8 @@ TEST(BattleScene, AWonBattleGoesThroughItsPhasesInOrder) {
   std::vector<P> order;
   for (P p : seen)
     if (p != P::stepping && p != P::halted) order.push_back(p);
-  std::vector<P> want{P::arriving, P::facing, P::fighting, P::facing, P::fighting, P::facing, P::fighting,
-                      P::atTheGate, P::toTheGate, P::intoTown, P::won};
+  std::vector<P> want{P::arriving, P::facing,    P::fighting,  P::facing,   P::fighting, P::facing,
+                      P::fighting, P::atTheGate, P::toTheGate, P::intoTown, P::won};
   EXPECT_EQ(order, want);
   EXPECT_EQ(seen[1], P::halted) << "the camera's flight ends on a halt";
   EXPECT_EQ(b.scene().clearFlg(), 1);

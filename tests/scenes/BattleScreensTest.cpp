@@ -34,9 +34,10 @@ void drawClip(const platform::Clip& c, std::ostream& o, int& ids) {
     auto& t = c.colorTransform;
     int id = ++ids;
     o << " filter=\"url(#f" << id << ")\"><filter id=\"f" << id
-      << "\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\"><feColorMatrix type=\"matrix\" values=\"" << t.redMultiplier
-      << " 0 0 0 " << t.redOffset / 255 << " 0 " << t.greenMultiplier << " 0 0 " << t.greenOffset / 255 << " 0 0 "
-      << t.blueMultiplier << " 0 " << t.blueOffset / 255 << " 0 0 0 " << t.alphaMultiplier << " 0\"/></filter";
+      << "\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\"><feColorMatrix type=\"matrix\" values=\""
+      << t.redMultiplier << " 0 0 0 " << t.redOffset / 255 << " 0 " << t.greenMultiplier << " 0 0 "
+      << t.greenOffset / 255 << " 0 0 " << t.blueMultiplier << " 0 " << t.blueOffset / 255 << " 0 0 0 "
+      << t.alphaMultiplier << " 0\"/></filter";
   }
   o << ">\n";
   if (auto* p = c.pictureContent(); p && p->picture && p->picture->width() > 0 && p->picture->height() > 0) {
@@ -61,19 +62,24 @@ void drawClip(const platform::Clip& c, std::ostream& o, int& ids) {
       o << "<ellipse cx=\"" << r.x + r.width / 2 << "\" cy=\"" << r.y + r.height / 2 << "\" rx=\"" << r.width / 2
         << "\" ry=\"" << r.height / 2 << "\"" << common << "/>\n";
     else
-      o << "<rect x=\"" << r.x << "\" y=\"" << r.y << "\" width=\"" << r.width << "\" height=\"" << r.height << "\" rx=\""
-        << s->radius << "\"" << common << "/>\n";
+      o << "<rect x=\"" << r.x << "\" y=\"" << r.y << "\" width=\"" << r.width << "\" height=\"" << r.height
+        << "\" rx=\"" << s->radius << "\"" << common << "/>\n";
   }
   if (auto* t = c.textContent(); t && !t->text.empty()) {
     std::vector<std::string> lines;
     std::stringstream ss(t->text);
     for (std::string l; std::getline(ss, l);) lines.push_back(l);
-    const char* anchor = t->align == platform::TextAlign::Center ? "middle" : t->align == platform::TextAlign::Right ? "end" : "start";
-    double x = t->align == platform::TextAlign::Center ? t->width / 2 : t->align == platform::TextAlign::Right ? t->width : 0;
+    const char* anchor = t->align == platform::TextAlign::Center  ? "middle"
+                         : t->align == platform::TextAlign::Right ? "end"
+                                                                  : "start";
+    double x = t->align == platform::TextAlign::Center  ? t->width / 2
+               : t->align == platform::TextAlign::Right ? t->width
+                                                        : 0;
     for (size_t i = 0; i < lines.size(); ++i)
-      o << "<text x=\"" << x << "\" y=\"" << t->size * (1.0 + 1.25 * i) << "\" font-family=\"IPAGothic, sans-serif\" font-size=\""
-        << t->size << "\" font-weight=\"" << (t->bold ? "bold" : "normal") << "\" text-anchor=\"" << anchor << "\" fill=\""
-        << hex(t->color) << "\" stroke=\"" << hex(t->outline) << "\" stroke-width=\"" << t->outlineWidth * 2
+      o << "<text x=\"" << x << "\" y=\"" << t->size * (1.0 + 1.25 * i)
+        << "\" font-family=\"IPAGothic, sans-serif\" font-size=\"" << t->size << "\" font-weight=\""
+        << (t->bold ? "bold" : "normal") << "\" text-anchor=\"" << anchor << "\" fill=\"" << hex(t->color)
+        << "\" stroke=\"" << hex(t->outline) << "\" stroke-width=\"" << t->outlineWidth * 2
         << "\" paint-order=\"stroke\" stroke-linejoin=\"round\">" << escaped(lines[i]) << "</text>\n";
   }
   for (auto& child : c.children()) drawClip(*child, o, ids);
@@ -86,7 +92,8 @@ void writePng(const platform::Clip& stage, int height, const std::string& png) {
     std::ofstream o(svgPath);
     double top = -(height - 960) / 2.0;
     o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"" << height << "\" viewBox=\"0 " << top
-      << " 640 " << height << "\"><rect x=\"0\" y=\"" << top << "\" width=\"640\" height=\"" << height << "\" fill=\"#000\"/>\n";
+      << " 640 " << height << "\"><rect x=\"0\" y=\"" << top << "\" width=\"640\" height=\"" << height
+      << "\" fill=\"#000\"/>\n";
     int ids = 0;
     drawClip(stage, o, ids);
     o << "</svg>\n";

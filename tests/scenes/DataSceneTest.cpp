@@ -31,17 +31,31 @@ TEST(DataScene, TheLastRuleThatHoldsChoosesTheTitle) {
   struct Case {
     int clear, items, walkUP, rushes, expected;
   };
-  for (const Case& c : std::vector<Case>{
-           {1, 0, 0, 0, 1}, {4, 0, 0, 0, 2}, {7, 0, 0, 0, 3}, {5, 3, 0, 0, 4}, {11, 0, 0, 0, 5},
-           {5, 6, 0, 0, 6}, {1, 3, 3, 0, 9}, {14, 3, 3, 0, 7}, {16, 6, 0, 0, 8}, {19, 0, 0, 50, 12},
-           {5, 0, 0, 50, 10}, {18, 9, 3, 0, 11}})
+  for (const Case& c : std::vector<Case>{{1, 0, 0, 0, 1},
+                                         {4, 0, 0, 0, 2},
+                                         {7, 0, 0, 0, 3},
+                                         {5, 3, 0, 0, 4},
+                                         {11, 0, 0, 0, 5},
+                                         {5, 6, 0, 0, 6},
+                                         {1, 3, 3, 0, 9},
+                                         {14, 3, 3, 0, 7},
+                                         {16, 6, 0, 0, 8},
+                                         {19, 0, 0, 50, 12},
+                                         {5, 0, 0, 50, 10},
+                                         {18, 9, 3, 0, 11}})
     EXPECT_EQ(DataScene::shougouNo(c.clear, c.items, c.walkUP, c.rushes), c.expected)
         << c.clear << " " << c.items << " " << c.walkUP << " " << c.rushes;
 }
 
 TEST(DataScene, RecordsAreReadFromTheRecord) {
-  Records r({{"Next_Area_Jpn", 6}, {"bonus", 1}, {"rushUP", 1}, {"walkUP", 1}, {"totalZombie", 5000000001},
-             {"rushCounter", 7}, {"Area_Comp1", 1}, {"Area_Comp2", 1}});
+  Records r({{"Next_Area_Jpn", 6},
+             {"bonus", 1},
+             {"rushUP", 1},
+             {"walkUP", 1},
+             {"totalZombie", 5000000001},
+             {"rushCounter", 7},
+             {"Area_Comp1", 1},
+             {"Area_Comp2", 1}});
   auto& scene = *r.main().live<murko::DataScene>();
   EXPECT_EQ(scene.clear_joukyou, 5);
   EXPECT_EQ(scene.got_item, 3);

@@ -18,10 +18,10 @@ struct SceneCase {
   std::function<void(murko::Main&)> go;  // empty: the title the game opens on
 };
 
-const Seeds kMidJapan = {{"storyView", 1}, {"stock", 50000},      {"Next_Area_Jpn", 3},
-                         {"standBy2", 1},  {"standBy3", 1},       {"Area_Norma1", 5e7},
+const Seeds kMidJapan = {{"storyView", 1},     {"stock", 50000},   {"Next_Area_Jpn", 3},
+                         {"standBy2", 1},      {"standBy3", 1},    {"Area_Norma1", 5e7},
                          {"Area_Norma2", 1e6}, {"restart_pos", 2}, {"noticeFlg", 1}};
-const Seeds kWorld = {{"storyView", 1},     {"stock", 50000},  {"Next_Area_Jpn", 10}, {"standBy10", 1},
+const Seeds kWorld = {{"storyView", 1},     {"stock", 50000}, {"Next_Area_Jpn", 10}, {"standBy10", 1},
                       {"Next_Area_Wrd", 3}, {"standBy11", 1}, {"standBy12", 1},      {"Area_Comp1", 1}};
 
 const std::vector<SceneCase> kScenes = {

@@ -16,8 +16,8 @@ struct Start {
   std::function<void(murko::Main&)> go;
 };
 
-const Seeds kWorldOpen = {{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 4}, {"standBy10", 1}, {"standBy11", 1},
-                          {"storyView", 1},      {"stock", 5000}};
+const Seeds kWorldOpen = {{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 4}, {"standBy10", 1},
+                          {"standBy11", 1},      {"storyView", 1},     {"stock", 5000}};
 
 std::vector<Start> starts() {
   return {

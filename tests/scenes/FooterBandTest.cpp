@@ -39,8 +39,8 @@ bool overlaps(const platform::Rect& a, const platform::Rect& b) {
 }
 
 std::string text(const platform::Rect& r) {
-  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
-         ", " + std::to_string(int(r.height)) + ")";
+  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) + ", " +
+         std::to_string(int(r.height)) + ")";
 }
 
 constexpr double kIconRoom = 16;
@@ -65,8 +65,10 @@ std::vector<Part> adBands(AdGame& g) {
   g.frames(1);
   std::vector<Part> out;
   murko::Main& m = g.main();
-  std::pair<const char*, murko::Ad*> slots[] = {{"footer ad", m.ads().ad_fotter.get()}, {"icon ad 1", m.ads().ad_icon1.get()},
-                                                {"icon ad 2", m.ads().ad_icon2.get()}, {"icon ad 3", m.ads().ad_icon3.get()},
+  std::pair<const char*, murko::Ad*> slots[] = {{"footer ad", m.ads().ad_fotter.get()},
+                                                {"icon ad 1", m.ads().ad_icon1.get()},
+                                                {"icon ad 2", m.ads().ad_icon2.get()},
+                                                {"icon ad 3", m.ads().ad_icon3.get()},
                                                 {"icon ad 4", m.ads().ad_icon4.get()}};
   for (auto [name, slot] : slots) {
     if (!slot || !slot->webView) continue;
@@ -179,119 +181,175 @@ std::vector<SceneCase> sceneCases() {
   };
   return {
       {"title", {}, [](AdGame& g) { g.frames(2); }, {"start_btn"}},
-      {"opening", {}, [](AdGame& g) {
+      {"opening",
+       {},
+       [](AdGame& g) {
          g.main().nav().toStory(1);
          g.frames(60);
-       }, {}},
-      {"japan map", japanOpen(), [](AdGame& g) {
+       },
+       {}},
+      {"japan map",
+       japanOpen(),
+       [](AdGame& g) {
          g.main().nav().toJapan(3);
          g.frames(12);
-       }, {"data_btn"}},
-      {"japan map, an army waits", {{"Next_Area_Jpn", 6}, {"storyView", 1}, {"standBy6", 1}},
+       },
+       {"data_btn"}},
+      {"japan map, an army waits",
+       {{"Next_Area_Jpn", 6}, {"storyView", 1}, {"standBy6", 1}},
        [](AdGame& g) {
          g.main().nav().toJapan(6);
          g.frames(12);
-       }, {}},
-      {"japan map help", japanOpen(), [=](AdGame& g) {
+       },
+       {}},
+      {"japan map help",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toJapan();
          g.frames(12);
          tapOn(g, "menu_box.help_btn");
-       }, {}},
-      {"japan map win notice", [] {
+       },
+       {}},
+      {"japan map win notice",
+       [] {
          auto s = japanOpen();
          s.push_back({"noticeFlg", 1});
          return s;
-       }(), [](AdGame& g) {
+       }(),
+       [](AdGame& g) {
          g.main().nav().toJapan(9);
          // The notice takes a press once its short wait is over.
          g.frames(36);
-       }, {}},
-      {"japan map ending notice", [] {
+       },
+       {}},
+      {"japan map ending notice",
+       [] {
          auto s = worldOpen();
          s.push_back({"Area_Norma9", 200});
          for (int n = 1; n <= 18; ++n)
            if (n != 9) s.push_back({"Area_Comp" + std::to_string(n), 1});
          s.push_back({"ALL_COMPLETE", 1});
          return s;
-       }(), [](AdGame& g) {
+       }(),
+       [](AdGame& g) {
          g.main().nav().toJapan();
          g.frames(14);
-       }, {}},
-      {"own-apps page", japanOpen(), [=](AdGame& g) {
+       },
+       {}},
+      {"own-apps page",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toJapan();
          g.frames(12);
          tapOn(g, "osusume_btn");
          g.frames(2);
-       }, {}},
+       },
+       {}},
       {"world map, west", worldOpen(), scrollTo(680), {"data_btn"}},
       {"world map, middle", worldOpen(), scrollTo(328), {}},
       {"world map, east", worldOpen(), scrollTo(-40), {}},
-      {"world map help", worldOpen(), [=](AdGame& g) {
+      {"world map help",
+       worldOpen(),
+       [=](AdGame& g) {
          g.main().nav().toWorld();
          g.frames(12);
          tapOn(g, "menu_box.help_btn");
-       }, {}},
-      {"area", japanOpen(), [](AdGame& g) {
+       },
+       {}},
+      {"area",
+       japanOpen(),
+       [](AdGame& g) {
          g.main().nav().toGame(1);
          g.frames(30);
-       }, {"Stock_Box", "osusume_btn"}},
-      {"area help", japanOpen(), [=](AdGame& g) {
+       },
+       {"Stock_Box", "osusume_btn"}},
+      {"area help",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toGame(1);
          g.frames(30);
          tapOn(g, "menu_box.help_btn");
-       }, {"help.sheet"}},
-      {"shop", japanOpen(), [](AdGame& g) {
+       },
+       {"help.sheet"}},
+      {"shop",
+       japanOpen(),
+       [](AdGame& g) {
          g.main().nav().toShop(1, 1);
          g.frames(12);
-       }, {"major_data.sign_txt", "major_data.stock_bar"}},
-      {"shop dialog", japanOpen(), [=](AdGame& g) {
+       },
+       {"major_data.sign_txt", "major_data.stock_bar"}},
+      {"shop dialog",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toShop(1, 1);
          g.frames(12);
          tapOn(g, "Item4");
-       }, {}},
-      {"records", japanOpen(), [](AdGame& g) {
+       },
+       {}},
+      {"records",
+       japanOpen(),
+       [](AdGame& g) {
          g.main().nav().toData(1, 1);
          g.frames(12);
-       }, {}},
+       },
+       {}},
       // The fight, once the start's notice is closed, and what it opens.
-      {"battle", japanOpen(), [=](AdGame& g) {
+      {"battle",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toBattle(2);
          g.frames(300);
          tapOn(g, "notice_pop");
-       }, {"help_btn"}},
-      {"battle help", japanOpen(), [=](AdGame& g) {
+       },
+       {"help_btn"}},
+      {"battle help",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toBattle(2);
          g.frames(300);
          tapOn(g, "notice_pop");
          tapOn(g, "help_btn");
-       }, {}},
-      {"battle escape question", japanOpen(), [=](AdGame& g) {
+       },
+       {}},
+      {"battle escape question",
+       japanOpen(),
+       [=](AdGame& g) {
          g.main().nav().toBattle(2);
          g.frames(300);
          tapOn(g, "notice_pop");
          tapOn(g, "Esc_btn");
-       }, {}},
-      {"news list", japanOpen(), [](AdGame& g) {
+       },
+       {}},
+      {"news list",
+       japanOpen(),
+       [](AdGame& g) {
          g.main().nav().toJapan();
          g.frames(12);
          mapOf(g)->callNewsPOP(0);
          g.frames(2);
-       }, {}},
+       },
+       {}},
       // Past the sandstorm's sound, during which the viewer takes no press.
-      {"news report", japanOpen(), [](AdGame& g) {
+      {"news report",
+       japanOpen(),
+       [](AdGame& g) {
          g.main().nav().toJapan();
          g.frames(12);
          mapOf(g)->callNewsPOP(1);
          g.frames(120);
-       }, {}},
-      {"area, the rush ready", [] {
+       },
+       {}},
+      {"area, the rush ready",
+       [] {
          auto s = japanOpen();
          s.push_back({"LAST_RUSH_TIME", 1});
          return s;
-       }(), [](AdGame& g) {
+       }(),
+       [](AdGame& g) {
          g.main().nav().toGame(1);
          g.frames(30);
-       }, {}},
+       },
+       {}},
   };
 }
 
@@ -333,12 +391,14 @@ TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
   const std::vector<Case> cases = {
       {"japan map", [](AdGame& g) { g.main().nav().toJapan(); }},
       {"world map", [](AdGame& g) { g.main().nav().toWorld(); }},
-      {"area", [](AdGame& g) {
+      {"area",
+       [](AdGame& g) {
          g.main().nav().toGame(1);
          g.frames(18);
        }},
       // The help button answers once the start's notice is closed.
-      {"battle", [](AdGame& g) {
+      {"battle",
+       [](AdGame& g) {
          g.main().nav().toBattle(2);
          g.frames(300);
          g.run("tap-on notice_pop");
@@ -364,8 +424,9 @@ TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
         EXPECT_EQ(keys->visible, keyboard);
         if (!keyboard) continue;
         murko::Main& m = g.main();
-        platform::Rect display{(m.settings().stageWidth - m.visibleArea().width) / 2.0, (m.settings().stageHeight - m.visibleArea().height) / 2.0,
-                               double(m.visibleArea().width), double(m.visibleArea().height)};
+        platform::Rect display{(m.settings().stageWidth - m.visibleArea().width) / 2.0,
+                               (m.settings().stageHeight - m.visibleArea().height) / 2.0, double(m.visibleArea().width),
+                               double(m.visibleArea().height)};
         auto k = keys->bounds(nullptr);
         EXPECT_TRUE(k.x >= display.x && k.y >= display.y && k.x + k.width <= display.x + display.width &&
                     k.y + k.height <= display.y + display.height)
@@ -385,7 +446,7 @@ TEST(FooterBand, EveryHelpSheetSaysTheKeysWhereThereIsAKeyboard) {
 namespace {
 
 // What opens over a scene and takes the presses beneath it.
-const std::set<std::string, std::less<>> kPopUps{"help",      "notice_pop", "check_pop", "battle_pop",
+const std::set<std::string, std::less<>> kPopUps{"help",     "notice_pop", "check_pop", "battle_pop",
                                                  "Appjisha", "Zengamen",   "newsPop"};
 
 // The whole stage as the driver prints it.
@@ -444,7 +505,8 @@ TEST(FooterBand, EveryButtonOfEverySceneActsWhenPressedAtItsCentreBesideTheAds) 
         // and only what a finger there reaches: a part under a pop-up is not
         // pressed, but no other part may take a part's middle.
         murko::Main& m = g.main();
-        double left = (m.settings().stageWidth - m.visibleArea().width) / 2.0, top = (m.settings().stageHeight - m.visibleArea().height) / 2.0;
+        double left = (m.settings().stageWidth - m.visibleArea().width) / 2.0,
+               top = (m.settings().stageHeight - m.visibleArea().height) / 2.0;
         std::erase_if(parts, [&](const Part& p) {
           double x = p.r.x + p.r.width / 2, y = p.r.y + p.r.height / 2;
           if (x < left || x > left + m.visibleArea().width || y < top || y > top + m.visibleArea().height) return true;
@@ -478,8 +540,7 @@ TEST(FooterBand, EveryButtonOfEverySceneActsWhenPressedAtItsCentreBesideTheAds) 
         bool clicked = false;
         auto said = afterwards(g, clicked);
         bool acted = g.main().liveScene() != before || said != aloneSaid || treeOf(g) != alone;
-        if (idle.count(p.path))
-          EXPECT_FALSE(acted) << p.path << " acts now: take it off the list of idle presses";
+        if (idle.count(p.path)) EXPECT_FALSE(acted) << p.path << " acts now: take it off the list of idle presses";
         else
           EXPECT_TRUE(acted) << p.path << " pressed at its centre (" << x << ", " << y << ") did nothing"
                              << (clicked ? " but click" : "");
@@ -497,10 +558,8 @@ TEST(FooterBand, WithNoServerTheMapsMenuStandsOnTheDisplaysBottomEdge) {
       SCOPED_TRACE(screen + (world ? " world map" : " japan map"));
       AdGame g(worldOpen(), {"--screen", screen});
       g.frames(12);
-      if (world)
-        g.main().nav().toWorld();
-      else
-        g.main().nav().toJapan();
+      if (world) g.main().nav().toWorld();
+      else g.main().nav().toJapan();
       g.frames(12);
       murko::Main& m = g.main();
       double bottom = (m.settings().stageHeight + m.visibleArea().height) / 2.0;

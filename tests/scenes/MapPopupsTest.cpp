@@ -52,7 +52,8 @@ TEST(MapPopups, PressesUnderTheHelpSheetOrAWinNoticeDoNothing) {
     const char* region;
   } cases[] = {
       {"Japan help", "Japan", plus({{"Next_Area_Jpn", 10}, {"storyView", 1}}, 2, 9), true, "t8"},
-      {"Japan win notice", "Japan", plus({{"Next_Area_Jpn", 10}, {"storyView", 1}, {"noticeFlg", 1}}, 2, 9), false, "t8"},
+      {"Japan win notice", "Japan", plus({{"Next_Area_Jpn", 10}, {"storyView", 1}, {"noticeFlg", 1}}, 2, 9), false,
+       "t8"},
       {"World help", "World", plus({{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 11}, {"storyView", 1}}, 2, 19), true,
        "MAP.t6"},
       {"World win notice", "World",
@@ -99,9 +100,7 @@ TEST(MapPopups, PressesUnderTheHelpSheetOrAWinNoticeDoNothing) {
     }
     s.run("key F1");
     EXPECT_EQ(s.clip(sheet)->currentFrame(), frame);
-    if (!c.help) {
-      EXPECT_EQ(s.clip("help")->x, -3000);
-    }
+    if (!c.help) { EXPECT_EQ(s.clip("help")->x, -3000); }
     // The sheet itself still closes on a press.
     s.tapOn(sheet);
     EXPECT_EQ(s.clip(sheet)->x, -3000);

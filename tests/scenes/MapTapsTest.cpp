@@ -60,8 +60,8 @@ std::vector<Point> pointsDeepInside(const std::vector<Point>& poly) {
 
 // Whether a control drawn over the map (panel, header, buttons, menu) covers the point.
 bool underControls(GameSession& s, Point p) {
-  for (const char* name : {"map_detail", "major_data", "menu_box", "data_btn", "osusume_btn", "review_btn", "tw_btn",
-                           "line_btn"}) {
+  for (const char* name :
+       {"map_detail", "major_data", "menu_box", "data_btn", "osusume_btn", "review_btn", "tw_btn", "line_btn"}) {
     auto* c = s.clip(name);
     if (c && c->visible && c->bounds(nullptr).contains(p)) return true;
   }
@@ -189,7 +189,8 @@ TEST(MapTaps, ThePressAtTheMiddleOfEachDrawnLandSelectsItAndOneBesideItDoesNot) 
     for (int k = 1; k <= last; ++k) {
       // The land as drawn (with 沖縄's inset box, which is drawn around it).
       auto* land = s.clip(path(k));
-      if (map) map->x = std::clamp(map->x + 320 - land->bounds(nullptr).x - land->bounds(nullptr).width / 2, -40.0, 680.0);
+      if (map)
+        map->x = std::clamp(map->x + 320 - land->bounds(nullptr).x - land->bounds(nullptr).width / 2, -40.0, 680.0);
       auto box = land->bounds(nullptr);
       Point middle{box.x + box.width / 2, box.y + box.height / 2};
       int other = k == 1 ? 2 : 1;

@@ -22,8 +22,12 @@ struct Session : GameSession {
 }  // namespace
 
 TEST(NewsHosting, AfterAWonBattleTheMapPlaysItsNewsThenTheWinNotice) {
-  Session r({{"storyView", 1}, {"Next_Area_Jpn", 3}, {"Cleared_Area", 2}, {"news_playFlg", 2}, {"noticeFlg", 1},
-         {"standBy2", 1}});
+  Session r({{"storyView", 1},
+             {"Next_Area_Jpn", 3},
+             {"Cleared_Area", 2},
+             {"news_playFlg", 2},
+             {"noticeFlg", 1},
+             {"standBy2", 1}});
   r.main().nav().toJapan(2);
   r.frames(10);
   auto* japan = r.main().live<murko::Japan>();

@@ -89,7 +89,8 @@ struct NewsFixture : ::testing::Test {
   std::vector<int> listed() {
     std::vector<int> shown;
     for (int i = 1; i <= 9; ++i)
-      if (at("videoBox.v" + std::to_string(i))->visible) shown.push_back(at("videoBox.v" + std::to_string(i))->currentFrame());
+      if (at("videoBox.v" + std::to_string(i))->visible)
+        shown.push_back(at("videoBox.v" + std::to_string(i))->currentFrame());
     return shown;
   }
   std::string caption() {
@@ -191,7 +192,7 @@ TEST_F(NewsFixture, AnAnimatedFrameSwapsItsPicturesEverySevenFrames) {
   news->autoPlayMode(2);
   news->frameNo = 1;
   news->readTextNo = 3;
-  frame(200);  // let the jingle-free start settle
+  frame(200);        // let the jingle-free start settle
   press("tapArea");  // to frame 2, the animated pair
   ASSERT_EQ(news->movieFlg, 1);
   auto* first = at("News.nWipe")->getChildAt(0);

@@ -39,18 +39,20 @@ struct Player : GameSession {
     }
   }
   void watchNewsToTheEnd(int& news_open) {
-    until([&] { return news_open == 0; }, 24 * 120, [&](int n) {
-      if (n % 12 == 0 && main().sound().sePlayFlg == 0) tap(320, 480);
-    });
+    until([&] { return news_open == 0; }, 24 * 120,
+          [&](int n) {
+            if (n % 12 == 0 && main().sound().sePlayFlg == 0) tap(320, 480);
+          });
   }
   void hunt(double untilStock) {
     auto& area = *main().live<murko::GameScene>();
-    until([&] { return record("stock") >= untilStock; }, 24 * 60 * 30, [&](int n) {
-      if (n % 8 != 0) return;
-      murko::Target* nearest = nearestHuman(area);
-      if (visibleOnStage("notice_pop")) return;  // wait for it to become dismissable below
-      if (nearest) tap(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
-    });
+    until([&] { return record("stock") >= untilStock; }, 24 * 60 * 30,
+          [&](int n) {
+            if (n % 8 != 0) return;
+            murko::Target* nearest = nearestHuman(area);
+            if (visibleOnStage("notice_pop")) return;  // wait for it to become dismissable below
+            if (nearest) tap(nearest->x, std::clamp(nearest->y - 40, 320.0, 750.0));
+          });
   }
 };
 
@@ -62,9 +64,10 @@ TEST(Playthrough, ANewPlayerOpensTohokuFromTheOpeningToTheWonBattle) {
   p.tapOn("start_btn");
   ASSERT_EQ(p.scene(), "StoryScene");
   // The opening: a tap now and then moves on from each stop.
-  int frames = p.until([&] { return p.scene() != "StoryScene"; }, 24 * 120, [&](int n) {
-    if (n % 6 == 0) p.tap(320, 480);
-  });
+  int frames = p.until([&] { return p.scene() != "StoryScene"; }, 24 * 120,
+                       [&](int n) {
+                         if (n % 6 == 0) p.tap(320, 480);
+                       });
   std::cout << "opening watched in " << frames << " frames\n";
   ASSERT_EQ(p.scene(), "Japan");
   EXPECT_EQ(p.record("storyView"), 1);
@@ -87,7 +90,7 @@ TEST(Playthrough, ANewPlayerOpensTohokuFromTheOpeningToTheWonBattle) {
   ASSERT_EQ(p.scene(), "Japan");
   p.frames(12);
   p.closeNoticeIfShown();
-  p.tapOn("t1");          // back to 関東 to grow the horde first
+  p.tapOn("t1");  // back to 関東 to grow the horde first
   p.tapOn("map_detail");
   p.frames(12);
   ASSERT_EQ(p.scene(), "GameScene");
@@ -102,10 +105,11 @@ TEST(Playthrough, ANewPlayerOpensTohokuFromTheOpeningToTheWonBattle) {
   p.tapOn("t2");
   p.tapOn("t2");
   ASSERT_EQ(p.scene(), "BattleScene");
-  int fight = p.until([&] { return p.visibleOnStage("battle_pop"); }, 24 * 60 * 10, [&](int n) {
-    if (p.visibleOnStage("notice_pop") && n % 24 == 23) p.tapOn("notice_pop");
-    if (n % 3 == 0) p.tapOn("advance_btn");
-  });
+  int fight = p.until([&] { return p.visibleOnStage("battle_pop"); }, 24 * 60 * 10,
+                      [&](int n) {
+                        if (p.visibleOnStage("notice_pop") && n % 24 == 23) p.tapOn("notice_pop");
+                        if (n % 3 == 0) p.tapOn("advance_btn");
+                      });
   std::cout << "battle of 東北 over after " << fight << " frames, horde left " << p.record("stock") << "\n";
   ASSERT_EQ(p.clip("battle_pop")->currentFrame(), 1) << "the battle was lost";
   EXPECT_EQ(p.record("Next_Area_Jpn"), 3);

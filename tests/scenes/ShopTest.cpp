@@ -59,11 +59,10 @@ TEST(Shop, ButtonsFollowTheBoughtLevelOfEachLine) {
   };
   const char* no = "購入できません";
   const char* done = "購入済み";
-  for (const Case& c : std::vector<Case>{
-           {0, {1, "1,000体", 1}, {2, no, 0.5}, {2, no, 0.5}},
-           {1, {3, "", 1}, {1, "10,000,000体", 1}, {2, no, 0.5}},
-           {2, {2, done, 1}, {3, "", 1}, {1, "5,000,000,000体", 1}},
-           {3, {2, done, 1}, {2, done, 1}, {3, "", 1}}}) {
+  for (const Case& c : std::vector<Case>{{0, {1, "1,000体", 1}, {2, no, 0.5}, {2, no, 0.5}},
+                                         {1, {3, "", 1}, {1, "10,000,000体", 1}, {2, no, 0.5}},
+                                         {2, {2, done, 1}, {3, "", 1}, {1, "5,000,000,000体", 1}},
+                                         {3, {2, done, 1}, {2, done, 1}, {3, "", 1}}}) {
     Shop s({{"walkUP", double(c.level)}});
     int item = 10;
     for (const Button& b : {c.a, c.b, c.c}) {
@@ -71,12 +70,8 @@ TEST(Shop, ButtonsFollowTheBoughtLevelOfEachLine) {
       SCOPED_TRACE(name + " at walkUP " + std::to_string(c.level));
       EXPECT_EQ(s.clip(name).currentFrame(), b.frame);
       EXPECT_DOUBLE_EQ(s.clip(name).alpha, b.alpha);
-      if (b.frame == 1) {
-        EXPECT_EQ(s.text(name + ".cost_txt"), b.note);
-      }
-      if (b.frame == 2) {
-        EXPECT_EQ(s.text(name + ".not_txt"), b.note);
-      }
+      if (b.frame == 1) { EXPECT_EQ(s.text(name + ".cost_txt"), b.note); }
+      if (b.frame == 2) { EXPECT_EQ(s.text(name + ".not_txt"), b.note); }
     }
   }
 }
@@ -87,8 +82,8 @@ TEST(Shop, ButtonsNameTheirEffectAndLine) {
     int item, line;
     const char* effect;
   };
-  for (const Case& c : std::vector<Case>{{4, 1, "×150%"}, {6, 1, "×300%"}, {7, 2, "＋5秒"}, {9, 2, "＋15秒"},
-                                         {10, 3, "×150%"}, {12, 3, "×300%"}}) {
+  for (const Case& c : std::vector<Case>{
+           {4, 1, "×150%"}, {6, 1, "×300%"}, {7, 2, "＋5秒"}, {9, 2, "＋15秒"}, {10, 3, "×150%"}, {12, 3, "×300%"}}) {
     std::string name = "Item" + std::to_string(c.item);
     EXPECT_EQ(s.text(name + ".name_txt"), c.effect) << name;
     EXPECT_EQ(s.clip(name + ".item_icon").currentFrame(), c.line) << name;
@@ -161,9 +156,8 @@ TEST(Shop, APurchaseIsPaidOnlyWhenTheStockCoversThePrice) {
     bool bought;
     double left;
   };
-  for (const Case& c : std::vector<Case>{{4999999999, false, 4999999999},
-                                         {5000000000, true, 0},
-                                         {5000000001, true, 1}}) {
+  for (const Case& c :
+       std::vector<Case>{{4999999999, false, 4999999999}, {5000000000, true, 0}, {5000000001, true, 1}}) {
     SCOPED_TRACE(c.stock);
     Shop s({{"stock", c.stock}, {"walkUP", 2}});
     s.press("Item12");

@@ -106,9 +106,9 @@ TEST_F(StoryFixture, AFreshPlayerTapsTwentyOneTimesThroughTheOpeningWithItsCuesO
   EXPECT_EQ(music[0].startMs, 50);
   EXPECT_EQ(music[0].volume, 0);
   const std::map<int, std::vector<std::string>> cues{
-      {71, {"E2Sound@50x2v1"}},  {102, {"E2Sound@50x2v1"}}, {120, {"E2Sound@50x2v1"}}, {141, {"E3Sound@0x1v1"}},
-      {169, {"E5Sound@0x1v1"}},  {203, {"E3Sound@0x1v1"}},  {225, {"E5Sound@0x1v1"}},  {255, {"E3Sound@0x1v1"}},
-      {278, {"E5Sound@0x1v1"}},  {284, {"E3Sound@0x1v1"}},  {340, {"E3Sound@10x3v1"}}, {427, {"E5Sound@0x1v1"}},
+      {71, {"E2Sound@50x2v1"}}, {102, {"E2Sound@50x2v1"}}, {120, {"E2Sound@50x2v1"}}, {141, {"E3Sound@0x1v1"}},
+      {169, {"E5Sound@0x1v1"}}, {203, {"E3Sound@0x1v1"}},  {225, {"E5Sound@0x1v1"}},  {255, {"E3Sound@0x1v1"}},
+      {278, {"E5Sound@0x1v1"}}, {284, {"E3Sound@0x1v1"}},  {340, {"E3Sound@10x3v1"}}, {427, {"E5Sound@0x1v1"}},
   };
   std::map<int, std::vector<std::string>> expected = cues;
   for (int stop : murko::Openning::tapStops()) expected[stop].push_back("E1Sound@0x1v1");

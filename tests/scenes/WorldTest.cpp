@@ -100,13 +100,25 @@ TEST(World, TheArrowPointsToTheNextCountryOnlyWhileItIsOffScreen) {
     bool shown;
     bool mirrored;
   };
-  for (const Case& c : std::vector<Case>{
-           {2, 264, true, false}, {2, 263, false, false}, {3, 445, true, true}, {3, 446, false, false},
-           {4, 262, true, true}, {4, 263, false, false}, {5, 313, true, false}, {5, 312, false, false},
-           {7, 124, true, false}, {7, 123, false, false}, {8, 129, true, true}, {8, 130, false, false},
-           {9, 224, true, true}, {9, 225, false, false}, {10, 399, true, true}, {10, 400, false, false},
-           // Australia lies mid-map: the arrow is never touched for it.
-           {6, -40, false, false}, {6, 680, false, false}}) {
+  for (const Case& c : std::vector<Case>{{2, 264, true, false},
+                                         {2, 263, false, false},
+                                         {3, 445, true, true},
+                                         {3, 446, false, false},
+                                         {4, 262, true, true},
+                                         {4, 263, false, false},
+                                         {5, 313, true, false},
+                                         {5, 312, false, false},
+                                         {7, 124, true, false},
+                                         {7, 123, false, false},
+                                         {8, 129, true, true},
+                                         {8, 130, false, false},
+                                         {9, 224, true, true},
+                                         {9, 225, false, false},
+                                         {10, 399, true, true},
+                                         {10, 400, false, false},
+                                         // Australia lies mid-map: the arrow is never touched for it.
+                                         {6, -40, false, false},
+                                         {6, 680, false, false}}) {
     WorldMap m(armyAt(c.target), c.target);
     m.clip("MAP")->x = c.mapX;
     m.frames(1);
@@ -252,9 +264,9 @@ TEST(World, CountriesFollowTheirOverlayRules) {
 
 TEST(World, RatesUseTheWorldNormasAndTheLockedPanelNamesTheAreaBefore) {
   {
-    WorldMap m({{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 3}, {"standBy10", 1}, {"Area_Norma10", 60},
-                {"Area_Norma15", 999}},
-               2);
+    WorldMap m(
+        {{"Next_Area_Jpn", 10}, {"Next_Area_Wrd", 3}, {"standBy10", 1}, {"Area_Norma10", 60}, {"Area_Norma15", 999}},
+        2);
     EXPECT_EQ(m.scene().percent[15], 100);
     EXPECT_EQ(m.text("map_detail.area_percent"), "感染率:12%");
     m.scene()._checkSD(3);
@@ -399,13 +411,15 @@ TEST(World, NamesNeverMeetEachOtherNorAMarker) {
           if (auto* c = d.clip(m); c && c->visible && c->x > -1000) markers.push_back({m, c->bounds(nullptr)});
         auto& shell = *d.game();
         double edge = (shell.visibleArea().width - shell.settings().stageWidth) / 2;
-        auto shown = [&](const platform::Rect& r) { return r.right() > -edge && r.x < shell.settings().stageWidth + edge; };
+        auto shown = [&](const platform::Rect& r) {
+          return r.right() > -edge && r.x < shell.settings().stageWidth + edge;
+        };
         for (int k = 1; k <= 10; ++k) {
           auto a = inked(k);
           if (!shown(a)) continue;  // off the display: nobody reads it
           for (int j = k + 1; j <= 10; ++j)
-            EXPECT_FALSE(shown(inked(j)) && meet(a, inked(j))) << "names " << k << " and " << j << " meet at map x " << mapX
-                                            << ", button " << selected << " selected";
+            EXPECT_FALSE(shown(inked(j)) && meet(a, inked(j)))
+                << "names " << k << " and " << j << " meet at map x " << mapX << ", button " << selected << " selected";
           for (auto& [m, r] : markers)
             EXPECT_FALSE(meet(a, r)) << "name " << k << " under " << m << " at map x " << mapX << ", button "
                                      << selected << " selected";

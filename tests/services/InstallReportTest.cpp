@@ -95,7 +95,7 @@ TEST(InstallReport, AServerFailureIsNotASentReport) {
     int status;
     bool sent;
   };
-  const std::vector<Case> cases = {{200, true}, {204, true}, {304, true}, {404, true},
+  const std::vector<Case> cases = {{200, true},  {204, true},  {304, true}, {404, true},
                                    {500, false}, {503, false}, {507, false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.status);

@@ -14,11 +14,13 @@ TEST(ShareLinks, EncodesEveryByteButTheSafeCharacters) {
 
 TEST(ShareLinks, BuildsThePagesOfTheMakersServer) {
   EXPECT_EQ(ShareLinks::review("http://s.test/", 49), "http://s.test/api_v1/review.php?app_id=49");
-  EXPECT_EQ(ShareLinks::twitter("s.test", 49, 0, "東北エリアを開放しました！"),
-            "http://s.test/api_v1/tw_ver3.php?app_id=49&tw_ins=0&in_msg=" +
-                ShareLinks::encode("東北エリアを開放しました！"));
-  EXPECT_EQ(ShareLinks::line("http://s.test:8080", 49, "a b"), "http://s.test:8080/api_v1/line.php?app_id=49&in_msg=a%20b");
-  EXPECT_EQ(ShareLinks::install("http://s.test", "murko", 77, 2), "http://s.test/install/murko_install.php?ram=77&os=2");
+  EXPECT_EQ(
+      ShareLinks::twitter("s.test", 49, 0, "東北エリアを開放しました！"),
+      "http://s.test/api_v1/tw_ver3.php?app_id=49&tw_ins=0&in_msg=" + ShareLinks::encode("東北エリアを開放しました！"));
+  EXPECT_EQ(ShareLinks::line("http://s.test:8080", 49, "a b"),
+            "http://s.test:8080/api_v1/line.php?app_id=49&in_msg=a%20b");
+  EXPECT_EQ(ShareLinks::install("http://s.test", "murko", 77, 2),
+            "http://s.test/install/murko_install.php?ram=77&os=2");
 }
 
 TEST(ShareLinks, NoServerMeansNoAddress) {

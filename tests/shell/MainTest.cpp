@@ -117,8 +117,8 @@ TEST(Main, FooterReadinessChangesNoFrame) {
 TEST(Main, FirstLaunchOnIOSRegistersForPushOnce) {
   auto descriptor = std::filesystem::temp_directory_path() / "murko-descriptor.xml";
   std::ofstream(descriptor) << "<key>aps-environment</key><string>development</string>";
-  Game g({}, {"--manufacturer", "Adobe iOS", "--push-server", "http://push.test", "--push-token", "abc",
-              "--descriptor", descriptor.string()});
+  Game g({}, {"--manufacturer", "Adobe iOS", "--push-server", "http://push.test", "--push-token", "abc", "--descriptor",
+              descriptor.string()});
   g.frames(11);
   EXPECT_EQ(g.main().so->whole("pushFlg"), 1);
   EXPECT_EQ(g.main().so->whole("pushYes"), 1);

@@ -31,8 +31,12 @@ const Seeds kSeeds{{"storyView", 1}, {"stock", 1000}, {"Next_Area_Jpn", 3}};
 
 std::vector<Place> places() {
   return {
-      {"Japan map", [](GameSession& s) { s.main().nav().toJapan(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
-      {"world map", [](GameSession& s) { s.main().nav().toWorld(); }, {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
+      {"Japan map",
+       [](GameSession& s) { s.main().nav().toJapan(); },
+       {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
+      {"world map",
+       [](GameSession& s) { s.main().nav().toWorld(); },
+       {"osusume_btn", "review_btn", "tw_btn", "line_btn"}},
       {"area scene",
        [](GameSession& s) {
          s.main().play().eatPopFlg = 1;      // no first-catch hint over the buttons

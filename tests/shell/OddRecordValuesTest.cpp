@@ -19,7 +19,8 @@ void writeRecord(const std::string& dir, const std::string& value) {
   std::string sql =
       "CREATE TABLE record (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
       "INSERT INTO record VALUES ('storyView', 1), ('pushFlg', 1), ('install', 1), ('Next_Area_Jpn', 3),"
-      "('stock', " + value + "), ('play_jikan', " + value + "), ('Area_Norma1', " + value + ");";
+      "('stock', " +
+      value + "), ('play_jikan', " + value + "), ('Area_Norma1', " + value + ");";
   char* err = nullptr;
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
   sqlite3_free(err);
@@ -46,10 +47,9 @@ Stored readBack(const std::string& dir, const std::string& key) {
 
 // Whatever a record holds, the game plays on it and saves numbers it can read.
 TEST(OddRecordValues, AnAreaPlaysOnEveryKindOfStoredValueAndSavesFiniteNumbers) {
-  const std::vector<const char*> values = {"9e999",        "-9e999",  "NULL",
-                                           "1.7e308",      "-1.7e308", "9.3e18",
-                                           "9223372036854775807", "-9223372036854775808", "'many'",
-                                           "x'00ff'",      "0.5"};
+  const std::vector<const char*> values = {
+      "9e999",  "-9e999",  "NULL", "1.7e308", "-1.7e308", "9.3e18", "9223372036854775807", "-9223372036854775808",
+      "'many'", "x'00ff'", "0.5"};
   for (const char* value : values) {
     SCOPED_TRACE(value);
     TempDir dir;

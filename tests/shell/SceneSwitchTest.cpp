@@ -17,7 +17,8 @@ struct Counts {
 
 class TestScene : public murko::Scene {
  public:
-  TestScene(murko::GameContext& oya, Counts* counts, int number) : Scene(oya, "DataScene"), counts(counts), number(number) {
+  TestScene(murko::GameContext& oya, Counts* counts, int number)
+      : Scene(oya, "DataScene"), counts(counts), number(number) {
     auto frame = std::make_unique<platform::Clip>("waku1");
     frame->visible = false;
     frame->setName("waku1");

@@ -43,9 +43,10 @@ TEST(SoundBalance, TheCatchStandsAboveTheMusicAndThePressUnderIt) {
   EXPECT_LE(refused, music) << "a refused press no louder than the music";
   EXPECT_LE(click, catchSound - 4.0);
   // The effects of the hunt and the menus: the press is the quietest of them.
-  for (auto [sound, gain] : std::vector<std::pair<std::string, double>>{{"BuySound", m.sound().clickSoundTransform},
-                                                                        {"NoticeSound", m.sound().soundTransform100},
-                                                                        {"HoshokuSound", m.sound().hoshokuSoundTransform}}) {
+  for (auto [sound, gain] :
+       std::vector<std::pair<std::string, double>>{{"BuySound", m.sound().clickSoundTransform},
+                                                   {"NoticeSound", m.sound().soundTransform100},
+                                                   {"HoshokuSound", m.sound().hoshokuSoundTransform}}) {
     SCOPED_TRACE(sound);
     EXPECT_LT(click, heard(sound, gain));
   }

@@ -12,8 +12,8 @@ using murko::EnemyTable;
 namespace {
 
 // Worth of one caught human, area 1 to 18, as the game's balance sheet lists it.
-const double kWorth[] = {1,     3,     8,     19,     45,     107,    253,     597,     1407,
-                         3315,  7811,  18403, 43358,  102152, 240671, 567021, 1335902, 3147386};
+const double kWorth[] = {1,    3,    8,     19,    45,     107,    253,    597,     1407,
+                         3315, 7811, 18403, 43358, 102152, 240671, 567021, 1335902, 3147386};
 
 struct Trio {
   int area;
@@ -41,10 +41,9 @@ const Trio kAttack[] = {
 };
 
 const Trio kHitPoints[] = {
-    {1, 20, 30, 40},   {2, 23, 33, 45},   {3, 26, 36, 50},    {4, 29, 39, 55},    {5, 32, 42, 60},
-    {6, 35, 45, 65},   {7, 38, 48, 70},   {8, 41, 51, 75},    {9, 44, 54, 80},    {10, 47, 57, 85},
-    {11, 50, 60, 90},  {12, 53, 63, 95},  {13, 56, 66, 100},  {14, 59, 69, 105},  {15, 62, 72, 110},
-    {16, 65, 75, 115}, {17, 68, 78, 120}, {18, 71, 81, 125},
+    {1, 20, 30, 40},   {2, 23, 33, 45},   {3, 26, 36, 50},   {4, 29, 39, 55},   {5, 32, 42, 60},   {6, 35, 45, 65},
+    {7, 38, 48, 70},   {8, 41, 51, 75},   {9, 44, 54, 80},   {10, 47, 57, 85},  {11, 50, 60, 90},  {12, 53, 63, 95},
+    {13, 56, 66, 100}, {14, 59, 69, 105}, {15, 62, 72, 110}, {16, 65, 75, 115}, {17, 68, 78, 120}, {18, 71, 81, 125},
 };
 
 void expectTrio(const std::vector<std::vector<double>>& table, const Trio& row) {
@@ -61,10 +60,10 @@ void expectTrio(const std::vector<std::vector<double>>& table, const Trio& row) 
 
 TEST(EnemyTable, NamesAreaSlotsWithTheCountriesShiftedByOne) {
   const EnemyTable table;
-  const std::vector<std::string> expected = {
-      "",     "関東",   "東北",     "北海道",   "中部",   "関西",           "四国",
-      "中国地方", "九州", "沖縄",     "",         "アメリカ", "イギリス",       "ロシア",
-      "カナダ", "オーストラリア", "ブラジル", "中国", "インド", "エジプト", ""};
+  const std::vector<std::string> expected = {"",         "関東",     "東北",   "北海道",         "中部",     "関西",
+                                             "四国",     "中国地方", "九州",   "沖縄",           "",         "アメリカ",
+                                             "イギリス", "ロシア",   "カナダ", "オーストラリア", "ブラジル", "中国",
+                                             "インド",   "エジプト", ""};
   EXPECT_EQ(table.eNameArray(), expected);
   for (int index = 1; index <= 20; ++index) EXPECT_EQ(table.getEnemyName(index), expected[index]) << index;
   EXPECT_EQ(table.getEnemyName(10 + 1), "アメリカ");  // area 10
@@ -73,7 +72,8 @@ TEST(EnemyTable, NamesAreaSlotsWithTheCountriesShiftedByOne) {
 
 TEST(EnemyTable, NameLookupsOutsideTheTableGiveTheEmptyText) {
   const EnemyTable table;
-  for (int index : {std::numeric_limits<int>::min(), -1, 0, 21, 1000}) EXPECT_EQ(table.getEnemyName(index), "") << index;
+  for (int index : {std::numeric_limits<int>::min(), -1, 0, 21, 1000})
+    EXPECT_EQ(table.getEnemyName(index), "") << index;
 }
 
 TEST(EnemyTable, HumanWorthGrowsByTheRoundedUpProductOfBothFactors) {
@@ -83,9 +83,7 @@ TEST(EnemyTable, HumanWorthGrowsByTheRoundedUpProductOfBothFactors) {
   for (int area = 1; area <= 18; ++area) EXPECT_EQ(worth[area], kWorth[area - 1]) << "area " << area;
 }
 
-TEST(EnemyTable, EscapeSpeedIsFiveEverywhere) {
-  EXPECT_EQ(EnemyTable().getHumanEscSpd(), std::vector<double>(19, 5));
-}
+TEST(EnemyTable, EscapeSpeedIsFiveEverywhere) { EXPECT_EQ(EnemyTable().getHumanEscSpd(), std::vector<double>(19, 5)); }
 
 TEST(EnemyTable, NormasFollowTheThreeTiersOfAreas) {
   const EnemyTable table;
@@ -109,24 +107,15 @@ TEST(EnemyTable, NormasFollowTheThreeTiersOfAreas) {
 
 TEST(EnemyTable, EveryMapListsItsHumanKinds) {
   const std::vector<std::vector<int>> expected = {
-      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-      {1, 10, 1, 1, 25, 2, 2, 2, 3, 4},
-      {1, 2, 2, 21, 3, 3, 4, 4, 5, 5},
-      {3, 4, 5, 15, 6, 6, 9, 9, 9, 9, 9},
-      {4, 4, 5, 16, 7, 7, 7, 8, 11, 12},
-      {10, 2, 4, 8, 8, 8, 10, 11, 11, 12},
-      {1, 4, 15, 8, 10, 11, 11, 11, 13, 13},
-      {3, 3, 4, 8, 9, 10, 10, 10, 18, 18},
-      {13, 13, 13, 13, 14, 19, 19, 14, 15, 16},
-      {10, 10, 19, 11, 12, 19, 13, 13, 14, 14},
-      {6, 6, 6, 6, 6, 12, 12, 12, 22, 18},
-      {15, 25, 35, 16, 26, 36, 17, 28, 39, 3},
-      {31, 23, 13, 3, 22, 21, 33, 33, 20, 15},
-      {11, 2, 13, 20, 25, 6, 26, 16, 17, 17},
-      {31, 32, 33, 34, 35, 36, 37, 38, 39, 40},
-      {35, 35, 34, 34, 34, 31, 13, 40, 40, 4},
-      {33, 33, 33, 32, 32, 32, 23, 23, 23, 6},
-      {21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},           {1, 10, 1, 1, 25, 2, 2, 2, 3, 4},
+      {1, 2, 2, 21, 3, 3, 4, 4, 5, 5},          {3, 4, 5, 15, 6, 6, 9, 9, 9, 9, 9},
+      {4, 4, 5, 16, 7, 7, 7, 8, 11, 12},        {10, 2, 4, 8, 8, 8, 10, 11, 11, 12},
+      {1, 4, 15, 8, 10, 11, 11, 11, 13, 13},    {3, 3, 4, 8, 9, 10, 10, 10, 18, 18},
+      {13, 13, 13, 13, 14, 19, 19, 14, 15, 16}, {10, 10, 19, 11, 12, 19, 13, 13, 14, 14},
+      {6, 6, 6, 6, 6, 12, 12, 12, 22, 18},      {15, 25, 35, 16, 26, 36, 17, 28, 39, 3},
+      {31, 23, 13, 3, 22, 21, 33, 33, 20, 15},  {11, 2, 13, 20, 25, 6, 26, 16, 17, 17},
+      {31, 32, 33, 34, 35, 36, 37, 38, 39, 40}, {35, 35, 34, 34, 34, 31, 13, 40, 40, 4},
+      {33, 33, 33, 32, 32, 32, 23, 23, 23, 6},  {21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
       {11, 12, 13, 14, 15, 38, 39, 39, 40, 40},
   };
   const EnemyTable table;

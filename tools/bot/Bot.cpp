@@ -140,9 +140,9 @@ bool Bot::pointOn(const std::string& path, double& x, double& y) const {
   auto& stage = driver_->app()->stage;
   x = r.x + r.width / 2;
   y = r.y + r.height / 2;
-  static const double kSpots[][2] = {{0.5, 0.5}, {0.5, 0.75}, {0.5, 0.25}, {0.25, 0.5}, {0.75, 0.5},
-                                     {0.25, 0.75}, {0.75, 0.75}, {0.5, 0.9}, {0.25, 0.25}, {0.75, 0.25},
-                                     {0.1, 0.5}, {0.9, 0.5}, {0.5, 0.1}};
+  static const double kSpots[][2] = {{0.5, 0.5},   {0.5, 0.75},  {0.5, 0.25}, {0.25, 0.5},  {0.75, 0.5},
+                                     {0.25, 0.75}, {0.75, 0.75}, {0.5, 0.9},  {0.25, 0.25}, {0.75, 0.25},
+                                     {0.1, 0.5},   {0.9, 0.5},   {0.5, 0.1}};
   for (auto& s : kSpots) {
     double px = r.x + r.width * s[0], py = r.y + r.height * s[1];
     if (c->contains(*stage.hitTest(px, py))) {
@@ -507,7 +507,8 @@ void Bot::report(std::ostream& out) const {
   std::snprintf(b, sizeof b,
                 "play time %.2f game hours (%ld frames at 24 a second); wall clock let run for rushes %.1f hours; "
                 "records screen play time %s s\n",
-                frames_ / 24.0 / 3600.0, frames_, total.sleptMs / 3'600'000.0, fmt(record("play_jikan") + driver_->game()->play().timerCnt).c_str());
+                frames_ / 24.0 / 3600.0, frames_, total.sleptMs / 3'600'000.0,
+                fmt(record("play_jikan") + driver_->game()->play().timerCnt).c_str());
   out << b;
   std::string past = past32_ ? "passed 2^32 in area " + std::to_string(past32_) : "stayed within 32 bits";
   std::snprintf(b, sizeof b, "levels bought: bonus %s, rushUP %s, walkUP %s; the stock %s\n",

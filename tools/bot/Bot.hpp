@@ -13,25 +13,25 @@ namespace bot {
 
 struct BotOptions {
   std::uint64_t seed = 1;
-  std::string dataDir;          // a fresh folder for the record
-  bool buy = true;              // false: never enters the shop
-  bool untilJapan = false;      // stop once the world map shows アメリカ's army waiting
-  bool waitForRush = true;      // when a rush is cooling down, let the wall clock run to it
-  bool eager = false;           // fight each army as soon as it comes, fill the areas at the end
-  std::string recordSession;    // a session file of the whole game, empty for none
-  long maxFrames = 3'000'000;   // gives up past this
+  std::string dataDir;         // a fresh folder for the record
+  bool buy = true;             // false: never enters the shop
+  bool untilJapan = false;     // stop once the world map shows アメリカ's army waiting
+  bool waitForRush = true;     // when a rush is cooling down, let the wall clock run to it
+  bool eager = false;          // fight each army as soon as it comes, fill the areas at the end
+  std::string recordSession;   // a session file of the whole game, empty for none
+  long maxFrames = 3'000'000;  // gives up past this
 };
 
 // What happened while one area was the newest one open: from the win that
 // opened it (or the start, for area 1) to the win that opened the next.
 struct AreaRow {
   long frames = 0;
-  double catches = 0;      // humans caught in this area (its Area_Norma at the end)
+  double catches = 0;  // humans caught in this area (its Area_Norma at the end)
   int rushes = 0;
   int purchases = 0;
-  int won = 0, lost = 0;   // battles fought against this area's army
+  int won = 0, lost = 0;  // battles fought against this area's army
   double stockAtEnd = 0;
-  double sleptMs = 0;      // wall clock let run while waiting for a rush
+  double sleptMs = 0;  // wall clock let run while waiting for a rush
 };
 
 // Thousands separated by commas: 1234567 -> "1,234,567".

@@ -65,7 +65,8 @@ int markdown() {
   md << "## Seed 1, buying, waiting for every rush (the default)\n\n```\n" << main.table << "```\n\n";
 
   md << "## Three seeds, with and without purchases (waiting for every rush)\n\n"
-     << "| seed | purchases | frames | play hours | catches | rushes | battles won/lost | wall clock let run | stock at "
+     << "| seed | purchases | frames | play hours | catches | rushes | battles won/lost | wall clock let run | stock "
+        "at "
         "the end |\n|---|---|---|---|---|---|---|---|---|\n";
   std::vector<double> withBuying;
   for (std::uint64_t seed : {1, 2, 3})
@@ -86,25 +87,29 @@ int markdown() {
     const char* how;
     Game game;
   };
-  md << "## Other ways to play (seed 1)\n\n| how | frames | play hours | rushes | battles won/lost |\n|---|---|---|---|---|\n";
+  md << "## Other ways to play (seed 1)\n\n| how | frames | play hours | rushes | battles won/lost "
+        "|\n|---|---|---|---|---|\n";
   std::vector<std::pair<std::string, Played>> ways;
-  for (Way w : {Way{"buying, no waiting for rushes", {1, true, false, false}},
-                Way{"no purchases, no waiting", {1, false, false, false}},
-                Way{"eager, buying, waiting", {1, true, true, true}},
-                Way{"eager, no purchases, waiting", {1, false, true, true}},
-                Way{"eager, buying, no waiting", {1, true, false, true}}}) {
+  for (Way w :
+       {Way{"buying, no waiting for rushes", {1, true, false, false}},
+        Way{"no purchases, no waiting", {1, false, false, false}}, Way{"eager, buying, waiting", {1, true, true, true}},
+        Way{"eager, no purchases, waiting", {1, false, true, true}},
+        Way{"eager, buying, no waiting", {1, true, false, true}}}) {
     Played p = run(w.game);
     const auto& t = p.totals;
-    md << "| " << w.how << " | " << bot::withCommas(t.frames) << " | " << hours(t) << " | " << t.rushes << " | " << t.won
-       << " / " << t.lost << " |\n";
+    md << "| " << w.how << " | " << bot::withCommas(t.frames) << " | " << hours(t) << " | " << t.rushes << " | "
+       << t.won << " / " << t.lost << " |\n";
     ways.emplace_back(w.how, std::move(p));
   }
   Played noBuyWait = run({1, false, true, false});
-  md << "\nBuying, no waiting for rushes, by area:\n\n```\n" << ways[0].second.table << "```\n\n"
-     << "No purchases, waiting for every rush:\n\n```\n" << noBuyWait.table << "```\n\n"
+  md << "\nBuying, no waiting for rushes, by area:\n\n```\n"
+     << ways[0].second.table << "```\n\n"
+     << "No purchases, waiting for every rush:\n\n```\n"
+     << noBuyWait.table << "```\n\n"
      << "Eager (fights each army at once), buying, no waiting; the stock column is\n"
      << "the horde when the bot last left that area, most of them on its way back to\n"
-     << "fill them at the end:\n\n```\n" << ways[4].second.table << "```\n";
+     << "fill them at the end:\n\n```\n"
+     << ways[4].second.table << "```\n";
   std::cout << md.str();
   return allAgree ? 0 : 1;
 }

@@ -27,11 +27,10 @@ struct Gain {
   double gain;
 };
 constexpr Gain kGains[] = {
-    {"ClickSound", 1},      {"BuySound", 1},       {"UntouchSound", 1},   {"HoshokuSound", 0.5},
-    {"DamageSound", 0.5},   {"AttackSound", 0.7},  {"StepSound", 0.7},    {"NewsSound", 0.7},
-    {"NoticeSound", 1},     {"TownSound7", 1},     {"TextWriteSound", 1.5}, {"NoiseSound", 1.5},
-    {"DeadSound", 1.5},     {"GameOverSound", 1.5}, {"ShouriSound", 1.5},  {"E1Sound", 1},
-    {"E2Sound", 1},         {"E3Sound", 1},        {"E5Sound", 1},
+    {"ClickSound", 1},       {"BuySound", 1},     {"UntouchSound", 1}, {"HoshokuSound", 0.5},  {"DamageSound", 0.5},
+    {"AttackSound", 0.7},    {"StepSound", 0.7},  {"NewsSound", 0.7},  {"NoticeSound", 1},     {"TownSound7", 1},
+    {"TextWriteSound", 1.5}, {"NoiseSound", 1.5}, {"DeadSound", 1.5},  {"GameOverSound", 1.5}, {"ShouriSound", 1.5},
+    {"E1Sound", 1},          {"E2Sound", 1},      {"E3Sound", 1},      {"E5Sound", 1},
 };
 
 double gainOf(const std::string& sound, bool music) {

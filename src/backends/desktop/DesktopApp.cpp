@@ -209,9 +209,15 @@ class DesktopApp {
   void pointer(platform::PointerType type, platform::Point p) {
     if (webViews_.pointer(type, p)) return;  // over a shown page: the page's
     switch (type) {
-      case platform::PointerType::Press: stage_.pointerDown(p.x, p.y); break;
-      case platform::PointerType::Release: stage_.pointerUp(p.x, p.y); break;
-      case platform::PointerType::Move: stage_.pointerMove(p.x, p.y); break;
+      case platform::PointerType::Press:
+        stage_.pointerDown(p.x, p.y);
+        break;
+      case platform::PointerType::Release:
+        stage_.pointerUp(p.x, p.y);
+        break;
+      case platform::PointerType::Move:
+        stage_.pointerMove(p.x, p.y);
+        break;
     }
   }
 
@@ -235,10 +241,15 @@ class DesktopApp {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED: lifecycle_.deactivate(); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            lifecycle_.deactivate();
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED: lifecycle_.activate(); break;
-          default: break;
+          case SDL_WINDOWEVENT_RESTORED:
+            lifecycle_.activate();
+            break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEWHEEL: {
@@ -335,8 +346,8 @@ int runDesktop(const DesktopOptions& options,
     namespace ps = platform::session;
     ps::Header header;
     LinuxNotifications notifications;
-    ps::describe(header, platform::DeviceFacts{deviceWidth, deviceHeight, options.os, options.manufacturer,
-                                               options.descriptor},
+    ps::describe(header,
+                 platform::DeviceFacts{deviceWidth, deviceHeight, options.os, options.manufacturer, options.descriptor},
                  options.settings, notifications);
     header.seed = seed;
     header.clockMs = launchWallMs;

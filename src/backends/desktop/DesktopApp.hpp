@@ -20,8 +20,8 @@ struct DesktopOptions {
   int screenHeight = 960;
   FullscreenRequest fullscreen = FullscreenRequest::Remembered;
   bool frameStats = false;  // print frame times at exit (--frame-stats)
-  std::string fontFile;   // empty: a Japanese font found through fontconfig
-  std::string assetsDir;  // empty: AssetLibrary::locate() decides
+  std::string fontFile;     // empty: a Japanese font found through fontconfig
+  std::string assetsDir;    // empty: AssetLibrary::locate() decides
   platform::Settings settings;
   std::string os = "Linux";
   std::string manufacturer = "Linux";

@@ -52,7 +52,8 @@ bool DesktopInput::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
       key(e.key);
       return true;
-    case SDL_KEYUP: return true;
+    case SDL_KEYUP:
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
         SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
@@ -77,12 +78,15 @@ bool DesktopInput::handle(const SDL_Event& e) {
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = deflection(e.caxis.value);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); return true;
+    case SDL_CONTROLLERBUTTONUP:
+      button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
     case SDL_MOUSEMOTION:
       // The mouse takes over the pointer: the cursor goes until the controller moves again.
       if (e.motion.which != SDL_TOUCH_MOUSEID && !pressing_) cursorShown_ = false;
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -107,11 +111,20 @@ void DesktopInput::button(Uint8 b, bool down) {
     case SDL_CONTROLLER_BUTTON_B:
       if (down) stage_.keyDown("Escape");
       break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padX_ = down ? -1 : (padX_ < 0 ? 0 : padX_); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padX_ = down ? 1 : (padX_ > 0 ? 0 : padX_); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: padY_ = down ? -1 : (padY_ < 0 ? 0 : padY_); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padY_ = down ? 1 : (padY_ > 0 ? 0 : padY_); break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      padX_ = down ? -1 : (padX_ < 0 ? 0 : padX_);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      padX_ = down ? 1 : (padX_ > 0 ? 0 : padX_);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      padY_ = down ? -1 : (padY_ < 0 ? 0 : padY_);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      padY_ = down ? 1 : (padY_ > 0 ? 0 : padY_);
+      break;
+    default:
+      break;
   }
   if (b >= SDL_CONTROLLER_BUTTON_DPAD_UP && b <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT && down) {
     cursorShown_ = true;
@@ -140,7 +153,8 @@ void DesktopInput::drawCursor(SDL_Renderer* renderer, const StageView& view) con
   platform::Point tip = view.toPixels(cursor_);
   // An arrow 36 stage units long, white on a dark edge, darker while pressing.
   double k = view.scale * 36;
-  const SDL_FPoint shape[] = {{0, 0}, {0, 1}, {0.27f, 0.76f}, {0.45f, 1.1f}, {0.6f, 1.03f}, {0.43f, 0.7f}, {0.75f, 0.7f}};
+  const SDL_FPoint shape[] = {{0, 0},        {0, 1},        {0.27f, 0.76f}, {0.45f, 1.1f},
+                              {0.6f, 1.03f}, {0.43f, 0.7f}, {0.75f, 0.7f}};
   auto draw = [&](double grow, SDL_Color colour) {
     SDL_Vertex v[7];
     for (int i = 0; i < 7; ++i) {

@@ -38,8 +38,8 @@ bool windowManaged(SDL_Window* window) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                    &format, &items, &after, &data) == Success &&
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                    &items, &after, &data) == Success &&
                  type == XA_WINDOW && items == 1;
     if (data) XFree(data);
     return found;
@@ -121,7 +121,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(int width, int height, Fullsc
   std::string file = placeFile();
   auto kept = file.empty() ? std::nullopt : loadPlace(file);
   if (kept && onADisplay(*kept)) place = *kept;
-  bool fullscreen = request == FullscreenRequest::On || (request == FullscreenRequest::Remembered && kept && kept->fullscreen);
+  bool fullscreen =
+      request == FullscreenRequest::On || (request == FullscreenRequest::Remembered && kept && kept->fullscreen);
   SDL_Window* w = SDL_CreateWindow("murko", place.x, place.y, place.width, place.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) {

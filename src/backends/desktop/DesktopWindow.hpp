@@ -16,7 +16,6 @@ struct WindowPlace {
   bool fullscreen = false;
 };
 
-
 // The game's window: its title and icon, its size and place kept between
 // runs, and a fullscreen over the whole display that works with a window
 // manager and without one.
@@ -53,7 +52,7 @@ class DesktopWindow {
 
   SDL_Window* window_;
   bool fullscreen_ = false;
-  bool byHand_ = false;  // fullscreen made by the game itself, for want of a window manager
+  bool byHand_ = false;   // fullscreen made by the game itself, for want of a window manager
   WindowPlace windowed_;  // the place to go back to, and to keep, while fullscreen
 };
 

@@ -15,7 +15,9 @@ void FrameStats::end() {
     std::fflush(out_);
   }
   lastPresent_ = now;
-  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
   add(ms(frameStart_, stepped_), ms(stepped_, drawn_), ms(drawn_, now));
 }
 

@@ -24,7 +24,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(FontFace font, std::str
   canvas->deviceHeight_ = deviceHeight;
   // The screen in stage units: the stage fits it one way and the other side grows.
   int w = kWidth, h = kHeight;
-  if (double(deviceHeight) / deviceWidth > double(kHeight) / kWidth) h = int(double(kWidth) * deviceHeight / deviceWidth);
+  if (double(deviceHeight) / deviceWidth > double(kHeight) / kWidth)
+    h = int(double(kWidth) * deviceHeight / deviceWidth);
   else w = int(double(kHeight) * deviceWidth / deviceHeight);
   scale = std::clamp(scale, 1, 4);
   canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w * scale, h * scale, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -58,7 +59,8 @@ StageImage OffscreenCanvas::image() const {
   SDL_LockSurface(surface_);
   for (int y = 0; y < image.height; ++y)
     std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width],
-                static_cast<const Uint8*>(surface_->pixels) + std::ptrdiff_t(y) * surface_->pitch, sizeof(std::uint32_t) * image.width);
+                static_cast<const Uint8*>(surface_->pixels) + std::ptrdiff_t(y) * surface_->pitch,
+                sizeof(std::uint32_t) * image.width);
   SDL_UnlockSurface(surface_);
   return image;
 }

@@ -59,8 +59,10 @@ void PauseDots::draw(SDL_Surface* surface, TTF_Font* font, const std::string& bl
 void PauseDots::disc(SDL_Surface* surface, double cx, double cy, double radius, SDL_Color c) {
   if (!surface || surface->format->BytesPerPixel != 4 || radius <= 0) return;
   if (SDL_LockSurface(surface) != 0) return;
-  const int left = std::max(0, int(std::floor(cx - radius - 1))), right = std::min(surface->w, int(std::ceil(cx + radius + 1)));
-  const int top = std::max(0, int(std::floor(cy - radius - 1))), bottom = std::min(surface->h, int(std::ceil(cy + radius + 1)));
+  const int left = std::max(0, int(std::floor(cx - radius - 1))),
+            right = std::min(surface->w, int(std::ceil(cx + radius + 1)));
+  const int top = std::max(0, int(std::floor(cy - radius - 1))),
+            bottom = std::min(surface->h, int(std::ceil(cy + radius + 1)));
   for (int py = top; py < bottom; ++py) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t(py) * surface->pitch);
     for (int px = left; px < right; ++px) {

@@ -49,7 +49,8 @@ class PointerInput {
         }
         return out;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
 

@@ -57,7 +57,8 @@ std::optional<StageImage> loadImage(const std::string& path, std::string* error)
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y)
     std::memcpy(&image.pixels[static_cast<std::size_t>(y) * argb->w],
-                static_cast<const Uint8*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch, sizeof(std::uint32_t) * argb->w);
+                static_cast<const Uint8*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch,
+                sizeof(std::uint32_t) * argb->w);
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   return image;

@@ -21,8 +21,7 @@ struct StageImage {
 // software renderer: no window, display or graphics card is needed.
 // `fontFile` empty: the Japanese font fontconfig finds. nullopt, with the
 // reason in *error, when there is no usable font or the drawing fails.
-std::optional<StageImage> drawStageImage(const platform::Stage& stage, const std::string& fontFile,
-                                         std::string* error);
+std::optional<StageImage> drawStageImage(const platform::Stage& stage, const std::string& fontFile, std::string* error);
 
 // The same drawing written to a PNG file; for a device screen of another shape
 // than the stage's, the picture is that whole screen, as a player sees it.

@@ -84,8 +84,8 @@ class SdlSound : public platform::SoundService {
   std::string missing_;         // why there is no device, said once by pump()
   bool told_ = false;
   mutable std::map<std::string, double> lengths_;
-  std::vector<std::shared_ptr<Channel>> timed_;        // not heard yet: ended by the clock
-  std::map<int, std::shared_ptr<Channel>> voiced_;     // in the mix, by voice id
+  std::vector<std::shared_ptr<Channel>> timed_;     // not heard yet: ended by the clock
+  std::map<int, std::shared_ptr<Channel>> voiced_;  // in the mix, by voice id
 };
 
 }  // namespace desktop

@@ -16,7 +16,7 @@ namespace desktop {
 // as a phone does.
 struct StageView {
   SDL_Rect screen{0, 0, 640, 960};
-  double scale = 1;  // pixels per stage unit
+  double scale = 1;                 // pixels per stage unit
   double originX = 0, originY = 0;  // the pixel of stage point (0, 0)
 
   static StageView fit(int outputWidth, int outputHeight, int deviceWidth, int deviceHeight) {

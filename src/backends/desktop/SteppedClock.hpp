@@ -47,8 +47,7 @@ class SteppedClock : public platform::Clock {
 
  private:
   static std::int64_t systemUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
   }
   std::int64_t steadyUs() const {

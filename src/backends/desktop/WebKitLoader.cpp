@@ -117,8 +117,9 @@ class ProxyView : public platform::WebView {
     inner_->setViewport(viewport_);
     complete_ = inner_->onComplete.connect([this](const std::string& title) { onComplete.emit(title); });
     error_ = inner_->onError.connect([this](const std::string& text) { onError.emit(text); });
-    moving_ = inner_->onLocationChanging.connect(
-        [this](const std::string& target, bool byUser, bool& allow) { onLocationChanging.emit(target, byUser, allow); });
+    moving_ = inner_->onLocationChanging.connect([this](const std::string& target, bool byUser, bool& allow) {
+      onLocationChanging.emit(target, byUser, allow);
+    });
     if (std::exchange(waiting_, false)) inner_->load(wanted_);
   }
 
@@ -176,7 +177,8 @@ void WebKitViews::Registry::openModule() {
   }
   if (!module && why.empty()) {
     why = "no " + std::string(kWebEngineModule) + " beside the game";
-    if (!candidates.empty()) why += " (" + candidates.front().parent_path().string() + ") or in its ../lib/murko/engine";
+    if (!candidates.empty())
+      why += " (" + candidates.front().parent_path().string() + ") or in its ../lib/murko/engine";
   }
   if (!module) return;
   // The module stays open for good: GTK cannot be unloaded.

@@ -35,8 +35,7 @@ std::string schemeOf(const std::string& url) {
 
 }  // namespace
 
-XdgOpener::XdgOpener(const std::vector<std::string>& appSchemes, Spawn spawn)
-    : spawn_(std::move(spawn)) {
+XdgOpener::XdgOpener(const std::vector<std::string>& appSchemes, Spawn spawn) : spawn_(std::move(spawn)) {
   if (!spawn_) {
     ownSpawn_ = true;
     spawn_ = [this](const std::vector<std::string>& argv) { return spawnChild(argv); };

@@ -31,7 +31,7 @@ HeadlessApp::HeadlessApp(HeadlessOptions opts)
       session_(options.session ? options.session : &offSession_) {
   recordingHttp.forwardTo(options.http);
   seam_ = std::make_unique<platform::session::SessionServices>(*session_, sound, recordingHttp, webViews, urls,
-                                                                notifications);
+                                                               notifications);
   platform_ = std::make_unique<platform::Platform>(platform::Platform{
       stage, assets, seam_->gameSound(), seam_->gameHttp(), seam_->gameUrls(), seam_->gameWebViews(), clock, random,
       lifecycle, seam_->gameNotifications(), factsOf(options), options.settings, options.openStore});

@@ -139,8 +139,9 @@ struct Engine {
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"bwrap", "--unshare-user-try", "--unshare-pid", "--unshare-ipc", "--unshare-uts",
-                          "--ro-bind", "/", "/", "--die-with-parent", "true", nullptr};
+    const char* argv[] = {
+        "bwrap", "--unshare-user-try", "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--ro-bind", "/",
+        "/",     "--die-with-parent",  "true",          nullptr};
     if (posix_spawnp(&probe, "bwrap", &quiet, nullptr, const_cast<char**>(argv), environ) != 0) probe = -1;
     posix_spawn_file_actions_destroy(&quiet);
     state = State::Probing;
@@ -163,7 +164,8 @@ struct Engine {
         makeContext();
         state = State::Ready;
         return true;
-      default: return false;
+      default:
+        return false;
     }
   }
 
@@ -320,9 +322,7 @@ class WebKitView : public platform::WebView {
   // Nothing asked of the engine is under way, nor any report of it waiting.
   bool idle() const { return !wantLoad_ && !titlePending_ && (!web_ || !webkit_web_view_is_loading(web_)); }
 
-  bool shown() const {
-    return viewport_.width > 0 && viewport_.height > 0 && overlaps(viewport_, registry_->visible);
-  }
+  bool shown() const { return viewport_.width > 0 && viewport_.height > 0 && overlaps(viewport_, registry_->visible); }
 
   // The engine has come up, or could not: do what was asked meanwhile.
   // `mayMake`: whether this view may make its widget now (one a pump, each
@@ -413,8 +413,7 @@ class WebKitView : public platform::WebView {
     if (!shown() || pixels_.empty()) return;
     if (!texture_ || textureW_ != pixelsW_ || textureH_ != pixelsH_) {
       if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelsW_,
-                                   pixelsH_);
+      texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelsW_, pixelsH_);
       if (!texture_) return;
       textureW_ = pixelsW_;
       textureH_ = pixelsH_;
@@ -502,7 +501,8 @@ class WebKitView : public platform::WebView {
     e->key.state = state;
     e->key.keyval = keyval;
     char text[8] = {};
-    if (gunichar c = gdk_keyval_to_unicode(keyval); c && !g_unichar_iscntrl(c)) e->key.length = g_unichar_to_utf8(c, text);
+    if (gunichar c = gdk_keyval_to_unicode(keyval); c && !g_unichar_iscntrl(c))
+      e->key.length = g_unichar_to_utf8(c, text);
     e->key.string = g_strdup(text);
     // The key's place on the keyboard, for the page's event.code.
     GdkKeymapKey* keys = nullptr;
@@ -836,8 +836,9 @@ class WebKitView : public platform::WebView {
     self->answered_ = true;
     self->skipFinish_ = true;
     // Our own stop, a new load over this one, or a move the game kept: no failure.
-    bool ours = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-                g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    bool ours =
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
     if (!ours && self->loading_) self->queue(true, std::string(error->message) + ": " + (uri ? uri : ""));
     self->loading_ = false;
     return TRUE;  // no error page of the engine's own
@@ -1027,7 +1028,7 @@ class WebKitView : public platform::WebView {
   // engine's own afterthoughts, such as the blank page it shows in place of
   // one it refused, are not reported again.
   bool judged_ = false;
-  bool stopped_ = false;  // the game stopped the load: nothing more of it is reported
+  bool stopped_ = false;    // the game stopped the load: nothing more of it is reported
   bool committed_ = false;  // the widget has had a page begin to arrive
   bool drawable_ = false;   // mayDraw() as of the last pump
   double lastPressMs_ = -kPressCountsMs * 2;
@@ -1047,7 +1048,6 @@ class WebKitView : public platform::WebView {
   bool pixelsNew_ = false;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
-
 };
 
 WebKitView* topViewAt(const WebKitViews::Registry& r, platform::Point p) {
@@ -1084,21 +1084,36 @@ guint modifiers(Uint16 mod) {
 // The keys that move, edit or leave: the page takes them as keys, not as text.
 guint controlKeyval(SDL_Keycode sym, Uint16 mod) {
   switch (sym) {
-    case SDLK_RETURN: return GDK_KEY_Return;
-    case SDLK_KP_ENTER: return GDK_KEY_KP_Enter;
-    case SDLK_BACKSPACE: return GDK_KEY_BackSpace;
-    case SDLK_DELETE: return GDK_KEY_Delete;
-    case SDLK_TAB: return mod & KMOD_SHIFT ? GDK_KEY_ISO_Left_Tab : GDK_KEY_Tab;
-    case SDLK_LEFT: return GDK_KEY_Left;
-    case SDLK_RIGHT: return GDK_KEY_Right;
-    case SDLK_UP: return GDK_KEY_Up;
-    case SDLK_DOWN: return GDK_KEY_Down;
-    case SDLK_HOME: return GDK_KEY_Home;
-    case SDLK_END: return GDK_KEY_End;
-    case SDLK_PAGEUP: return GDK_KEY_Page_Up;
-    case SDLK_PAGEDOWN: return GDK_KEY_Page_Down;
-    case SDLK_INSERT: return GDK_KEY_Insert;
-    default: break;
+    case SDLK_RETURN:
+      return GDK_KEY_Return;
+    case SDLK_KP_ENTER:
+      return GDK_KEY_KP_Enter;
+    case SDLK_BACKSPACE:
+      return GDK_KEY_BackSpace;
+    case SDLK_DELETE:
+      return GDK_KEY_Delete;
+    case SDLK_TAB:
+      return mod & KMOD_SHIFT ? GDK_KEY_ISO_Left_Tab : GDK_KEY_Tab;
+    case SDLK_LEFT:
+      return GDK_KEY_Left;
+    case SDLK_RIGHT:
+      return GDK_KEY_Right;
+    case SDLK_UP:
+      return GDK_KEY_Up;
+    case SDLK_DOWN:
+      return GDK_KEY_Down;
+    case SDLK_HOME:
+      return GDK_KEY_Home;
+    case SDLK_END:
+      return GDK_KEY_End;
+    case SDLK_PAGEUP:
+      return GDK_KEY_Page_Up;
+    case SDLK_PAGEDOWN:
+      return GDK_KEY_Page_Down;
+    case SDLK_INSERT:
+      return GDK_KEY_Insert;
+    default:
+      break;
   }
   // F11 is the window's (fullscreen), and never the page's.
   if (sym >= SDLK_F1 && sym <= SDLK_F12 && sym != SDLK_F11) return GDK_KEY_F1 + (sym - SDLK_F1);
@@ -1112,8 +1127,10 @@ bool writes(SDL_Keycode sym, Uint16 mod) {
     case SDLK_KP_DIVIDE:
     case SDLK_KP_MULTIPLY:
     case SDLK_KP_MINUS:
-    case SDLK_KP_PLUS: return true;
-    default: break;
+    case SDLK_KP_PLUS:
+      return true;
+    default:
+      break;
   }
   return (mod & KMOD_NUM) && ((sym >= SDLK_KP_1 && sym <= SDLK_KP_0) || sym == SDLK_KP_PERIOD);
 }
@@ -1121,13 +1138,20 @@ bool writes(SDL_Keycode sym, Uint16 mod) {
 // The keypad's text keys, as their characters.
 gunichar keypadChar(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_KP_DIVIDE: return '/';
-    case SDLK_KP_MULTIPLY: return '*';
-    case SDLK_KP_MINUS: return '-';
-    case SDLK_KP_PLUS: return '+';
-    case SDLK_KP_PERIOD: return '.';
-    case SDLK_KP_0: return '0';
-    default: break;
+    case SDLK_KP_DIVIDE:
+      return '/';
+    case SDLK_KP_MULTIPLY:
+      return '*';
+    case SDLK_KP_MINUS:
+      return '-';
+    case SDLK_KP_PLUS:
+      return '+';
+    case SDLK_KP_PERIOD:
+      return '.';
+    case SDLK_KP_0:
+      return '0';
+    default:
+      break;
   }
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return gunichar('1' + (sym - SDLK_KP_1));
   return gunichar(sym);
@@ -1168,9 +1192,8 @@ void WebKitViews::pump() {
   }
   if (en.state == Engine::State::Ready) {
     double begun = nowMs();
-    for (int i = 0; i < kDispatchesPerPump && nowMs() - begun < kPumpBudgetMs && g_main_context_iteration(nullptr, FALSE);
-         ++i) {
-    }
+    for (int i = 0;
+         i < kDispatchesPerPump && nowMs() - begun < kPumpBudgetMs && g_main_context_iteration(nullptr, FALSE); ++i) {}
     double now = nowMs();
     for (WebKitView* v : r.views) {
       v->checkAnswered(now);
@@ -1294,7 +1317,8 @@ bool WebKitViews::key(const SDL_Event& e) {
       }
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -1309,6 +1333,4 @@ extern "C" __attribute__((visibility("default"))) desktop::WebEngine* murko_web_
 // Run by the game's side on the thread that opens the module, before the
 // factory, while the game's frames go on: GTK's start takes some tens of
 // milliseconds. No other thread uses GTK until it is done.
-extern "C" __attribute__((visibility("default"))) void murko_web_engine_warm_up() {
-  desktop::webkit::startGtk();
-}
+extern "C" __attribute__((visibility("default"))) void murko_web_engine_warm_up() { desktop::webkit::startGtk(); }

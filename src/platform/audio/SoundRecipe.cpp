@@ -311,9 +311,7 @@ std::optional<SoundRecipe> SoundRecipe::parse(const std::string& jsonText, std::
     json root;
     try {
       root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-      fail(std::string("not valid JSON: ") + e.what());
-    }
+    } catch (const json::parse_error& e) { fail(std::string("not valid JSON: ") + e.what()); }
     if (!root.is_object()) fail("a recipe must be a JSON object");
     refuseUnknownKeys(root, {"bpm", "loop", "length", "bars", "loudness", "voices", "comment"}, "recipe");
 
@@ -344,8 +342,8 @@ std::optional<SoundRecipe> SoundRecipe::parse(const std::string& jsonText, std::
       std::string where = "voice " + std::to_string(index + 1);
       if (!v.is_object()) fail(where + ": must be an object");
       refuseUnknownKeys(v,
-                        {"wave", "drum", "duty", "volume", "pan", "gate", "transpose", "pitch", "envelope",
-                         "vibrato", "slide", "lowpass", "highpass", "echo", "seed", "notes", "comment"},
+                        {"wave", "drum", "duty", "volume", "pan", "gate", "transpose", "pitch", "envelope", "vibrato",
+                         "slide", "lowpass", "highpass", "echo", "seed", "notes", "comment"},
                         where);
       Voice voice;
       voice.seed = static_cast<std::uint32_t>(index + 1);

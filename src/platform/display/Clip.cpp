@@ -116,7 +116,8 @@ Clip* Clip::find(std::string_view path) const {
     auto dot = path.find('.');
     std::string_view part = path.substr(0, dot);
     Clip* next = c->getChildByName(part);
-    if (!next && !part.empty() && std::all_of(part.begin(), part.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+    if (!next && !part.empty() &&
+        std::all_of(part.begin(), part.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
       int index = 0;
       std::from_chars(part.data(), part.data() + part.size(), index);
       next = c->getChildAt(index);
@@ -173,7 +174,6 @@ Rect Clip::ownBounds() const {
   for (auto& c : children_) r = r.united(c->localMatrix().apply(c->ownBounds()));
   return r;
 }
-
 
 Rect Clip::bounds(const Clip* space) const {
   Rect own = ownBounds();

@@ -177,8 +177,7 @@ class Clip {
   void addFrameScript(int frame, std::function<void()> script);
   // A child that exists only on frames from..to of this clip, at the stacking
   // place of `order` among the timeline children. Keys, when given, move it.
-  void addTimelineChild(std::unique_ptr<Clip> child, int from, int to, int order,
-                        std::vector<ChildKey> keys = {});
+  void addTimelineChild(std::unique_ptr<Clip> child, int from, int to, int order, std::vector<ChildKey> keys = {});
   // Where a child stands in its parent's layout (-1: placed by code). Children
   // that come and go with frames go back in above the layout children before them.
   int layoutOrder = -1;

@@ -106,9 +106,15 @@ void Stage::dispatchTo(PointerType type, Clip* target, double x, double y) {
     if (!inTree(*this, c)) break;
     event.currentTarget = c;
     switch (type) {
-      case PointerType::Press: c->onPress.emit(event); break;
-      case PointerType::Release: c->onRelease.emit(event); break;
-      case PointerType::Move: c->onMove.emit(event); break;
+      case PointerType::Press:
+        c->onPress.emit(event);
+        break;
+      case PointerType::Release:
+        c->onRelease.emit(event);
+        break;
+      case PointerType::Move:
+        c->onMove.emit(event);
+        break;
     }
     if (event.propagationStopped) break;
   }

@@ -50,7 +50,9 @@ class Stage : public Clip {
   void setFrameRate(double fps) { frameRate_ = fps; }
   TimerQueue& timers() { return timers_; }
 
-  [[nodiscard]] Connection onEnterFrame(std::function<void()> handler) { return enterFrame_.connect(std::move(handler)); }
+  [[nodiscard]] Connection onEnterFrame(std::function<void()> handler) {
+    return enterFrame_.connect(std::move(handler));
+  }
   void tick();
 
   void pointerDown(double x, double y);

@@ -27,8 +27,7 @@ namespace {
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (unsigned char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-';
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -177,10 +176,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
     bool linkToFile = S_ISLNK(st.st_mode) && ::stat(store->path_.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     if (!linkToFile) {
       if (!store->keepAside("notafile", &aside, &reason))
-        return fromMemory("the record " + store->path_ + " is not a file and cannot be moved aside: " + reason,
-                          false);
-      std::fprintf(stderr, "%sthe record %s is not a file; it is kept as %s and a new record starts\n",
-                   prefix.c_str(), store->path_.c_str(), aside.c_str());
+        return fromMemory("the record " + store->path_ + " is not a file and cannot be moved aside: " + reason, false);
+      std::fprintf(stderr, "%sthe record %s is not a file; it is kept as %s and a new record starts\n", prefix.c_str(),
+                   store->path_.c_str(), aside.c_str());
     }
   }
   store->keepOrphanJournalAside();
@@ -194,7 +192,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dataDir, const
       return fromMemory("the record " + store->path_ + " cannot be read (" + reason + ") nor moved aside: " + moveWhy,
                         false);
     if (foreign)
-      std::fprintf(stderr, "%s%s is another program's database (%s); it is kept unchanged as %s and a new record starts\n",
+      std::fprintf(stderr,
+                   "%s%s is another program's database (%s); it is kept unchanged as %s and a new record starts\n",
                    prefix.c_str(), store->path_.c_str(), reason.c_str(), aside.c_str());
     else
       std::fprintf(stderr, "%sthe record %s could not be read (%s); it is kept as %s and a new record starts\n",
@@ -256,9 +255,9 @@ std::string SqliteStore::readStoredRecord() {
     Opened opened = openDatabase(&why, fileUri(path_, ways[i]).c_str());
     closeDatabase();
     if (opened == Opened::Ok)
-      return i == 0 || !journal ? " with the record as it was stored"
-                                : " with the record as it was stored, but without its last saves (" + why +
-                                      " in reading its journal)";
+      return i == 0 || !journal
+                 ? " with the record as it was stored"
+                 : " with the record as it was stored, but without its last saves (" + why + " in reading its journal)";
     values_.clear();
     if (opened != Opened::Failed) break;
   }
@@ -321,8 +320,8 @@ SqliteStore::Opened SqliteStore::openDatabase(std::string* why, const char* read
   Opened header = checkHeader(path_, why);
   if (header != Opened::Ok) return header;
   sqlite3* raw = nullptr;
-  int rc = readOnlyUri ? sqlite3_open_v2(readOnlyUri, &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                         nullptr)
+  int rc = readOnlyUri ? sqlite3_open_v2(readOnlyUri, &raw,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
                        : sqlite3_open_v2(path_.c_str(), &raw,
                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
@@ -480,10 +479,8 @@ bool SqliteStore::flush() {
   for (auto key = dirty_.begin(); ok && key != dirty_.end(); ++key) {
     double value = values_.at(*key);
     sqlite3_bind_text(upsert_.get(), 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-    if (std::isnan(value))
-      sqlite3_bind_null(upsert_.get(), 2);
-    else
-      sqlite3_bind_double(upsert_.get(), 2, value);
+    if (std::isnan(value)) sqlite3_bind_null(upsert_.get(), 2);
+    else sqlite3_bind_double(upsert_.get(), 2, value);
     ok = run(upsert_.get());
     sqlite3_clear_bindings(upsert_.get());
   }

@@ -35,8 +35,7 @@ class SqliteStore : public KeyValueStore {
   // told once that progress will not be saved. It plays on the stored record,
   // read without writing a byte, unless that cannot be read either; a damaged
   // one is then left where it is.
-  static std::unique_ptr<SqliteStore> open(const std::string& dataDir, const std::string& name,
-                                           std::string* error);
+  static std::unique_ptr<SqliteStore> open(const std::string& dataDir, const std::string& name, std::string* error);
 
   explicit SqliteStore(Passkey) {}
   ~SqliteStore() override;

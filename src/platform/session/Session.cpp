@@ -295,8 +295,8 @@ void SessionWebViews::deliver(const Event& e) {
     bool allow = true;
     v.onLocationChanging.emit(e.args[3], e.args.size() < 5, allow);
     if (allow != (e.args[2] == "1"))
-      session_.diverged(&e, "the game " + std::string(allow ? "let" : "kept") + " web view " + e.args[0] +
-                                " go to " + e.args[3] + ", unlike the recording");
+      session_.diverged(&e, "the game " + std::string(allow ? "let" : "kept") + " web view " + e.args[0] + " go to " +
+                                e.args[3] + ", unlike the recording");
   }
 }
 
@@ -320,8 +320,7 @@ bool SessionUrls::open(const std::string& url) {
 
 // ---- notifications
 
-SessionNotifications::SessionNotifications(Notifications& inner, Session& session)
-    : inner_(inner), session_(session) {
+SessionNotifications::SessionNotifications(Notifications& inner, Session& session) : inner_(inner), session_(session) {
   relays_.push_back(inner_.onToken.connect([this](const std::string& token) {
     if (session_.replaying()) return;
     session_.write("token");

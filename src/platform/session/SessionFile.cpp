@@ -357,13 +357,14 @@ std::optional<SessionFile> parse(const std::string& text, const std::string& pat
     if (auto why = checkEvent(e); !why.empty()) return damaged(lineNo, why);
     long expected = e.kind == "step" || e.kind == "steps" ? steps + 1 : steps;
     if (e.frame != expected)
-      return damaged(lineNo, "frame " + std::to_string(e.frame) + " out of order (expected " +
-                                 std::to_string(expected) + ")");
+      return damaged(lineNo,
+                     "frame " + std::to_string(e.frame) + " out of order (expected " + std::to_string(expected) + ")");
     // A run of plain steps stays one event, played step by step.
     if (e.kind == "steps") e.count = std::atol(e.args[0].c_str());
     if (e.kind == "step" || e.kind == "steps") steps += e.count;
     if (steps > limits.frames)
-      return damaged(lineNo, "it has more than the " + std::to_string(limits.frames) + " frames a session file may hold");
+      return damaged(lineNo,
+                     "it has more than the " + std::to_string(limits.frames) + " frames a session file may hold");
     f.events.push_back(std::move(e));
   }
   if (lineNo == 0 && !f.tornLine) {
@@ -380,8 +381,7 @@ std::optional<SessionFile> parse(const std::string& text, const std::string& pat
 std::string unendedNote(const std::string& path, const SessionFile& file) {
   if (file.ended) return {};
   return path + ": the session ended without an end line (the run was killed or crashed); playing its " +
-         std::to_string(file.frames) + " frames" +
-         (file.tornLine ? ", without its cut-off last line" : "") +
+         std::to_string(file.frames) + " frames" + (file.tornLine ? ", without its cut-off last line" : "") +
          ". Its lines could not be checked against a checksum.";
 }
 

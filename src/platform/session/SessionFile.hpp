@@ -86,7 +86,7 @@ std::string unendedNote(const std::string& path, const SessionFile& file);
 class SessionWriter {
  public:
   static std::unique_ptr<SessionWriter> open(const std::string& path, const Header& header, std::string& error,
-                                              const Limits& limits = {});
+                                             const Limits& limits = {});
   ~SessionWriter();
   void event(long frame, const std::string& kind, const std::vector<std::string>& args = {});
   void finish();

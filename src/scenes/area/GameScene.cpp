@@ -39,7 +39,8 @@ GameScene::GameScene(GameContext& oya, int selectCountry, int backNews) : Scene(
     wakuX = box->x + box->width() / 4;
     wakuY = box->y + box->height() / 4;
   }
-  if (selectCountry == 1 && progress->whole(record::standBy, 2) == 0 && static_cast<long long>(std::trunc(progress->number(record::stock))) == 1)
+  if (selectCountry == 1 && progress->whole(record::standBy, 2) == 0 &&
+      static_cast<long long>(std::trunc(progress->number(record::stock))) == 1)
     firstPlayFlg = 1;
 
   backNewsFlg = backNews;
@@ -210,8 +211,7 @@ void GameScene::attachHandlers() {
 
   // Menu and rush button sit just above the touch field, the cover stays on top.
   if (auto* tap = maybe("tapArea"))
-    for (const char* name : {"menu_box", "rush_btn"})
-      setChildIndex(need(name), getChildIndex(*tap) + 1);
+    for (const char* name : {"menu_box", "rush_btn"}) setChildIndex(need(name), getChildIndex(*tap) + 1);
 }
 
 void GameScene::_start() {
@@ -257,9 +257,7 @@ void GameScene::_remove() {
 
 platform::Clip* GameScene::newsViewer() const { return newsPop; }
 
-void GameScene::showStock() {
-  TextFit::write(need("Stock_Box.stock_txt"), MyUtil::spritNumber(stock) + "体");
-}
+void GameScene::showStock() { TextFit::write(need("Stock_Box.stock_txt"), MyUtil::spritNumber(stock) + "体"); }
 
 std::vector<int> GameScene::getMapTable(int country) const {
   auto list = parentMC->enemyTable.getMapHito(country);
@@ -301,9 +299,7 @@ void GameScene::sortByDepth(bool mirrorOnChildren) {
   // move each frame, and a branch on each would go wrong as often as not:
   // those out of place are listed first, without one. The moves are those
   // of a visit of every human, in the same order.
-  auto lower = [](const Standing& a, const Standing& b) {
-    return (a.y < b.y) | ((a.y == b.y) & (a.rank < b.rank));
-  };
+  auto lower = [](const Standing& a, const Standing& b) { return (a.y < b.y) | ((a.y == b.y) & (a.rank < b.rank)); };
   auto moveBack = [&](std::size_t i) {
     const Standing moving = depthOrder_[i];
     std::size_t j = i;
@@ -525,7 +521,8 @@ void GameScene::_Hissu_Check() {
   if (N == 0) {
     // Every area is open: area 18 measures the last stage, the whole earth.
     if (callObjNo != 18) return say("");
-    if (seihaNormaArray[18] - progress->infectionRate(18, NormaArray[18]) <= 0 && progress->whole(record::standBy, 19) == 0)
+    if (seihaNormaArray[18] - progress->infectionRate(18, NormaArray[18]) <= 0 &&
+        progress->whole(record::standBy, 19) == 0)
       progress->callArmy(19);
     return say(progress->whole(record::standBy, 19) == 1 ? "全世界感染拡大中！！" : "全世界感染拡大まで・・・。");
   }

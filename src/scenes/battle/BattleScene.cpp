@@ -27,9 +27,21 @@ constexpr int kStepLoops = 10000;
 
 int musicOf(int area) {
   switch (area) {
-    case 4: case 7: case 14: case 15: case 18: return 1;
-    case 2: case 5: case 8: case 10: case 11: case 13: return 2;
-    default: return 3;
+    case 4:
+    case 7:
+    case 14:
+    case 15:
+    case 18:
+      return 1;
+    case 2:
+    case 5:
+    case 8:
+    case 10:
+    case 11:
+    case 13:
+      return 2;
+    default:
+      return 3;
   }
 }
 
@@ -183,7 +195,6 @@ BattleScene::BattleScene(GameContext& oya, int callObjNo) : Scene(oya, "BattleSc
 
 BattleScene::~BattleScene() = default;
 
-
 std::vector<double> BattleScene::enemy_StatusSet(int area) const { return parentMC->enemyTable.getEnemyHP().at(area); }
 
 void BattleScene::restart(int pos) {
@@ -214,8 +225,7 @@ void BattleScene::_start() {
     setChildIndex(need(name), numChildren() - 1);
   setChildIndex(*sign_, numChildren() - 1);
   for (auto* d : digits_) setChildIndex(*d, numChildren() - 1);
-  for (const char* name : {"battle_pop", "help"})
-    setChildIndex(need(name), numChildren() - 1);
+  for (const char* name : {"battle_pop", "help"}) setChildIndex(need(name), numChildren() - 1);
   _CharSet();
   startView();
 }
@@ -862,9 +872,7 @@ std::optional<platform::FieldValue> BattleScene::field(std::string_view name) co
       {"eDamageCnt", &BattleScene::eDamageCnt},
       {"saveFlg", &BattleScene::saveFlg},
       {"off_flg", &BattleScene::off_flg},
-      {"enemy_nowHP", [](const BattleScene& s) {
-         return F{s.enemyNo <= 3 ? s.enemy_nowHP[s.enemyNo] : 0.0};
-       }},
+      {"enemy_nowHP", [](const BattleScene& s) { return F{s.enemyNo <= 3 ? s.enemy_nowHP[s.enemyNo] : 0.0}; }},
   }};
   return table.find(*this, name);
 }

@@ -124,8 +124,7 @@ void MapScene::shiftForScreen() {
   // comes, so the menu takes the display's bottom edge instead of leaving the
   // ad's empty bed under it. Decided once, so the menu never moves under a finger.
   constexpr double kFooterBand = 100;
-  if (!MakerButtons::available(parentMC->settings))
-    need("menu_box").y += kFooterBand;
+  if (!MakerButtons::available(parentMC->settings)) need("menu_box").y += kFooterBand;
 }
 
 void MapScene::checkAllComplete() { parentMC->progress.checkAllComplete(); }
@@ -146,8 +145,7 @@ void MapScene::startNews(int callObjNo) {
   auto pop = std::make_unique<NewsPop>(*this, 2, callObjNo);
   pop->visible = false;
   newsPop = &add(std::move(pop));
-  for (const char* name : {"map_detail", "help", "notice_pop"})
-    setChildIndex(need(name), numChildren() - 1);
+  for (const char* name : {"map_detail", "help", "notice_pop"}) setChildIndex(need(name), numChildren() - 1);
   setChildIndex(*newsPop, numChildren() - 1);
   newsPop->_start();
 }
@@ -203,7 +201,8 @@ void MapScene::loopDeferredNotice() {
 
 void MapScene::loopCompletionNotice() {
   auto& progress = parentMC->progress;
-  if (progress.whole(record::news_playFlg) == 0 && progress.whole(record::noticeFlg) == 0 && news_open == 0 && completePopFlg != 0)
+  if (progress.whole(record::news_playFlg) == 0 && progress.whole(record::noticeFlg) == 0 && news_open == 0 &&
+      completePopFlg != 0)
     callNotice(progress.whole(record::ALL_COMPLETE) == 1 ? 11 : 2);
 }
 
@@ -256,9 +255,7 @@ void MapScene::noticeTexts(int frame) {
   }
 }
 
-void MapScene::hideNotice() {
-  need("notice_pop").park();
-}
+void MapScene::hideNotice() { need("notice_pop").park(); }
 
 void MapScene::callNewsPOP(int autoPlay) {
   if (!newsPop) return;
@@ -302,9 +299,7 @@ void MapScene::setLockedText(const std::string& text) {
   need("map_detail.army_btn").visible = army;
 }
 
-void MapScene::flipSound() {
-  parentMC->sound.flipSound(&need("menu_box.sound_btn"));
-}
+void MapScene::flipSound() { parentMC->sound.flipSound(&need("menu_box.sound_btn")); }
 
 void MapScene::_resetSound() { parentMC->sound.setMainSound(Music::map); }
 

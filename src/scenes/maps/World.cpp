@@ -199,7 +199,8 @@ void World::arrow() {
   auto* yajirushi = &need("yajirushi");
   auto* map = &need("MAP");
   if (!yajirushi || !map) return;
-  const auto* rule = std::find_if(std::begin(kArrows), std::end(kArrows), [target](auto& r) { return r.button == target; });
+  const auto* rule =
+      std::find_if(std::begin(kArrows), std::end(kArrows), [target](auto& r) { return r.button == target; });
   if (rule == std::end(kArrows)) return;
   bool offScreen = rule->right ? map->x > rule->threshold : map->x < rule->threshold;
   if (offScreen) {

@@ -106,8 +106,7 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
   bind("prev_btn", [this] { _prev_btn(); });
 
   need("videoBox.v10").gotoAndStop(1);
-  for (int i = 1; i <= 9; ++i)
-    need("videoBox.v" + std::to_string(i)).visible = false;
+  for (int i = 1; i <= 9; ++i) need("videoBox.v" + std::to_string(i)).visible = false;
   need("News.NewsMain").gotoAndStop(1);
   for (const char* holder : {"News.nWipe", "News.title_telop", "News.news_telop"})
     if (auto* c = maybe(holder))
@@ -119,7 +118,6 @@ NewsPop::NewsPop(NewsHost& host, int scene, int objNo)
 NewsPop::~NewsPop() = default;
 
 GameContext& NewsPop::shell() const { return *host_.newsShell(); }
-
 
 void NewsPop::bind(const char* path, std::function<void()> action) {
   auto* c = &need(path);
@@ -148,13 +146,10 @@ void NewsPop::showList() {
   need("video_btn").gotoAndStop(1);
 }
 
-void NewsPop::hideList() {
-  need("videoBox").visible = false;
-}
+void NewsPop::hideList() { need("videoBox").visible = false; }
 
 void NewsPop::placeListIcons() {
-  for (int n : {3, 4})
-    shell().ads.placeIcon(n, need("icon" + std::to_string(n)));
+  for (int n : {3, 4}) shell().ads.placeIcon(n, need("icon" + std::to_string(n)));
 }
 
 void NewsPop::NewsOpen() {

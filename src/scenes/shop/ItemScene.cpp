@@ -195,9 +195,7 @@ void ItemScene::buy() {
   closeCheck();
 }
 
-void ItemScene::showStock() {
-  TextFit::write(need("major_data.stock_txt"), MyUtil::spritNumber(stock) + "体");
-}
+void ItemScene::showStock() { TextFit::write(need("major_data.stock_txt"), MyUtil::spritNumber(stock) + "体"); }
 
 std::string ItemScene::priceText(double price) const { return MyUtil::spritNumber(price) + "体"; }
 

@@ -35,7 +35,8 @@ DataScene::DataScene(GameContext& oya, int returnObj, int position)
   writeLine("complete_txt", "完全感染済みエリア数\u3000" + std::to_string(complete) + "ヶ所");
   int share = progress.openedShare();
   writeLine("kaihou_txt", "エリア開放率\u3000" + std::to_string(share) + "％");
-  if (auto* t = maybe("get_allZombie_txt")) TextFit::write(*t, MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
+  if (auto* t = maybe("get_allZombie_txt"))
+    TextFit::write(*t, MyUtil::spritNumber(progress.number(record::totalZombie)) + "体");
   int title = shougouNo(clear_joukyou, got_item, progress.whole(record::walkUP), progress.whole(record::rushCounter));
   // The field is sized for the longest title: every title keeps its place and size.
   if (auto* t = maybe("shougou_txt"); t && title < static_cast<int>(shougouArray.size()))

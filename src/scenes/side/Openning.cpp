@@ -14,9 +14,9 @@ struct Cue {
 };
 
 constexpr Cue kCues[] = {
-    {71, "E2Sound", 50, 2},  {102, "E2Sound", 50, 2}, {120, "E2Sound", 50, 2}, {141, "E3Sound", 0, 1},
-    {169, "E5Sound", 0, 1},  {203, "E3Sound", 0, 1},  {225, "E5Sound", 0, 1},  {255, "E3Sound", 0, 1},
-    {278, "E5Sound", 0, 1},  {284, "E3Sound", 0, 1},  {340, "E3Sound", 10, 3}, {427, "E5Sound", 0, 1},
+    {71, "E2Sound", 50, 2}, {102, "E2Sound", 50, 2}, {120, "E2Sound", 50, 2}, {141, "E3Sound", 0, 1},
+    {169, "E5Sound", 0, 1}, {203, "E3Sound", 0, 1},  {225, "E5Sound", 0, 1},  {255, "E3Sound", 0, 1},
+    {278, "E5Sound", 0, 1}, {284, "E3Sound", 0, 1},  {340, "E3Sound", 10, 3}, {427, "E5Sound", 0, 1},
 };
 
 }  // namespace

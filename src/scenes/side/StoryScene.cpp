@@ -32,7 +32,8 @@ void StoryScene::_start() {
   auto* holder = &need("op_dummy");
   if (storyNo == 1 && holder) {
     if (auto* dummy = holder->getChildByName("dummy")) parentMC->stage().discard(holder->removeChild(*dummy));
-    auto clip = std::make_unique<Openning>(*parentMC, [this] { toPlayStart(); }, [this] { toPlayEnd(); });
+    auto clip = std::make_unique<Openning>(
+        *parentMC, [this] { toPlayStart(); }, [this] { toPlayEnd(); });
     openning = &holder->add(std::move(clip));
     openning->gotoAndPlay(1);
   }
@@ -65,7 +66,8 @@ void StoryScene::toPlayEnd() {
       progress.flush();
     }
     // Written without a flush: the Japan map flushes it as it plays the news.
-    if (progress.whole(record::Next_Area_Jpn) == 2 && progress.whole(record::standBy, 2) == 0) progress.set(record::news_playFlg, 1);
+    if (progress.whole(record::Next_Area_Jpn) == 2 && progress.whole(record::standBy, 2) == 0)
+      progress.set(record::news_playFlg, 1);
     shell.nav.toJapan();
   }
 }

@@ -38,11 +38,13 @@ class RasterCacheDrawing : public ::testing::Test {
            R"(<rect x="80" width="40" height="60" fill="#0000ff" fill-opacity="0.5"/></svg>)";
     // A backdrop many screens wide, drawn in strips.
     std::ofstream wide(dir / "pictures" / "wide.svg");
-    wide << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="960" viewBox="0 0 4000 960">)"
-            R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#203060"/>)"
-            R"svg(<stop offset="1" stop-color="#c08040"/></linearGradient></defs><rect width="4000" height="960" fill="url(#g)"/>)svg";
+    wide
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="960" viewBox="0 0 4000 960">)"
+           R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#203060"/>)"
+           R"svg(<stop offset="1" stop-color="#c08040"/></linearGradient></defs><rect width="4000" height="960" fill="url(#g)"/>)svg";
     for (int x = 0; x < 4000; x += 50)
-      wide << R"(<circle cx=")" << x + 17 << R"(" cy=")" << 200 + x % 500 << R"(" r="60" fill="#ffffff" fill-opacity="0.6"/>)";
+      wide << R"(<circle cx=")" << x + 17 << R"(" cy=")" << 200 + x % 500
+           << R"(" r="60" fill="#ffffff" fill-opacity="0.6"/>)";
     wide << "</svg>";
     wide.close();
     assets = std::make_unique<platform::AssetLibrary>(dir.string());
@@ -216,9 +218,7 @@ TEST_F(RasterCacheDrawing, HelperThreadsDrawTheSamePixelsAsOneThread) {
     alone->draw(stage);
     helped->draw(stage);
     // The first frame has none of what the helpers make.
-    if (c.x == -1000) {
-      EXPECT_GT(pixelsOff(helped->image(), alone->image()), 100000);
-    }
+    if (c.x == -1000) { EXPECT_GT(pixelsOff(helped->image(), alone->image()), 100000); }
     // Strips near the screen but off it come back after the screen's own.
     auto settled = [&] {
       return pixelsOff(helped->image(), alone->image()) == 0 &&

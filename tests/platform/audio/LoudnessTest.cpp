@@ -64,7 +64,8 @@ TEST(Loudness, QuietAndLoudMusicAreMasteredToOneLoudnessUnderTheCeiling) {
     std::string error;
     auto recipe = platform::SoundRecipe::parse(std::string(R"({"bpm": 120, "loop": true, "voices": [
         {"wave": "saw", "volume": )") + volume + R"(, "notes": "[C3/8 G3/8 E4/8 C4/8]*4"},
-        {"drum": "kick", "volume": 1, "notes": "x/4 x/4 x/4 x/4"}]})", &error);
+        {"drum": "kick", "volume": 1, "notes": "x/4 x/4 x/4 x/4"}]})",
+                                               &error);
     ASSERT_TRUE(recipe) << error;
     auto samples = recipe->render(kRate);
     EXPECT_NEAR(Loudness::integratedLufs(samples, kRate, true), platform::SoundRecipe::kMusicLufs, 0.3);

@@ -209,20 +209,18 @@ TEST(SoundRecipe, ADenseEffectIsHeldUnderItsLoudnessAndAQuietOneKeepsThePeak) {
 
 // The library sounds and the offsets the game starts them from.
 const std::map<std::string, double> kLibrarySounds = {
-    {"MapSound", 0},       {"BattleSound1", 30},  {"BattleSound2", 50},  {"BattleSound3", 30},
-    {"TownSound1", 40},    {"TownSound2", 30},    {"TownSound3", 30},    {"TownSound4", 60},
-    {"TownSound5", 30},    {"TownSound6", 30},    {"TownSound7", 30},    {"TownSound8", 30},
-    {"TownSound9", 70},    {"RushSound", 50},     {"ShopSound", 50},     {"NewsBGSound", 50},
-    {"E4Sound", 50},       {"ClickSound", 0},     {"BuySound", 0},       {"UntouchSound", 0},
-    {"TextWriteSound", 600}, {"NoiseSound", 1000}, {"NoticeSound", 0},   {"DeadSound", 0},
-    {"NewsSound", 0},      {"GameOverSound", 0},  {"ShouriSound", 0},    {"HoshokuSound", 0},
-    {"AttackSound", 0},    {"DamageSound", 0},    {"StepSound", 0},      {"E1Sound", 0},
-    {"E2Sound", 50},       {"E3Sound", 10},       {"E5Sound", 0},
+    {"MapSound", 0},         {"BattleSound1", 30}, {"BattleSound2", 50}, {"BattleSound3", 30}, {"TownSound1", 40},
+    {"TownSound2", 30},      {"TownSound3", 30},   {"TownSound4", 60},   {"TownSound5", 30},   {"TownSound6", 30},
+    {"TownSound7", 30},      {"TownSound8", 30},   {"TownSound9", 70},   {"RushSound", 50},    {"ShopSound", 50},
+    {"NewsBGSound", 50},     {"E4Sound", 50},      {"ClickSound", 0},    {"BuySound", 0},      {"UntouchSound", 0},
+    {"TextWriteSound", 600}, {"NoiseSound", 1000}, {"NoticeSound", 0},   {"DeadSound", 0},     {"NewsSound", 0},
+    {"GameOverSound", 0},    {"ShouriSound", 0},   {"HoshokuSound", 0},  {"AttackSound", 0},   {"DamageSound", 0},
+    {"StepSound", 0},        {"E1Sound", 0},       {"E2Sound", 50},      {"E3Sound", 10},      {"E5Sound", 0},
 };
 
-const std::vector<std::string> kMusic = {"MapSound",   "BattleSound1", "BattleSound2", "BattleSound3", "TownSound1",
-                                         "TownSound2", "TownSound3",   "TownSound4",   "TownSound5",   "TownSound6",
-                                         "TownSound7", "TownSound8",   "TownSound9",   "RushSound",    "ShopSound",
+const std::vector<std::string> kMusic = {"MapSound",    "BattleSound1", "BattleSound2", "BattleSound3", "TownSound1",
+                                         "TownSound2",  "TownSound3",   "TownSound4",   "TownSound5",   "TownSound6",
+                                         "TownSound7",  "TownSound8",   "TownSound9",   "RushSound",    "ShopSound",
                                          "NewsBGSound", "E4Sound"};
 
 fs::path soundsFolder() { return fs::path(MURKO_SOURCE_ASSETS) / "sounds"; }

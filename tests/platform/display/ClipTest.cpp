@@ -154,9 +154,15 @@ TEST(Clip, TimelineChildrenFollowAnyWalkThroughTheFrames) {
         }
     }
     switch (next(3)) {
-      case 0: c.gotoAndStop(1 + next(13)); break;
-      case 1: c.nextFrame(); break;
-      case 2: c.prevFrame(); break;
+      case 0:
+        c.gotoAndStop(1 + next(13));
+        break;
+      case 1:
+        c.nextFrame();
+        break;
+      case 2:
+        c.prevFrame();
+        break;
     }
     ASSERT_EQ(shown(), expected()) << "step " << step << ", frame " << c.currentFrame();
   }

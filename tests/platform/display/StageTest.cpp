@@ -168,7 +168,8 @@ TEST_F(StageFixture, PressesGoToTheTopmostClipAndBubbleToItsAncestors) {
   auto& upper = button(menu, "upper", 50, 50);
   std::vector<std::string> got;
   auto a = lower.onPress.connect([&](PointerEvent&) { got.push_back("lower"); });
-  auto b = upper.onPress.connect([&](PointerEvent& e) { got.push_back("upper local " + std::to_string(int(e.local().x))); });
+  auto b =
+      upper.onPress.connect([&](PointerEvent& e) { got.push_back("upper local " + std::to_string(int(e.local().x))); });
   auto c = menu.onPress.connect([&](PointerEvent& e) { got.push_back("menu target " + e.target->name()); });
   auto d = stage.onPress.connect([&](PointerEvent&) { got.push_back("stage"); });
   stage.pointerDown(60, 60);

@@ -383,8 +383,9 @@ TEST(SqliteStore, AFailedFlushChangesNothingOnDiskAndKeepsTheValuesForTheNext) {
 
 TEST(SqliteStore, NamesThatCouldChangeThePathAreRejected) {
   TempDir dir;
-  for (const std::string& name : std::vector<std::string>{"", ".", "..", "../murko", "a/b", "/etc/passwd", "murko.sqlite", "mur ko",
-                                 "murko\n", std::string("mur\0ko", 6), "file:murko", "体", std::string(65, 'a')}) {
+  for (const std::string& name :
+       std::vector<std::string>{"", ".", "..", "../murko", "a/b", "/etc/passwd", "murko.sqlite", "mur ko", "murko\n",
+                                std::string("mur\0ko", 6), "file:murko", "体", std::string(65, 'a')}) {
     SCOPED_TRACE(name);
     std::string error;
     EXPECT_FALSE(SqliteStore::open(dir.path(), name, &error));
@@ -474,8 +475,9 @@ TEST(SqliteStore, AnotherProgramsDatabaseIsKeptAsideUnchanged) {
       {"other tables", "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);"},
       {"a table record of its own",
        "CREATE TABLE record (id INTEGER PRIMARY KEY, note TEXT); INSERT INTO record VALUES (1, 'mine');"},
-      {"our table and more", "CREATE TABLE record (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                             "CREATE TABLE extra (x); INSERT INTO record VALUES ('stock', 9);"},
+      {"our table and more",
+       "CREATE TABLE record (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+       "CREATE TABLE extra (x); INSERT INTO record VALUES ('stock', 9);"},
   };
   for (auto& [what, sql] : cases) {
     SCOPED_TRACE(what);
@@ -502,10 +504,15 @@ TEST(SqliteStore, SomethingThatIsNotAFileInTheRecordsPlaceIsKeptAside) {
     std::function<void(const std::string& path)> make;
   };
   const std::vector<Case> cases = {
-      {"a folder", [](const std::string& path) { fs::create_directory(path); writeAll(path + "/inside", "x"); }},
+      {"a folder",
+       [](const std::string& path) {
+         fs::create_directory(path);
+         writeAll(path + "/inside", "x");
+       }},
       {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
       {"a dangling link", [](const std::string& path) { fs::create_symlink(path + ".gone", path); }},
-      {"a link to a folder", [](const std::string& path) {
+      {"a link to a folder",
+       [](const std::string& path) {
          fs::create_directory(path + ".dir");
          fs::create_symlink(path + ".dir", path);
        }},
